@@ -1,0 +1,19 @@
+#!/bin/bash
+# Makes the Wine prefix of the tests once and starts its server with its
+# output sent away, so that test runners reading a test's output do not wait
+# for Wine's background services.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/wine-env.sh"
+mkdir -p "$(dirname "$WINEPREFIX")"
+exec 9>"$WINEPREFIX.lock"
+flock 9
+if [ ! -f "$WINEPREFIX/.corvella-ready" ]; then
+    rm -rf "$WINEPREFIX"
+    /usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1
+    "$WINESERVER" -w
+    touch "$WINEPREFIX/.corvella-ready"
+fi
+# Keep the server up between test programs, but not for ever.
+"$WINESERVER" -p 30 </dev/null >/dev/null 2>&1 || true
+/usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1 || true

@@ -1,0 +1,198 @@
+// corvella-cli: the command-line front end of the wallpaper core.
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+#include "core/ports/FileSystem.h"
+#include "core/ports/SystemPorts.h"
+#include "core/settings/PictoraApp.h"
+#include "core/util/Random.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: corvella-cli scan --ini FILE\n"
+    "       corvella-cli settings --ini FILE --out FILE2\n"
+    "       corvella-cli order --ini FILE --seed N OP...   (OP: next previous random\n"
+    "                          nextDirectory previousDirectory randomDirectoryHead)\n";
+
+struct UsageError {
+    std::string message;
+};
+struct RunError {
+    std::string message;
+};
+
+// The options of one command: --name VALUE pairs and the remaining words.
+struct Arguments {
+    std::vector<std::pair<std::string, std::string>> options;
+    std::vector<std::string> words;
+
+    Arguments(int argc, char** argv, const std::vector<std::string>& known) {
+        for (int i = 2; i < argc; ++i) {
+            std::string a = argv[i];
+            if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+                std::string name = a.substr(2);
+                bool isKnown = false;
+                for (const std::string& k : known) isKnown = isKnown || k == name;
+                if (!isKnown) throw UsageError{"unknown option " + a};
+                if (i + 1 >= argc) throw UsageError{"option " + a + " needs a value"};
+                if (has(name)) throw UsageError{"option " + a + " given twice"};
+                options.emplace_back(name, argv[++i]);
+            } else {
+                words.push_back(a);
+            }
+        }
+    }
+    bool has(const std::string& name) const {
+        for (const auto& o : options)
+            if (o.first == name) return true;
+        return false;
+    }
+    const std::string& get(const std::string& name) const {
+        for (const auto& o : options)
+            if (o.first == name) return o.second;
+        throw UsageError{"missing option --" + name};
+    }
+};
+
+// Passes every call on to the system's file system and remembers the folders
+// that exist but could not be listed, which the scan itself passes over.
+class CheckedFileSystem : public FileSystem {
+public:
+    explicit CheckedFileSystem(FileSystem& inner) : inner_(inner) {}
+    bool isFolder(const std::string& path) override { return inner_.isFolder(path); }
+    ListResult listFolder(const std::string& folder, std::vector<std::string>& names) override {
+        ListResult r = inner_.listFolder(folder, names);
+        if (r == ListResult::Unreadable && unreadable.empty()) unreadable = folder;
+        return r;
+    }
+    bool readFile(const std::string& path, std::string& bytes) override { return inner_.readFile(path, bytes); }
+    bool replaceFile(const std::string& path, const std::string& bytes) override {
+        return inner_.replaceFile(path, bytes);
+    }
+
+    std::string unreadable;
+
+private:
+    FileSystem& inner_;
+};
+
+// Reads the settings file as the program does at start-up. Unlike the
+// program, the command insists that the file exists and that every source
+// folder that exists could be listed.
+void readSettings(CPictoraApp& app, CheckedFileSystem& fs, const std::string& path) {
+    if (fs.isFolder(path)) throw RunError{"the settings file is a folder: " + path};
+    app.szIniFilePath = path;
+    if (!app.ReadSettingsFile(path)) throw RunError{"cannot read the settings file " + path};
+    if (!fs.unreadable.empty()) throw RunError{"cannot read the folder " + fs.unreadable};
+}
+
+void writeOut(const std::string& text) {
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
+        throw RunError{"cannot write to standard output"};
+    if (std::fflush(stdout) != 0) throw RunError{"cannot write to standard output"};
+}
+
+int scan(CPictoraApp& app, CheckedFileSystem& fs, const Arguments& args) {
+    if (!args.words.empty()) throw UsageError{"unexpected argument " + args.words.front()};
+    readSettings(app, fs, args.get("ini"));
+    std::string out;
+    for (const std::string& path : app.WallpaperList) {
+        out += path;
+        out += '\n';
+    }
+    writeOut(out);
+    return 0;
+}
+
+int settings(CPictoraApp& app, CheckedFileSystem& fs, const Arguments& args) {
+    if (!args.words.empty()) throw UsageError{"unexpected argument " + args.words.front()};
+    const std::string& target = args.get("out");
+    readSettings(app, fs, args.get("ini"));
+    if (!app.WriteSettingsFile(target)) throw RunError{"cannot write the settings file " + target};
+    return 0;
+}
+
+std::uint32_t parseSeed(const std::string& text) {
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (text.empty() || text[0] == '-' || *end != '\0' || errno == ERANGE || v > 0xFFFFFFFFull)
+        throw UsageError{"the seed must be a number from 0 to 4294967295: " + text};
+    return static_cast<std::uint32_t>(v);
+}
+
+int order(CPictoraApp& app, CheckedFileSystem& fs, const Arguments& args) {
+    const char* const ops[] = {"next", "previous", "random", "nextDirectory", "previousDirectory",
+                               "randomDirectoryHead"};
+    if (args.words.empty()) throw UsageError{"order needs at least one OP"};
+    for (const std::string& w : args.words) {
+        bool known = false;
+        for (const char* op : ops) known = known || w == op;
+        if (!known) throw UsageError{"unknown OP " + w};
+    }
+    rng::seed(parseSeed(args.get("seed")));
+    readSettings(app, fs, args.get("ini"));
+    OrderState& state = *app.orderState;
+    std::string out;
+    for (const std::string& op : args.words) {
+        if (op == "next") state.index = state.order().next();
+        else if (op == "previous") state.index = state.order().previous();
+        else if (op == "random") state.index = state.order().random();
+        else if (op == "nextDirectory") state.nextDirectory();
+        else if (op == "previousDirectory") state.previousDirectory();
+        else state.randomDirectoryHead();
+        out += std::to_string(state.index) + '\n';
+    }
+    writeOut(out);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Paths go out as the bytes stored, with plain line feeds on every platform.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    UseSystemCodePage();
+    if (argc < 2) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    std::string command = argv[1];
+    try {
+        Ports ports = SystemPorts();
+        CheckedFileSystem fs(*ports.fileSystem);
+        ports.fileSystem = &fs;
+        CPictoraApp app(ports);
+        if (command == "scan") return scan(app, fs, Arguments(argc, argv, {"ini"}));
+        if (command == "settings") return settings(app, fs, Arguments(argc, argv, {"ini", "out"}));
+        if (command == "order") return order(app, fs, Arguments(argc, argv, {"ini", "seed"}));
+        if (command == "--help" || command == "-h" || command == "help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        throw UsageError{"unknown command " + command};
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "corvella-cli: %s (corvella-cli --help shows the usage)\n", e.message.c_str());
+        return 2;
+    } catch (const RunError& e) {
+        std::fprintf(stderr, "corvella-cli: %s\n", e.message.c_str());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "corvella-cli: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,36 @@
+#include "core/catalogue/ImageFormat.h"
+
+#include <cstring>
+
+#include "core/text/Mbcs.h"
+
+const ImageExtension kImageExtensions[14] = {
+    {".bmp", kFormatBmp},   {".jpg", kFormatJpeg},  {".jpeg", kFormatJpeg}, {".png", kFormatPng},
+    {".ico", kFormatIco},   {".pcx", kFormatPcx},   {".tga", kFormatTga},   {".targa", kFormatTga},
+    {".wbmp", kFormatWbmp}, {".wmf", kFormatWmf},   {".emf", kFormatWmf},   {".tif", kFormatTiff},
+    {".tiff", kFormatTiff}, {".ttf", kFormatTiff},
+};
+
+int GetImageFormat(const std::string& extension) {
+    std::string lower = mbcs::toLower(extension);
+    for (const ImageExtension& e : kImageExtensions)
+        if (lower == e.extension) return e.kind;
+    return -1;
+}
+
+int ImageExtensionIndexOf(const std::string& name) {
+    // The longest extension has six bytes; a trail byte is never '.', so the
+    // bytes after the last dot are whole characters.
+    std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || name.size() - dot > 6) return -1;
+    char ext[8];
+    std::size_t len = name.size() - dot;
+    for (std::size_t i = 0; i < len; ++i) {
+        char c = name[dot + i];
+        ext[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    ext[len] = '\0';
+    for (std::size_t i = 0; i < kImageExtensionCount; ++i)
+        if (std::strcmp(ext, kImageExtensions[i].extension) == 0) return static_cast<int>(i);
+    return -1;
+}

@@ -1,0 +1,37 @@
+// Building the wallpaper list from the source folders.
+
+#include <array>
+
+#include "core/catalogue/ImageFormat.h"
+#include "core/ports/FileSystem.h"
+#include "core/settings/PictoraApp.h"
+#include "core/text/Mbcs.h"
+#include "core/util/PathSep.h"
+
+// The list is grouped by source, then by extension in table order, then in the
+// order the platform enumerates the folder. Each folder is enumerated once and
+// its entries sorted into the extension groups, which gives the same list as
+// one enumeration per extension with the pattern "*" + extension.
+void CPictoraApp::RebuildWallpaperList() {
+    WallpaperList.clear();
+    FileSystem& fs = *ports_.fileSystem;
+    std::vector<std::string> names;
+    std::array<std::vector<std::size_t>, kImageExtensionCount> groups;
+    for (const std::string& source : SourceList) {
+        std::string folder = source;
+        // The last character decides, not the last byte: the second byte of a
+        // double-byte character may have the value of the separator.
+        if (!mbcs::lastCharIs(folder, path_sep::kSep)) folder += path_sep::kSep;
+        if (!fs.isFolder(folder)) continue;
+        names.clear();
+        if (fs.listFolder(folder, names) != FileSystem::ListResult::Listed) continue;
+        for (auto& g : groups) g.clear();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            int e = ImageExtensionIndexOf(names[i]);
+            if (e >= 0) groups[static_cast<std::size_t>(e)].push_back(i);
+        }
+        for (const auto& g : groups)
+            for (std::size_t i : g) WallpaperList.push_back(folder + names[i]);
+    }
+    if (orderState) orderState->renewOrder();
+}

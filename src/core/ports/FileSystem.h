@@ -1,0 +1,28 @@
+#pragma once
+// The file system as the core sees it: folder enumeration for the scan and
+// whole-file reads and writes for the settings files.
+
+#include <string>
+#include <vector>
+
+class FileSystem {
+public:
+    enum class ListResult { Listed, NotFound, Unreadable };
+
+    virtual ~FileSystem() = default;
+
+    // True when path names an existing folder.
+    virtual bool isFolder(const std::string& path) = 0;
+
+    // Appends the names of the entries of folder (which ends in a separator)
+    // in the order the platform enumerates them, "." and ".." included where
+    // the platform reports them.
+    virtual ListResult listFolder(const std::string& folder, std::vector<std::string>& names) = 0;
+
+    // Reads the whole file. False when it is missing or cannot be read.
+    virtual bool readFile(const std::string& path, std::string& bytes) = 0;
+
+    // Writes bytes to a new file beside path and then puts it in path's place
+    // in one step, so that path always holds either the old or the new bytes.
+    virtual bool replaceFile(const std::string& path, const std::string& bytes) = 0;
+};

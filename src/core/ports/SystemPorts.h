@@ -1,0 +1,12 @@
+#pragma once
+// The real system services of the platform the program was built for. Each
+// platform library (native or Win32) defines this once; front ends call it at
+// start-up and the tests use fakes instead.
+
+#include "core/settings/PictoraApp.h"
+
+Ports SystemPorts();
+
+// Called once at start-up: adopts the system's code page for the multibyte
+// helpers where the platform has one.
+void UseSystemCodePage();

@@ -1,0 +1,35 @@
+#include "core/settings/IniProfileStore.h"
+
+#include "core/ports/FileSystem.h"
+
+IniProfileStore::IniProfileStore(FileSystem& fs, std::string path, std::string group, Start start)
+    : ProfileStore(std::move(group)), fs_(fs), path_(std::move(path)) {
+    if (start == Start::Empty) return;
+    std::string bytes;
+    if (fs_.readFile(path_, bytes))
+        doc_ = IniDocument::parse(bytes);
+    else
+        loaded_ = false;
+}
+
+int IniProfileStore::GetInt(const std::string& key, int def) { return doc_.getInt(group(), key, def); }
+
+std::string IniProfileStore::GetString(const std::string& key, const std::string& def) {
+    std::string value;
+    return doc_.getString(group(), key, value) ? value : def;
+}
+
+bool IniProfileStore::WriteInt(const std::string& key, int value) {
+    doc_.setString(group(), key, std::to_string(value));
+    return true;
+}
+
+bool IniProfileStore::WriteString(const std::string& key, const char* value) {
+    if (value)
+        doc_.setString(group(), key, value);
+    else
+        doc_.removeKey(group(), key);
+    return true;
+}
+
+bool IniProfileStore::commit() { return fs_.replaceFile(path_, doc_.serialize()); }

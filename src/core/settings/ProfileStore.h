@@ -1,0 +1,28 @@
+#pragma once
+// A small key/value store with a current group, through which the settings
+// are read and written.
+
+#include <string>
+
+class ProfileStore {
+public:
+    virtual ~ProfileStore() = default;
+
+    void setGroup(const std::string& group) { group_ = group; }
+    const std::string& group() const { return group_; }
+
+    virtual int GetInt(const std::string& key, int def) = 0;
+    virtual std::string GetString(const std::string& key, const std::string& def) = 0;
+    virtual bool WriteInt(const std::string& key, int value) = 0;
+    // A null value removes the key.
+    virtual bool WriteString(const std::string& key, const char* value) = 0;
+    bool WriteString(const std::string& key, const std::string& value) {
+        return WriteString(key, value.c_str());
+    }
+
+protected:
+    explicit ProfileStore(std::string group = std::string()) : group_(std::move(group)) {}
+
+private:
+    std::string group_;
+};

@@ -1,0 +1,69 @@
+#include "win32/platform/Win32FileSystem.h"
+
+#include <windows.h>
+
+#include "core/catalogue/PathParts.h"
+#include "win32/platform/Handles.h"
+
+bool Win32FileSystem::isFolder(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+FileSystem::ListResult Win32FileSystem::listFolder(const std::string& folder, std::vector<std::string>& names) {
+    WIN32_FIND_DATAA data;
+    FindHandle find(FindFirstFileA((folder + "*").c_str(), &data));
+    if (find.get() == INVALID_HANDLE_VALUE) {
+        switch (GetLastError()) {
+        case ERROR_FILE_NOT_FOUND: return ListResult::Listed;  // an empty root folder
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_DIRECTORY: return ListResult::NotFound;
+        default: return ListResult::Unreadable;
+        }
+    }
+    do {
+        names.emplace_back(data.cFileName);
+    } while (FindNextFileA(find.get(), &data));
+    return GetLastError() == ERROR_NO_MORE_FILES ? ListResult::Listed : ListResult::Unreadable;
+}
+
+bool Win32FileSystem::readFile(const std::string& path, std::string& bytes) {
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return false;
+    bytes.clear();
+    char buf[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), buf, sizeof buf, &got, nullptr)) return false;
+        if (got == 0) return true;
+        bytes.append(buf, got);
+    }
+}
+
+bool Win32FileSystem::replaceFile(const std::string& path, const std::string& bytes) {
+    std::string folder = PathParts(path).folder();
+    if (folder.empty()) folder = ".";
+    char temp[MAX_PATH + 16];
+    if (folder.size() > MAX_PATH - 14 || !GetTempFileNameA(folder.c_str(), "cvl", 0, temp)) return false;
+    bool ok;
+    {
+        FileHandle file(CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ok = file.valid();
+        const char* p = bytes.data();
+        std::size_t left = bytes.size();
+        while (ok && left > 0) {
+            DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+            DWORD written = 0;
+            ok = WriteFile(file.get(), p, chunk, &written, nullptr) && written == chunk;
+            p += written;
+            left -= written;
+        }
+        ok = ok && FlushFileBuffers(file.get());
+        ok = file.close() && ok;
+    }
+    ok = ok && MoveFileExA(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) DeleteFileA(temp);
+    return ok;
+}

@@ -1,0 +1,10 @@
+#pragma once
+#include "core/ports/FileSystem.h"
+
+class Win32FileSystem : public FileSystem {
+public:
+    bool isFolder(const std::string& path) override;
+    ListResult listFolder(const std::string& folder, std::vector<std::string>& names) override;
+    bool readFile(const std::string& path, std::string& bytes) override;
+    bool replaceFile(const std::string& path, const std::string& bytes) override;
+};

@@ -1,0 +1,41 @@
+#include <windows.h>
+
+#include "core/ports/Desktop.h"
+#include "core/ports/SystemPorts.h"
+#include "core/text/Mbcs.h"
+#include "win32/platform/Win32FileSystem.h"
+
+namespace {
+
+class Win32Desktop : public Desktop {
+public:
+    std::string tempFolder() override {
+        char buf[260];
+        DWORD n = GetTempPathA(sizeof buf, buf);
+        return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string();
+    }
+};
+
+}  // namespace
+
+Ports SystemPorts() {
+    static Win32FileSystem fileSystem;
+    static Win32Desktop desktop;
+    Ports ports;
+    ports.fileSystem = &fileSystem;
+    ports.desktop = &desktop;
+    return ports;
+}
+
+void UseSystemCodePage() {
+    CPINFO info;
+    if (!GetCPInfo(CP_ACP, &info)) return;
+    unsigned char ranges[MAX_LEADBYTES];
+    std::size_t pairs = 0;
+    while (pairs * 2 + 1 < MAX_LEADBYTES && info.LeadByte[pairs * 2] != 0) {
+        ranges[pairs * 2] = info.LeadByte[pairs * 2];
+        ranges[pairs * 2 + 1] = info.LeadByte[pairs * 2 + 1];
+        ++pairs;
+    }
+    mbcs::setLeadByteRanges(ranges, pairs);
+}

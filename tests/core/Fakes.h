@@ -1,0 +1,79 @@
+#pragma once
+// In-memory stand-ins for the system services.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/ports/Desktop.h"
+#include "core/ports/FileSystem.h"
+#include "core/settings/PictoraApp.h"
+#include "core/util/PathSep.h"
+
+// Joins path pieces with the build's separator: P({"pics", "a.jpg"}).
+inline std::string P(std::initializer_list<std::string> parts) {
+    std::string out;
+    for (const std::string& p : parts) {
+        if (!out.empty()) out += path_sep::kSep;
+        out += p;
+    }
+    return out;
+}
+
+class FakeFileSystem : public FileSystem {
+public:
+    // Folders are keyed with their trailing separator; entries stay in the
+    // order given, standing for the platform's enumeration order.
+    std::map<std::string, std::vector<std::string>> folders;
+    std::map<std::string, std::string> files;
+    std::vector<std::string> unreadableFolders;
+    bool failWrites = false;
+
+    void addFolder(const std::string& folder, std::vector<std::string> names) {
+        folders[folder] = std::move(names);
+    }
+
+    bool isFolder(const std::string& path) override { return folders.count(path) > 0; }
+    ListResult listFolder(const std::string& folder, std::vector<std::string>& names) override {
+        for (const std::string& u : unreadableFolders)
+            if (u == folder) return ListResult::Unreadable;
+        auto it = folders.find(folder);
+        if (it == folders.end()) return ListResult::NotFound;
+        names.insert(names.end(), it->second.begin(), it->second.end());
+        return ListResult::Listed;
+    }
+    bool readFile(const std::string& path, std::string& bytes) override {
+        auto it = files.find(path);
+        if (it == files.end()) return false;
+        bytes = it->second;
+        return true;
+    }
+    bool replaceFile(const std::string& path, const std::string& bytes) override {
+        if (failWrites) return false;
+        files[path] = bytes;
+        return true;
+    }
+};
+
+class FakeDesktop : public Desktop {
+public:
+    std::string temp = P({"tmp", ""});
+    std::string tempFolder() override { return temp; }
+};
+
+// An application object wired to the fakes.
+struct FakeApp {
+    FakeFileSystem fs;
+    FakeDesktop desktop;
+    CPictoraApp app{Ports{&fs, &desktop}};
+
+    // Reads settings given as INI text.
+    void read(const std::string& ini) {
+        fs.files["settings.ini"] = ini;
+        app.ReadSettingsFile("settings.ini");
+    }
+    std::string written() {
+        app.WriteSettingsFile("out.ini");
+        return fs.files["out.ini"];
+    }
+};

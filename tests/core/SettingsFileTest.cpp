@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include "Fakes.h"
+#include "core/settings/IniDocument.h"
+
+namespace {
+
+int appInt(const std::string& ini, const char* key) {
+    return IniDocument::parse(ini).getInt("app", key, -12345);
+}
+
+TEST(ReadSettings, EmptyFileGivesTheDefaults) {
+    FakeApp f;
+    f.read("");
+    const CPictoraApp& a = f.app;
+    EXPECT_EQ(600000, a.nTimeSpan);
+    EXPECT_EQ(0, a.nMethod);
+    EXPECT_EQ(30, a.nShikii);
+    EXPECT_EQ(80, a.nDisableCPUUsage);
+    EXPECT_EQ(1, a.nResizeMethod);
+    EXPECT_EQ(3000, a.nSlideShowInterval);
+    EXPECT_EQ(1, a.bPanicChangeAndStop);
+    EXPECT_EQ(1, a.bPanicChangeAndBlackOut);
+    EXPECT_EQ(1, a.bAutoChangeWhenEnd);
+    EXPECT_EQ(1, a.bAutoChangeWhenStart);
+    EXPECT_EQ(1, a.bEnableAutoChange);
+    EXPECT_EQ(0, a.bPaused);
+    EXPECT_EQ(f.desktop.temp, a.szTempPath);
+    EXPECT_EQ("", a.szPanicWallPaperFile);
+    EXPECT_TRUE(a.SourceList.empty());
+    EXPECT_TRUE(a.InvalidSoftList.empty());
+    EXPECT_TRUE(a.TimedChangeList.empty());
+    for (const HotKeyBinding& h : a.HotKeys) EXPECT_EQ(0, h.key | h.modifiers);
+    EXPECT_EQ(-1, a.orderState->index);
+    EXPECT_EQ(0, a.orderState->order().kind());
+}
+
+TEST(ReadSettings, MissingFileGivesTheDefaults) {
+    FakeApp f;
+    EXPECT_FALSE(f.app.ReadSettingsFile("nowhere.ini"));
+    EXPECT_EQ(600000, f.app.nTimeSpan);
+    EXPECT_EQ(f.desktop.temp, f.app.szTempPath);
+}
+
+TEST(ReadSettings, CorrectsOutOfRangeValues) {
+    struct {
+        const char* line;
+        int timeSpan, shikii;
+    } cases[] = {
+        {"nTimeSpan=-5", 600000, 30},    {"nTimeSpan=0", 0, 30},         {"nShikii=101", 600000, 30},
+        {"nShikii=-1", 600000, 30},      {"nShikii=0", 600000, 0},       {"nShikii=100", 600000, 100},
+        {"nTimeSpan=99999999999", 1215752191, 30},  // wraps, stays positive
+        {"nTimeSpan=4294967295", 600000, 30},        // wraps to -1
+    };
+    for (const auto& c : cases) {
+        FakeApp f;
+        f.read(std::string("[app]\r\n") + c.line + "\r\n");
+        EXPECT_EQ(c.timeSpan, f.app.nTimeSpan) << c.line;
+        EXPECT_EQ(c.shikii, f.app.nShikii) << c.line;
+    }
+}
+
+TEST(ReadSettings, ListsStopAtTheFirstMissingNumberOrTheMarker) {
+    FakeApp f;
+    f.read("[FilePath]\r\n0=A\r\n1=\r\n3=D\r\n[Invalid soft]\r\n0=x.exe\r\n1=There is no string\r\n2=y.exe\r\n");
+    EXPECT_EQ((std::vector<std::string>{"A", ""}), f.app.SourceList);
+    EXPECT_EQ((std::vector<std::string>{"x.exe"}), f.app.InvalidSoftList);
+}
+
+TEST(ReadSettings, TimedChangeSizes) {
+    struct {
+        const char* ini;
+        std::size_t count;
+    } cases[] = {
+        {"", 0},
+        {"[TimeChange]\r\nsize=0\r\n[Clock0]\r\nhour=1\r\n", 0},
+        {"[TimeChange]\r\nsize=-3\r\n[Clock0]\r\nhour=1\r\n", 0},
+        {"[TimeChange]\r\nsize=2\r\n[Clock0]\r\nhour=5\r\nminute=30\r\nauto=1\r\npath=C:\\a.jpg\r\n", 2},
+        {"[TimeChange]\r\nsize=2147483647\r\n", 10000},  // a damaged size cannot exhaust memory
+    };
+    for (const auto& c : cases) {
+        FakeApp f;
+        f.read(c.ini);
+        ASSERT_EQ(c.count, f.app.TimedChangeList.size()) << c.ini;
+    }
+    FakeApp f;
+    f.read(cases[3].ini);
+    const TimedChange& first = f.app.TimedChangeList[0];
+    EXPECT_EQ(5, first.hour);
+    EXPECT_EQ(30, first.minute);
+    EXPECT_EQ(1, first.autoChange);
+    EXPECT_EQ("C:\\a.jpg", first.path);
+    const TimedChange& second = f.app.TimedChangeList[1];
+    EXPECT_EQ(-1, second.hour);
+    EXPECT_EQ(-1, second.minute);
+    EXPECT_EQ(0, second.autoChange);
+    EXPECT_EQ("", second.path);
+}
+
+TEST(ReadSettings, HotKeysAreCutTo16BitsAndMissingKeysKeepTheBinding) {
+    FakeApp f;
+    f.app.HotKeys[1] = {0x4E, 3};
+    f.read("[HotKey]\r\nLOWORD0=65537\r\nHIWORD0=6\r\nHIWORD1=2\r\n");
+    EXPECT_EQ(1, f.app.HotKeys[0].key);
+    EXPECT_EQ(6, f.app.HotKeys[0].modifiers);
+    EXPECT_EQ(0x4E, f.app.HotKeys[1].key);
+    EXPECT_EQ(2, f.app.HotKeys[1].modifiers);
+}
+
+TEST(ReadSettings, StartupPauseMethodOverridesPaused) {
+    struct {
+        int method, pausedInFile, paused;
+    } cases[] = {{0, 1, 1}, {0, 0, 0}, {1, 1, 0}, {2, 0, 1}, {7, 1, 1}};
+    for (const auto& c : cases) {
+        FakeApp f;
+        f.read("[app]\r\nnStartupPauseMethod=" + std::to_string(c.method) + "\r\nbPaused=" +
+               std::to_string(c.pausedInFile) + "\r\n");
+        EXPECT_EQ(c.paused, f.app.bPaused) << c.method << "/" << c.pausedInFile;
+    }
+}
+
+TEST(ReadSettings, SecondReadAppendsListsAndReplacesTheRest) {
+    FakeApp f;
+    f.app.HotKeys[2] = {0x41, 1};
+    f.read("[FilePath]\r\n0=A\r\n[Invalid soft]\r\n0=a.exe\r\n[TimeChange]\r\nsize=1\r\n[app]\r\nnMethod=2\r\nnShikii=50\r\n");
+    f.read("[FilePath]\r\n0=B\r\n[Invalid soft]\r\n0=b.exe\r\n[TimeChange]\r\nsize=1\r\n[app]\r\nnMethod=3\r\n");
+    EXPECT_EQ((std::vector<std::string>{"A", "B"}), f.app.SourceList);
+    EXPECT_EQ((std::vector<std::string>{"a.exe", "b.exe"}), f.app.InvalidSoftList);
+    EXPECT_EQ(2u, f.app.TimedChangeList.size());
+    EXPECT_EQ(3, f.app.nMethod);
+    EXPECT_EQ(30, f.app.nShikii);  // missing in the second file: the default
+    EXPECT_EQ(0x41, f.app.HotKeys[2].key);
+}
+
+TEST(WriteSettings, TurnTwoIsWrittenBackAsAscending) {
+    FakeApp f;
+    f.read("[app]\r\nnTurn=2\r\nnIndex=7\r\n");
+    EXPECT_EQ(0, f.app.orderState->order().kind());
+    std::string out = f.written();
+    EXPECT_EQ(0, appInt(out, "nTurn"));
+    EXPECT_EQ(7, appInt(out, "nIndex"));
+}
+
+TEST(WriteSettings, CarriedFlagsAndTempFolderSurvive) {
+    FakeApp f;
+    f.read("[Software]\r\nversion=3\r\n[app]\r\nbGraphModifyBitDepth=1\r\nbCenterTile=1\r\nbSlideShowFullScreen=1\r\n"
+           "bSlideShowFitToGraph=1\r\nszTempPath=Empty\r\n");
+    std::string out = f.written();
+    for (const char* key : {"bGraphModifyBitDepth", "bCenterTile", "bSlideShowFullScreen", "bSlideShowFitToGraph"})
+        EXPECT_EQ(1, appInt(out, key)) << key;
+    std::string temp;
+    IniDocument doc = IniDocument::parse(out);
+    ASSERT_TRUE(doc.getString("app", "szTempPath", temp));
+    EXPECT_EQ(f.desktop.temp, temp);
+    EXPECT_EQ(195, doc.getInt("Software", "version", 0));
+}
+
+TEST(WriteSettings, FullRewriteHasTheExactLayout) {
+    FakeApp f;
+    f.read("[FilePath]\r\n0=A\r\n1=B\r\n[HotKey]\r\nLOWORD3=78\r\nHIWORD3=3\r\n[Invalid soft]\r\n0=x.exe\r\n"
+           "[TimeChange]\r\nsize=1\r\n[Clock0]\r\nhour=-1\r\nminute=15\r\nauto=0\r\npath=p.bmp\r\n"
+           "[app]\r\nnTurn=1\r\nszTempPath=T\r\nbPaused=1\r\n[extra]\r\nk=v\r\n");
+    std::string expected =
+        "[Software]\r\nversion=195\r\n"
+        "[FilePath]\r\n0=A\r\n1=B\r\n"
+        "[HotKey]\r\nLOWORD0=0\r\nHIWORD0=0\r\nLOWORD1=0\r\nHIWORD1=0\r\nLOWORD2=0\r\nHIWORD2=0\r\n"
+        "LOWORD3=78\r\nHIWORD3=3\r\nLOWORD4=0\r\nHIWORD4=0\r\nLOWORD5=0\r\nHIWORD5=0\r\nLOWORD6=0\r\nHIWORD6=0\r\n"
+        "[Invalid soft]\r\n0=x.exe\r\n"
+        "[TimeChange]\r\nsize=1\r\n"
+        "[Clock0]\r\nhour=-1\r\nminute=15\r\nauto=0\r\npath=p.bmp\r\n"
+        "[app]\r\nnIndex=-1\r\nnTimeSpan=600000\r\nnMethod=0\r\nnTurn=1\r\nnShikii=30\r\nnDisableCPUUsage=80\r\n"
+        "nStartupPauseMethod=0\r\nnResizeMethod=1\r\nnSlideShowInterval=3000\r\nnTileStartPoint=0\r\n"
+        "bGraphFlipLR=0\r\nbGraphFlipUD=0\r\nbGraphWhiteAndBlack=0\r\nbPanicChangeAndStop=1\r\n"
+        "bPanicChangeAndBlackOut=1\r\nbChangeWhenEnd=0\r\nbAutoChangeWhenEnd=1\r\nbChangeWhenStart=0\r\n"
+        "bAutoChangeWhenStart=1\r\nbGraphSepiaColor=0\r\nbGraphNegative=0\r\nbGraphDitherType1=0\r\n"
+        "bGraphDitherType2=0\r\nbGraphModifyBitDepth=0\r\nbDisableSecondExe=0\r\nbGraphBlur=0\r\n"
+        "bChangeAndExecute=0\r\nbChangeAndPlaySound=0\r\nbDisableInPaticularRunning=0\r\n"
+        "bDisableWhenScreenSaver=0\r\nbPaused=1\r\nbPreserveAspect=0\r\nbDisableCPUUsage=0\r\nbCenterTile=0\r\n"
+        "bClockChange=0\r\nbTransIcon=0\r\nbSlideShowFullScreen=0\r\nbSlideShowFitToGraph=0\r\n"
+        "bEnableAutoChange=1\r\nszPanicWallPaperFile=\r\nszFileWhenEnd=\r\nszFileWhenStart=\r\n"
+        "szChangeAndExecutePath=\r\nszChangeAndPlaySound=\r\nszChangeAndExecuteCommandLine=\r\nszTempPath=T\r\n";
+    EXPECT_EQ(expected, f.written());
+}
+
+TEST(WriteSettings, WrittenSettingsReadBackTheSame) {
+    FakeApp f;
+    f.read("[FilePath]\r\n0=A\r\n[HotKey]\r\nLOWORD6=90\r\nHIWORD6=2\r\n[TimeChange]\r\nsize=2\r\n"
+           "[app]\r\nnTimeSpan=65000\r\nnMethod=4\r\nnTurn=4\r\nnIndex=3\r\nbGraphBlur=1\r\n"
+           "szChangeAndExecutePath=\"C:\\Program Files\\x.exe\"\r\nszTempPath=D:\\w\\\r\n");
+    std::string first = f.written();
+    FakeApp g;
+    g.read(first);
+    EXPECT_EQ(first, g.written());
+    EXPECT_EQ("C:\\Program Files\\x.exe", g.app.szChangeAndExecutePath);
+    EXPECT_EQ(4, g.app.orderState->order().kind());
+    EXPECT_EQ(3, g.app.orderState->index);
+}
+
+TEST(WriteSettings, FailedWriteLeavesTheOldFile) {
+    FakeApp f;
+    f.read("[app]\r\nnMethod=2\r\n");
+    f.fs.files["out.ini"] = "old";
+    f.fs.failWrites = true;
+    EXPECT_FALSE(f.app.WriteSettingsFile("out.ini"));
+    EXPECT_EQ("old", f.fs.files["out.ini"]);
+}
+
+TEST(IniFilePath, PointerFileNamesTheSettingsFile) {
+    FakeApp f;
+    f.app.exeFolder = P({"prog", ""});
+    f.app.LoadIniFilePath();
+    EXPECT_EQ(P({"prog", "default.ini"}), f.app.szIniFilePath);
+
+    f.fs.files[P({"prog", "public.dat"})] = "[public]\r\nother=1\r\n";
+    f.app.szIniFilePath = P({"data", "mine.ini"});
+    f.app.SaveIniFilePath();
+    EXPECT_EQ("[public]\r\nother=1\r\nszDefaultIniFileName=" + P({"data", "mine.ini"}) + "\r\n",
+              f.fs.files[P({"prog", "public.dat"})]);
+    f.app.szIniFilePath.clear();
+    f.app.LoadIniFilePath();
+    EXPECT_EQ(P({"data", "mine.ini"}), f.app.szIniFilePath);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The platform's own file system adapter, on real files.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "core/ports/FileSystem.h"
+#include "core/ports/Desktop.h"
+#include "core/ports/SystemPorts.h"
+#include "core/util/PathSep.h"
+
+#ifdef _WIN32
+#include <direct.h>
+#include <windows.h>
+#define mkdir(p, m) _mkdir(p)
+#else
+#include <csignal>
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A fresh folder of the test's own below the system's temporary folder.
+struct TempFolder {
+    std::string path;
+    TempFolder() {
+        static int counter = 0;
+        std::string base = SystemPorts().desktop->tempFolder();
+        for (;;) {
+            path = base + "corvella-test-" + std::to_string(std::rand()) + "-" + std::to_string(++counter);
+            if (mkdir(path.c_str(), 0700) == 0) break;
+        }
+        path += path_sep::kSep;
+    }
+    std::vector<std::string> entries() {
+        std::vector<std::string> names;
+        SystemPorts().fileSystem->listFolder(path, names);
+        std::vector<std::string> files;
+        for (auto& n : names)
+            if (n != "." && n != "..") files.push_back(n);
+        return files;
+    }
+};
+
+TEST(SystemFileSystem, ReplaceFileSwapsInTheNewBytes) {
+    TempFolder dir;
+    FileSystem& fs = *SystemPorts().fileSystem;
+    const std::string file = dir.path + "settings.ini";
+    writeAll(file, "old settings");
+    std::string bytes(100000, 'n');
+    ASSERT_TRUE(fs.replaceFile(file, bytes));
+    EXPECT_EQ(bytes, readAll(file));
+    EXPECT_EQ(std::vector<std::string>{"settings.ini"}, dir.entries());
+    std::string back;
+    ASSERT_TRUE(fs.readFile(file, back));
+    EXPECT_EQ(bytes, back);
+    EXPECT_FALSE(fs.readFile(dir.path + "missing.ini", back));
+    EXPECT_FALSE(fs.readFile(dir.path, back));
+}
+
+TEST(SystemFileSystem, FailedReplaceLeavesTheOldFileWhole) {
+    TempFolder dir;
+    FileSystem& fs = *SystemPorts().fileSystem;
+    EXPECT_FALSE(fs.replaceFile(dir.path + "no-such-folder" + path_sep::kSep + "x.ini", "data"));
+    const std::string file = dir.path + "settings.ini";
+    writeAll(file, "old settings");
+#ifdef _WIN32
+    // A file that another program holds open without sharing cannot be
+    // replaced: the old bytes stay, no temporary file is left behind.
+    HANDLE held = CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    EXPECT_FALSE(fs.replaceFile(file, std::string(5000, 'n')));
+    CloseHandle(held);
+#else
+    // The write fails part of the way through when the file-size limit is
+    // reached.
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+    bool replaced = fs.replaceFile(file, std::string(100000, 'n'));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(replaced);
+#endif
+    EXPECT_EQ("old settings", readAll(file));
+    EXPECT_EQ(std::vector<std::string>{"settings.ini"}, dir.entries());
+}
+
+TEST(SystemFileSystem, ListsFoldersAndTellsMissingOnes) {
+    TempFolder dir;
+    FileSystem& fs = *SystemPorts().fileSystem;
+    writeAll(dir.path + "a.jpg", "");
+    ASSERT_EQ(0, mkdir((dir.path + "old.jpg").c_str(), 0700));
+    EXPECT_TRUE(fs.isFolder(dir.path));
+    EXPECT_TRUE(fs.isFolder(dir.path + "old.jpg"));
+    EXPECT_FALSE(fs.isFolder(dir.path + "a.jpg"));
+    std::vector<std::string> names;
+    EXPECT_EQ(FileSystem::ListResult::Listed, fs.listFolder(dir.path, names));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string>{".", "..", "a.jpg", "old.jpg"}), names);
+    names.clear();
+    EXPECT_EQ(FileSystem::ListResult::NotFound,
+              fs.listFolder(dir.path + "missing" + path_sep::kSep, names));
+    EXPECT_TRUE(names.empty());
+}
+
+}  // namespace
