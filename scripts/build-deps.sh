@@ -129,7 +129,7 @@ apt_update_once() {
     [ "$apt_updated" -eq 0 ] || return 0
     need_root "refresh the package lists"
     note "running apt-get update"
-    apt-get update -qq >/dev/null || die "apt-get update failed"
+    run_step "apt-get update" "$work/logs/apt.log" apt-get update
     apt_updated=1
 }
 
@@ -150,8 +150,8 @@ ensure_packages() {
     need_root "install ${missing[*]}"
     apt_update_once
     note "installing ${missing[*]}"
-    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null \
-        || die "apt-get install ${missing[*]} failed"
+    run_step "apt-get install ${missing[*]}" "$work/logs/apt.log" \
+        apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
 os_codename() {
@@ -214,15 +214,11 @@ have_deb_src_entry() {
     return 1
 }
 
+# Adds the entry without fetching the lists: the caller refreshes them once
+# for both the new entry and any packages that are missing.
 ensure_deb_src() {
     local codename main_uri security_uri file
-    if have_deb_src_entry; then
-        # The entry may exist while the lists were never fetched for it.
-        if [ -z "$(apt-cache showsrc libjpeg-turbo 2>/dev/null | head -n 1)" ]; then
-            apt_update_once
-        fi
-        return 0
-    fi
+    have_deb_src_entry && return 0
     need_root "add a deb-src entry to the apt sources"
     codename=$(os_codename)
     main_uri=$(list_deb_sources | awk -F '\t' -v c="$codename" '
@@ -247,10 +243,10 @@ ensure_deb_src() {
             echo "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg"
         fi
     } >"$file"
-    # The lists must be fetched again even if they were refreshed earlier in
-    # this run, because the new entry was not part of that refresh.
-    apt_updated=0
-    apt_update_once
+}
+
+source_lists_present() {
+    [ -n "$(apt-cache showsrc libjpeg-turbo 2>/dev/null | head -n 1)" ]
 }
 
 # ---------------------------------------------------------------------------
@@ -302,19 +298,31 @@ fetch_source() {
     # apt drops privileges to _apt while downloading; a directory it can
     # enter avoids the warning about an unsandboxed download.
     chmod 0755 "$work" "$work/download" "$dl"
-    local versions
-    versions=$(source_versions "$name")
-    [ -n "$versions" ] || die "apt-cache showsrc $name lists no versions (is the deb-src entry working?)"
-    for v in $versions; do
-        rm -rf "${dl:?}"/*
-        if (cd "$dl" && apt-get source -qq --download-only "$name=$v") >>"$work/logs/fetch-$name.log" 2>&1; then
-            got=$v
+    local versions attempt
+    # Lists that are out of date can name only versions that the mirror has
+    # dropped since, so when nothing downloads the lists are refreshed once
+    # and the versions they then name are tried.
+    for attempt in 1 2; do
+        versions=$(source_versions "$name")
+        [ -n "$versions" ] || die "apt-cache showsrc $name lists no versions (is the deb-src entry working?)"
+        for v in $versions; do
+            rm -rf "${dl:?}"/*
+            if (cd "$dl" && apt-get source -qq --download-only "$name=$v") >>"$work/logs/fetch-$name.log" 2>&1; then
+                got=$v
+                break
+            fi
+            note "$name $v: download failed, trying an older version"
+        done
+        if [ -n "$got" ] || [ "$apt_updated" -eq 1 ] || [ "$attempt" -eq 2 ]; then
             break
         fi
-        note "$name $v: download failed, trying an older version"
+        apt_update_once
     done
     [ -n "$got" ] || die "could not download any version of the source package $name (see: apt-cache showsrc $name)"
     dsc=$(ls "$dl"/*.dsc)
+    # apt has already checked every downloaded file against the hashes in the
+    # signed release files, so dpkg-source need not look for the uploader's
+    # key (which is not installed here) to trust the .dsc.
     run_step "unpacking $name $got" "$work/logs/fetch-$name.log" \
         dpkg-source --no-check -x "$dsc" "$work/src/$name"
     echo "$got" >"$work/src/$name.version"
@@ -400,7 +408,7 @@ prefix_is_ours_or_empty() {
 }
 
 build_triple() {
-    local triple=$1 prefix zlib_lib zlib_inc start f
+    local triple=$1 prefix zlib_lib zlib_inc start f name
     prefix=$(prefix_of "$triple")
     start=$SECONDS
     zlib_lib=/usr/$triple/lib/libz.a
@@ -426,15 +434,15 @@ build_triple() {
         -DWITH_TURBOJPEG=OFF -DWITH_JPEG7=OFF -DWITH_JPEG8=OFF \
         -DWITH_SIMD=ON -DREQUIRE_SIMD=ON
 
-    # Debian's MinGW zlib installs libz.dll.a next to libz.a, and FindZLIB
-    # would prefer the import library; naming the archive keeps the result
-    # free of a zlib1.dll dependency.
     # libpng has renamed its switch for the command-line programs between
     # releases, so pass whichever name this source tree knows.
     local png_programs=-DPNG_EXECUTABLES=OFF
     if grep -q 'option(PNG_TOOLS' "$work/src/libpng1.6/CMakeLists.txt"; then
         png_programs=-DPNG_TOOLS=OFF
     fi
+    # Debian's MinGW zlib installs libz.dll.a next to libz.a, and FindZLIB
+    # would prefer the import library; naming the archive keeps the result
+    # free of a zlib1.dll dependency. libtiff gets the same treatment.
     cmake_build "$triple" "$prefix" libpng1.6 \
         -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF "$png_programs" \
         -DZLIB_LIBRARY:FILEPATH="$zlib_lib" -DZLIB_INCLUDE_DIR:PATH="$zlib_inc"
@@ -763,8 +771,9 @@ for t in "${triples[@]}"; do
 done
 
 if [ "${#pending[@]}" -gt 0 ]; then
-    ensure_packages
     ensure_deb_src
+    ensure_packages
+    source_lists_present || apt_update_once
     for name in $SOURCE_PACKAGES; do
         fetch_source "$name"
     done

@@ -107,10 +107,15 @@ void writeOut(const std::string& text) {
 int scan(CPictoraApp& app, CheckedFileSystem& fs, const Arguments& args) {
     if (!args.words.empty()) throw UsageError{"unexpected argument " + args.words.front()};
     readSettings(app, fs, args.get("ini"));
+    // Written in blocks, so that a long list is not held twice.
     std::string out;
     for (const std::string& path : app.WallpaperList) {
         out += path;
         out += '\n';
+        if (out.size() >= (1u << 16)) {
+            writeOut(out);
+            out.clear();
+        }
     }
     writeOut(out);
     return 0;
@@ -168,7 +173,7 @@ int main(int argc, char** argv) {
 #endif
     UseSystemCodePage();
     if (argc < 2) {
-        std::fputs(kUsage, stderr);
+        std::fputs("corvella-cli: no command given (corvella-cli --help shows the usage)\n", stderr);
         return 2;
     }
     std::string command = argv[1];

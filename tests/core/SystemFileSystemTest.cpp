@@ -122,6 +122,7 @@ TEST(SystemFileSystem, ListsFoldersAndTellsMissingOnes) {
     names.clear();
     EXPECT_EQ(FileSystem::ListResult::NotFound,
               fs.listFolder(dir.path + "missing" + path_sep::kSep, names));
+    EXPECT_EQ(FileSystem::ListResult::NotFound, fs.listFolder(dir.path + "a.jpg" + path_sep::kSep, names));
     EXPECT_TRUE(names.empty());
 }
 

@@ -22,7 +22,8 @@ void CPictoraApp::RebuildWallpaperList() {
         // The last character decides, not the last byte: the second byte of a
         // double-byte character may have the value of the separator.
         if (!mbcs::lastCharIs(folder, path_sep::kSep)) folder += path_sep::kSep;
-        if (!fs.isFolder(folder)) continue;
+        // Listing a path that is not a folder fails like a missing one, which
+        // spares a separate test of the path per source.
         names.clear();
         if (fs.listFolder(folder, names) != FileSystem::ListResult::Listed) continue;
         for (auto& g : groups) g.clear();
@@ -30,8 +31,14 @@ void CPictoraApp::RebuildWallpaperList() {
             int e = ImageExtensionIndexOf(names[i]);
             if (e >= 0) groups[static_cast<std::size_t>(e)].push_back(i);
         }
-        for (const auto& g : groups)
-            for (std::size_t i : g) WallpaperList.push_back(folder + names[i]);
+        for (const auto& g : groups) {
+            for (std::size_t i : g) {
+                std::string path;
+                path.reserve(folder.size() + names[i].size());
+                path.append(folder).append(names[i]);
+                WallpaperList.push_back(std::move(path));
+            }
+        }
     }
     if (orderState) orderState->renewOrder();
 }

@@ -16,7 +16,7 @@ public:
 
     // Appends the names of the entries of folder (which ends in a separator)
     // in the order the platform enumerates them, "." and ".." included where
-    // the platform reports them.
+    // the platform reports them. A path that is not a folder gives NotFound.
     virtual ListResult listFolder(const std::string& folder, std::vector<std::string>& names) = 0;
 
     // Reads the whole file. False when it is missing or cannot be read.

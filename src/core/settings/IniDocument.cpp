@@ -56,7 +56,9 @@ IniDocument IniDocument::parse(const std::string& bytes) {
                 Group g;
                 g.hasHeader = true;
                 g.headerRaw = std::move(line.raw);
-                g.name = cutAtNul(text.substr(1, close - 1));
+                // The system drops blanks just inside the brackets as well,
+                // so "[ app ]" names the group app.
+                g.name = cutAtNul(trim(text.substr(1, close - 1)));
                 doc.groups_.push_back(std::move(g));
                 current = &doc.groups_.back();
                 continue;

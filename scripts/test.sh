@@ -1,0 +1,38 @@
+#!/bin/bash
+# Installs what is missing, builds every preset and runs every test: natively,
+# and the x86_64 Windows build under Wine. The i686 release build is compiled
+# and linked; these machines cannot run 32-bit code.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+scripts/setup.sh
+
+for preset in native win64 win32; do
+    echo "== build $preset"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset"
+done
+
+# The Windows programs must import only system DLLs.
+for exe in build/win32/src/corvella-cli.exe build/win64/src/corvella-cli.exe; do
+    triple=$( [ "${exe#build/win32}" != "$exe" ] && echo i686-w64-mingw32 || echo x86_64-w64-mingw32 )
+    dlls=$("$triple-objdump" -p "$exe" | sed -n 's/.*DLL Name: //p' | tr '\n' ' ')
+    for d in $dlls; do
+        case "${d,,}" in
+            kernel32.dll|user32.dll|gdi32.dll|advapi32.dll|shell32.dll|shlwapi.dll|ole32.dll|version.dll|winmm.dll|msvcrt.dll|comctl32.dll|comdlg32.dll) ;;
+            *) echo "$exe imports $d, which Windows does not ship" >&2; exit 1 ;;
+        esac
+    done
+done
+
+. scripts/wine-env.sh
+cleanup() { "$WINESERVER" -k >/dev/null 2>&1 || true; }
+trap cleanup EXIT
+scripts/wine-prefix.sh
+
+status=0
+echo "== tests native"
+ctest --preset native -j2 || status=1
+echo "== tests win64 (Wine)"
+ctest --preset win64 -j2 || status=1
+exit $status
