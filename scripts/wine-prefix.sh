@@ -10,10 +10,12 @@ exec 9>"$WINEPREFIX.lock"
 flock 9
 if [ ! -f "$WINEPREFIX/.corvella-ready" ]; then
     rm -rf "$WINEPREFIX"
-    /usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1
-    "$WINESERVER" -w
+    /usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1 9>&-
+    "$WINESERVER" -w 9>&-
     touch "$WINEPREFIX/.corvella-ready"
 fi
 # Keep the server up between test programs, but not for ever.
-"$WINESERVER" -p 30 </dev/null >/dev/null 2>&1 || true
-/usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1 || true
+# The lock's descriptor is closed for Wine's processes: the server and its
+# services outlive this script and would hold the lock for as long.
+"$WINESERVER" -p 30 </dev/null >/dev/null 2>&1 9>&- || true
+/usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1 9>&- || true
