@@ -1,6 +1,10 @@
 #!/bin/bash
 # Installs the Debian packages the build and the tests need, when any is
 # missing. Quick when everything is there. Run as root.
+#
+# The native build links Debian's image libraries; the Windows builds link
+# ones that scripts/build-deps.sh cross-builds with nasm, dpkg-dev (to unpack
+# Debian's source packages) and the MinGW zlib.
 set -euo pipefail
 
 packages=(
@@ -8,6 +12,8 @@ packages=(
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools binutils-mingw-w64-x86-64
     binutils-mingw-w64-i686
     wine64
+    libjpeg62-turbo-dev libpng-dev libtiff-dev
+    nasm dpkg-dev libz-mingw-w64-dev
 )
 
 missing=()

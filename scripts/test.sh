@@ -6,6 +6,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/setup.sh
+# The Windows presets link image libraries cross-built into a cached prefix
+# per triple; this returns at once when both prefixes are complete.
+scripts/build-deps.sh x86_64-w64-mingw32 i686-w64-mingw32
 
 for preset in native win64 win32; do
     echo "== build $preset"

@@ -13,7 +13,11 @@
 #include <io.h>
 #endif
 
+#include "core/imaging/Image.h"
+#include "core/ports/Desktop.h"
 #include "core/ports/FileSystem.h"
+#include "core/render/ChangeError.h"
+#include "core/render/WallpaperChanger.h"
 #include "core/ports/SystemPorts.h"
 #include "core/settings/PictoraApp.h"
 #include "core/util/Random.h"
@@ -24,7 +28,8 @@ const char kUsage[] =
     "usage: corvella-cli scan --ini FILE\n"
     "       corvella-cli settings --ini FILE --out FILE2\n"
     "       corvella-cli order --ini FILE --seed N OP...   (OP: next previous random\n"
-    "                          nextDirectory previousDirectory randomDirectoryHead)\n";
+    "                          nextDirectory previousDirectory randomDirectoryHead)\n"
+    "       corvella-cli render --ini FILE --screen WxH IMAGE OUT\n";
 
 struct UsageError {
     std::string message;
@@ -164,6 +169,57 @@ int order(CPictoraApp& app, CheckedFileSystem& fs, const Arguments& args) {
     return 0;
 }
 
+// The desktop as the render command sees it: the screen size it was given,
+// and no registry to write to.
+class RenderDesktop : public Desktop {
+public:
+    RenderDesktop(Desktop& inner, Size screen) : inner_(inner), screen_(screen) {}
+    std::string tempFolder() override { return inner_.tempFolder(); }
+    Size screenSize() override { return screen_; }
+    void setTileWallpaper(const std::string&) override {}
+
+private:
+    Desktop& inner_;
+    Size screen_;
+};
+
+Desktop::Size parseScreen(const std::string& text) {
+    unsigned w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%u%c%u%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w == 0 ||
+        h == 0 || w > 65535 || h > 65535)
+        throw UsageError{"the screen size must be WIDTHxHEIGHT, each 1 to 65535: " + text};
+    return Desktop::Size{static_cast<int>(w), static_cast<int>(h)};
+}
+
+int render(CPictoraApp& app, CheckedFileSystem& fs, const Arguments& args) {
+    if (args.words.size() != 2) throw UsageError{"render needs IMAGE and OUT"};
+    Desktop::Size screen = parseScreen(args.get("screen"));
+    readSettings(app, fs, args.get("ini"));
+
+    Ports ports = app.ports();
+    RenderDesktop desktop(*ports.desktop, screen);
+    ports.desktop = &desktop;
+    app.setPorts(ports);
+
+    imaging::Image image;
+    if (!LoadImageFile(args.words[0], image)) {
+        std::fprintf(stderr, "corvella-cli: cannot load the image %s\n", args.words[0].c_str());
+        return 1;
+    }
+    WallpaperChanger changer(app);
+    changer.ApplyEffects(image);
+    changer.outputPath = args.words[1];
+    try {
+        changer.createTempFile(image);
+    } catch (const ChangeError& e) {
+        std::fprintf(stderr, "corvella-cli: %s\n", e.what());
+        return 2;
+    }
+    writeOut(changer.centred ? "centred\n" : "composed\n");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -185,6 +241,7 @@ int main(int argc, char** argv) {
         if (command == "scan") return scan(app, fs, Arguments(argc, argv, {"ini"}));
         if (command == "settings") return settings(app, fs, Arguments(argc, argv, {"ini", "out"}));
         if (command == "order") return order(app, fs, Arguments(argc, argv, {"ini", "seed"}));
+        if (command == "render") return render(app, fs, Arguments(argc, argv, {"ini", "screen"}));
         if (command == "--help" || command == "-h" || command == "help") {
             std::fputs(kUsage, stdout);
             return 0;

@@ -59,6 +59,10 @@ class FakeDesktop : public Desktop {
 public:
     std::string temp = P({"tmp", ""});
     std::string tempFolder() override { return temp; }
+    Size screen{1024, 768};
+    Size screenSize() override { return screen; }
+    std::vector<std::string> tileWallpaper;  // every value written
+    void setTileWallpaper(const std::string& value) override { tileWallpaper.push_back(value); }
 };
 
 // An application object wired to the fakes.

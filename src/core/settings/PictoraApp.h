@@ -107,6 +107,7 @@ public:
     void RebuildWallpaperList();
 
     const Ports& ports() const { return ports_; }
+    void setPorts(const Ports& ports) { ports_ = ports; }
 
 private:
     Ports ports_;

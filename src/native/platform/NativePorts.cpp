@@ -14,6 +14,9 @@ public:
         if (folder.back() != '/') folder += '/';
         return folder;
     }
+    // There is no display natively; front ends that compose give their own size.
+    Size screenSize() override { return Size{1024, 768}; }
+    void setTileWallpaper(const std::string&) override {}
 };
 
 }  // namespace

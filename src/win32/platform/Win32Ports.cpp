@@ -4,6 +4,7 @@
 #include "core/ports/SystemPorts.h"
 #include "core/text/Mbcs.h"
 #include "win32/platform/Win32FileSystem.h"
+#include "win32/settings/RegistryProfileStore.h"
 
 namespace {
 
@@ -13,6 +14,11 @@ public:
         char buf[260];
         DWORD n = GetTempPathA(sizeof buf, buf);
         return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string();
+    }
+    Size screenSize() override { return Size{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+    void setTileWallpaper(const std::string& value) override {
+        RegistryProfileStore store(HKEY_CURRENT_USER, "Control Panel\\desktop");
+        store.WriteString("TileWallpaper", value);
     }
 };
 

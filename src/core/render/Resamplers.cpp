@@ -1,0 +1,187 @@
+#include "core/render/Resamplers.h"
+
+#include <cmath>
+#include <vector>
+
+using imaging::Image;
+
+namespace {
+
+// The image as 24 bits a pixel: palette images are resolved into a copy, so
+// that the routines below can read rows directly and see exactly the colours
+// GetPixelColor gives.
+const Image& as24(const Image& image, Image& holder) {
+    if (image.GetBpp() == 24) return image;
+    holder.Copy(image);
+    holder.IncreaseBpp(24);
+    return holder;
+}
+
+inline std::uint8_t clampByte(int v) { return static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
+
+}  // namespace
+
+double cubicWeight(double t) {
+    double a = std::fabs(t);
+    if (a < 1) return 1 - 2 * a * a + a * a * a;
+    if (a < 2) return 4 - 8 * a + 5 * a * a - a * a * a;
+    return 0;
+}
+
+bool bilinearResize(Image& image, std::uint32_t width, std::uint32_t height) {
+    if (!image.IsValid() || width == 0 || height == 0) return false;
+    Image holder;
+    const Image& src = as24(image, holder);
+    if (!src.IsValid()) return false;
+    Image out;
+    if (!out.Create(width, height, 24)) return false;
+    const std::uint32_t iw = src.GetWidth(), ih = src.GetHeight();
+    const double rx = double(iw) / width, ry = double(ih) / height;
+
+    struct Column {
+        std::uint32_t x0, x1;  // byte offsets of the two source pixels
+        double fx;
+    };
+    std::vector<Column> cols(width);
+    for (std::uint32_t x = 0; x < width; ++x) {
+        double sx = x * rx;
+        auto ix = static_cast<std::uint32_t>(sx);
+        std::uint32_t ix1 = ix < iw - 1 ? ix + 1 : ix;
+        cols[x] = Column{3 * ix, 3 * ix1, sx - ix};
+    }
+    for (std::uint32_t y = 0; y < height; ++y) {
+        double sy = y * ry;
+        auto iy = static_cast<std::uint32_t>(sy);
+        double fy = sy - iy;
+        std::uint32_t iy1 = iy < ih - 1 ? iy + 1 : iy;
+        const std::uint8_t* r0 = src.row(iy);
+        const std::uint8_t* r1 = src.row(iy1);
+        std::uint8_t* d = out.row(y);
+        const double gy = 1 - fy;
+        for (std::uint32_t x = 0; x < width; ++x, d += 3) {
+            const Column& c = cols[x];
+            const double fx = c.fx, gx = 1 - fx;
+            for (int k = 0; k < 3; ++k) {
+                double v = r0[c.x0 + k] * gx * gy + r0[c.x1 + k] * fx * gy + r1[c.x0 + k] * gx * fy +
+                           r1[c.x1 + k] * fx * fy;
+                d[k] = clampByte(static_cast<int>(v));
+            }
+        }
+    }
+    image = std::move(out);
+    return true;
+}
+
+void areaAverage(Image& image, std::uint32_t width, std::uint32_t height) {
+    if (!image.IsValid() || width == 0 || height == 0) return;
+    Image holder;
+    const Image& src = as24(image, holder);
+    if (!src.IsValid()) return;
+    Image out;
+    if (!out.Create(width, height, 24)) return;
+    const std::uint32_t iw = src.GetWidth(), ih = src.GetHeight();
+
+    // The footprint of each result column (and row) as the source columns it
+    // covers, each with the length of its part inside the footprint.
+    struct Span {
+        std::uint32_t first, count, weights;  // weights: index into the weight list
+    };
+    auto spans = [](std::uint32_t n, std::uint32_t size, std::vector<Span>& out, std::vector<double>& w) {
+        out.resize(n);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            double a = double(i) * size / n, b = double(i + 1) * size / n;
+            auto first = static_cast<std::uint32_t>(a);
+            auto end = static_cast<std::uint32_t>(std::ceil(b));
+            if (end > size) end = size;
+            out[i] = Span{first, end > first ? end - first : 0, static_cast<std::uint32_t>(w.size())};
+            for (std::uint32_t s = first; s < end; ++s) {
+                double hi = s + 1.0 < b ? s + 1.0 : b;
+                double lo = double(s) > a ? double(s) : a;
+                w.push_back(hi - lo);
+            }
+        }
+    };
+    std::vector<Span> colSpans, rowSpans;
+    std::vector<double> colW, rowW;
+    spans(width, iw, colSpans, colW);
+    spans(height, ih, rowSpans, rowW);
+
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const Span& rs = rowSpans[y];
+        std::uint8_t* d = out.row(y);
+        for (std::uint32_t x = 0; x < width; ++x, d += 3) {
+            const Span& cs = colSpans[x];
+            double sum = 0, sb = 0, sg = 0, sr = 0;
+            for (std::uint32_t j = 0; j < rs.count; ++j) {
+                const double wy = rowW[rs.weights + j];
+                const std::uint8_t* p = src.row(rs.first + j) + 3 * std::size_t(cs.first);
+                for (std::uint32_t i = 0; i < cs.count; ++i, p += 3) {
+                    double w = colW[cs.weights + i] * wy;
+                    sum += w;
+                    sb += w * p[0];
+                    sg += w * p[1];
+                    sr += w * p[2];
+                }
+            }
+            if (sum != 0) {
+                double inv = 1 / sum;
+                d[0] = clampByte(static_cast<int>(sb * inv + 0.5));
+                d[1] = clampByte(static_cast<int>(sg * inv + 0.5));
+                d[2] = clampByte(static_cast<int>(sr * inv + 0.5));
+            }
+        }
+    }
+    image = std::move(out);
+}
+
+void bicubicResize(Image& image, std::uint32_t width, std::uint32_t height) {
+    if (!image.IsValid() || width == 0 || height == 0) return;
+    Image holder;
+    const Image& src = as24(image, holder);
+    if (!src.IsValid()) return;
+    Image out;
+    if (!out.Create(width, height, 24)) return;
+    const std::uint32_t iw = src.GetWidth(), ih = src.GetHeight();
+
+    struct Taps {
+        std::uint32_t at[4];  // source column or row of each tap, clamped to the last
+        double w[4];
+    };
+    auto taps = [](std::uint32_t n, std::uint32_t size, std::vector<Taps>& out) {
+        out.resize(n);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            double s = double(i) * size / n;
+            auto is = static_cast<std::uint32_t>(s);
+            double f = s - is;
+            Taps& t = out[i];
+            for (std::uint32_t k = 0; k < 4; ++k) t.at[k] = is + k < size ? is + k : size - 1;
+            t.w[0] = cubicWeight(1 + f);
+            t.w[1] = cubicWeight(f);
+            t.w[2] = cubicWeight(1 - f);
+            t.w[3] = cubicWeight(2 - f);
+        }
+    };
+    std::vector<Taps> cx, cy;
+    taps(width, iw, cx);
+    taps(height, ih, cy);
+
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const Taps& ty = cy[y];
+        const std::uint8_t* rows[4] = {src.row(ty.at[0]), src.row(ty.at[1]), src.row(ty.at[2]), src.row(ty.at[3])};
+        std::uint8_t* d = out.row(y);
+        for (std::uint32_t x = 0; x < width; ++x, d += 3) {
+            const Taps& tx = cx[x];
+            for (int k = 0; k < 3; ++k) {
+                double value = 0;
+                for (int j = 0; j < 4; ++j) {
+                    const std::size_t off = 3 * std::size_t(tx.at[j]) + k;
+                    double c = 0;
+                    for (int i = 0; i < 4; ++i) c += ty.w[i] * rows[i][off];
+                    value += tx.w[j] * c;
+                }
+                d[k] = clampByte(static_cast<int>(value));
+            }
+        }
+    }
+    image = std::move(out);
+}

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include "Fakes.h"
+#include "core/render/ChangeError.h"
+#include "core/render/Resamplers.h"
+#include "core/render/WallpaperChanger.h"
+
+using imaging::Image;
+using imaging::RGBQuad;
+
+namespace {
+
+Image grey(std::uint32_t w, std::uint32_t h, std::vector<int> levels) {
+    Image im;
+    im.Create(w, h, 24);
+    for (std::uint32_t y = 0; y < h; ++y)
+        for (std::uint32_t x = 0; x < w; ++x) {
+            auto v = static_cast<std::uint8_t>(levels[y * w + x]);
+            im.SetPixelColor(x, y, RGBQuad{v, v, v, 0});
+        }
+    return im;
+}
+
+std::vector<int> levels(const Image& im) {
+    std::vector<int> out;
+    for (std::uint32_t y = 0; y < im.GetHeight(); ++y)
+        for (std::uint32_t x = 0; x < im.GetWidth(); ++x) out.push_back(im.GetPixelColor(x, y).blue);
+    return out;
+}
+
+TEST(Resample, AreaAverageRoundsTheWeightedMean) {
+    // Means of the 2 x 2 blocks: 25.25, 25.5, 0.75, 254.5.
+    Image im = grey(4, 4, {25, 25, 25, 26, 25, 26, 25, 26, 0, 1, 255, 254, 1, 1, 254, 255});
+    areaAverage(im, 2, 2);
+    EXPECT_EQ(24, im.GetBpp());
+    EXPECT_EQ((std::vector<int>{25, 26, 1, 255}), levels(im));
+    // Three columns to two: the middle one counts half into each side.
+    Image row = grey(3, 1, {0, 100, 200});
+    areaAverage(row, 2, 1);
+    EXPECT_EQ((std::vector<int>{33, 167}), levels(row));
+}
+
+TEST(Resample, BilinearKeepsEdgesAndSameSize) {
+    Image im = grey(3, 2, {10, 20, 30, 40, 50, 60});
+    Image same;
+    same.Copy(im);
+    ASSERT_TRUE(bilinearResize(same, 3, 2));
+    EXPECT_EQ(levels(im), levels(same));
+    // Enlarging 2 -> 4: x = 0, 0.5, 1, 1.5; the last column repeats itself
+    // rather than mixing with black.
+    Image row = grey(2, 1, {100, 200});
+    ASSERT_TRUE(bilinearResize(row, 4, 1));
+    EXPECT_EQ((std::vector<int>{100, 150, 200, 200}), levels(row));
+}
+
+TEST(Resample, BicubicOvershootIsClamped) {
+    Image edge = grey(4, 1, {0, 0, 255, 255});
+    bicubicResize(edge, 16, 1);
+    std::vector<int> v = levels(edge);
+    // Left of the edge the cubic dips below 0 and right of it rises above
+    // 255: both are clamped instead of wrapping round.
+    EXPECT_EQ(0, v[0]);
+    EXPECT_EQ(255, v[15]);
+    for (int i = 1; i < 16; ++i) EXPECT_GE(v[i] + 1, v[i - 1] - 70) << i;  // no wrap-around jumps
+    EXPECT_DOUBLE_EQ(1.0, cubicWeight(0));
+    EXPECT_DOUBLE_EQ(0.0, cubicWeight(1));
+    EXPECT_DOUBLE_EQ(0.0, cubicWeight(2));
+    EXPECT_DOUBLE_EQ(-0.125, cubicWeight(1.5));
+    EXPECT_DOUBLE_EQ(0.625, cubicWeight(-0.5));
+}
+
+struct Changer : testing::Test {
+    FakeApp f;
+    WallpaperChanger changer{f.app};
+    Changer() {
+        f.read("");
+        f.app.szTempPath = P({"w", ""});
+    }
+    std::string out() { return f.fs.files[P({"w", "corvella.bmp"})]; }
+    // A pixel of the written 24-bit bottom-up bitmap.
+    RGBQuad at(const std::string& bmp, int x, int y) {
+        int w = f.desktop.screen.width, h = f.desktop.screen.height;
+        std::size_t stride = (3 * std::size_t(w) + 3) & ~std::size_t(3);
+        std::size_t off = 54 + std::size_t(h - 1 - y) * stride + 3 * std::size_t(x);
+        return RGBQuad{std::uint8_t(bmp[off]), std::uint8_t(bmp[off + 1]), std::uint8_t(bmp[off + 2]), 0};
+    }
+    // An image whose top-left pixel is red and the rest blue, to find copies.
+    Image marked(std::uint32_t w, std::uint32_t h) {
+        Image im;
+        im.Create(w, h, 24);
+        for (std::uint32_t y = 0; y < h; ++y)
+            for (std::uint32_t x = 0; x < w; ++x) im.SetPixelColor(x, y, RGBQuad{200, 0, 0, 0});
+        im.SetPixelColor(0, 0, RGBQuad{0, 0, 255, 0});
+        return im;
+    }
+    bool isMark(const std::string& bmp, int x, int y) { return at(bmp, x, y).red == 255; }
+};
+
+TEST_F(Changer, SepiaOfWhiteAndOfAColour) {
+    Image im;
+    im.Create(2, 1, 24);
+    im.SetPixelColor(0, 0, RGBQuad{255, 255, 255, 0});
+    im.SetPixelColor(1, 0, RGBQuad{200, 150, 100, 0});
+    changer.sepiaFilter(im);
+    RGBQuad w = im.GetPixelColor(0, 0), c = im.GetPixelColor(1, 0);
+    EXPECT_EQ((std::vector<int>{240, 200, 145}), (std::vector<int>{w.red, w.green, w.blue}));
+    EXPECT_EQ((std::vector<int>{131, 109, 79}), (std::vector<int>{c.red, c.green, c.blue}));
+}
+
+TEST_F(Changer, EffectsRunInTheirOrder) {
+    f.app.bGraphWhiteAndBlack = f.app.bGraphSepiaColor = f.app.bGraphNegative = 1;
+    Image im = grey(2, 1, {0, 200});
+    im.SetPixelColor(0, 0, RGBQuad{0, 0, 255, 0});
+    changer.ApplyEffects(im);
+    EXPECT_EQ(8, im.GetBpp());  // grey wins over sepia
+    EXPECT_EQ((std::vector<int>{255 - 76, 55}), levels(im));
+    f.app.bGraphWhiteAndBlack = f.app.bGraphSepiaColor = f.app.bGraphNegative = 0;
+    f.app.bGraphDitherType1 = f.app.bGraphDitherType2 = 1;
+    Image flat = grey(4, 4, std::vector<int>(16, 128));
+    changer.ApplyEffects(flat);
+    EXPECT_EQ(1, flat.GetBpp());
+    // Error diffusion, not the ordered pattern: level 128 is black first.
+    EXPECT_EQ(0, flat.GetPixelIndex(0, 0));
+}
+
+TEST_F(Changer, TileAlignsACopyOnTheBasePoint) {
+    f.app.nMethod = 0;
+    f.app.nTileStartPoint = 4;
+    Image im = marked(100, 100);
+    ASSERT_TRUE(changer.createTempFile(im));
+    std::string bmp = out();
+    ASSERT_EQ(54u + 1024 * 3 * 768, bmp.size());
+    EXPECT_EQ(std::string("BM\0\0\0\0", 6), bmp.substr(0, 6));
+    EXPECT_TRUE(isMark(bmp, 462, 334));
+    EXPECT_TRUE(isMark(bmp, 62, 34));   // x0 = -38, y0 = -66: copies every 100 from there
+    EXPECT_FALSE(isMark(bmp, 0, 0));
+    EXPECT_TRUE(f.desktop.tileWallpaper.empty());
+}
+
+TEST_F(Changer, FitWithAspectStacksCopiesAroundTheCentre) {
+    f.app.nMethod = 2;
+    f.app.bPreserveAspect = 1;
+    f.app.nTileStartPoint = 4;
+    f.app.nResizeMethod = 0;
+    Image im = marked(1600, 900);
+    ASSERT_TRUE(changer.createTempFile(im));
+    std::string bmp = out();
+    // Tiles of 1024 x 576 at y = -480, 96 and 672.
+    EXPECT_TRUE(isMark(bmp, 0, 96));
+    EXPECT_TRUE(isMark(bmp, 0, 672));
+    EXPECT_FALSE(isMark(bmp, 0, 95));
+    EXPECT_FALSE(isMark(bmp, 0, 0));
+}
+
+TEST_F(Changer, StyleByShareOfTheScreen) {
+    struct {
+        int method;
+        std::uint32_t w, h;
+        bool centred;
+    } cases[] = {{3, 480, 480, true}, {4, 480, 480, false}, {3, 600, 400, false}, {1, 10, 10, true}};
+    for (const auto& c : cases) {
+        f.app.nMethod = c.method;
+        f.app.nShikii = 30;
+        f.desktop.tileWallpaper.clear();
+        Image im = marked(c.w, c.h);
+        ASSERT_TRUE(changer.createTempFile(im));
+        EXPECT_EQ(c.centred, changer.centred) << c.method << " " << c.w;
+        if (c.centred) {
+            EXPECT_EQ(std::vector<std::string>{"0"}, f.desktop.tileWallpaper);
+            EXPECT_EQ(c.w, static_cast<std::uint32_t>(std::uint8_t(out()[18]) | std::uint8_t(out()[19]) << 8));
+        }
+    }
+}
+
+TEST_F(Changer, ThinImageFitsToAtLeastOnePixel) {
+    f.app.nMethod = 2;
+    f.app.bPreserveAspect = 1;
+    f.app.nResizeMethod = 1;
+    f.desktop.screen = {64, 48};
+    Image im = marked(1, 5000);
+    ASSERT_TRUE(changer.createTempFile(im));
+    EXPECT_EQ(1u, im.GetWidth());
+    // 5000 * (1 / (5000 / 48.0)) falls just short of 48 and is truncated.
+    EXPECT_EQ(47u, im.GetHeight());
+}
+
+TEST_F(Changer, UnknownStyleTilesFromTheCorner) {
+    f.app.nMethod = 9;
+    f.app.nTileStartPoint = 8;
+    Image im = marked(100, 100);
+    ASSERT_TRUE(changer.createTempFile(im));
+    EXPECT_TRUE(isMark(out(), 0, 0));
+    EXPECT_TRUE(isMark(out(), 100, 700));
+}
+
+TEST_F(Changer, FailedWriteKeepsThePreviousBitmap) {
+    f.fs.files[P({"w", "corvella.bmp"})] = "previous";
+    f.fs.failWrites = true;
+    Image im = marked(10, 10);
+    try {
+        changer.createTempFile(im);
+        FAIL() << "no error thrown";
+    } catch (const ChangeError& e) {
+        EXPECT_EQ(P({"w", ""}) + "corvella.bmp が開けません", e.what());
+    }
+    EXPECT_EQ("previous", out());
+}
+
+}  // namespace
