@@ -4,7 +4,8 @@
 #
 # The native build links Debian's image libraries; the Windows builds link
 # ones that scripts/build-deps.sh cross-builds with nasm, dpkg-dev (to unpack
-# Debian's source packages) and the MinGW zlib.
+# Debian's source packages) and the MinGW zlib. The fuzz build needs clang
+# and its sanitizer and libFuzzer runtimes, which clang only recommends.
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,7 @@ packages=(
     wine64
     libjpeg62-turbo-dev libpng-dev libtiff-dev
     nasm dpkg-dev libz-mingw-w64-dev
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,7 +1,9 @@
 #!/bin/bash
 # Installs what is missing, builds every preset and runs every test: natively,
 # and the x86_64 Windows build under Wine. The i686 release build is compiled
-# and linked; these machines cannot run 32-bit code.
+# and linked; these machines cannot run 32-bit code. Last come the decoder
+# fuzz targets, built with clang and sanitizers, each fuzzing briefly from its
+# seeds and replaying its saved regression inputs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -10,7 +12,7 @@ scripts/setup.sh
 # per triple; this returns at once when both prefixes are complete.
 scripts/build-deps.sh x86_64-w64-mingw32 i686-w64-mingw32
 
-for preset in native win64 win32; do
+for preset in native win64 win32 fuzz; do
     echo "== build $preset"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
@@ -38,4 +40,6 @@ echo "== tests native"
 ctest --preset native -j2 || status=1
 echo "== tests win64 (Wine)"
 ctest --preset win64 -j2 || status=1
+echo "== tests fuzz"
+ctest --preset fuzz -j2 || status=1
 exit $status

@@ -228,6 +228,7 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
     UseSystemCodePage();
+    UsePlatformImaging();
     if (argc < 2) {
         std::fputs("corvella-cli: no command given (corvella-cli --help shows the usage)\n", stderr);
         return 2;

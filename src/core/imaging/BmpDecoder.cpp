@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "core/imaging/Decoders.h"
@@ -17,9 +18,11 @@
 // - Uncompressed pixels must all be in the file; only the padding of the
 //   last row may be missing, since writers commonly leave it out.
 // - A run-length stream that ends before its end-of-bitmap mark leaves the
-//   remaining pixels black and still loads: the headers were sound, and most
-//   of a picture is worth more than none. Runs and deltas that reach past the
-//   edges are clipped, never wrapped to the next row.
+//   remaining pixels at index 0 and still loads: the headers were sound, and
+//   most of a picture is worth more than none. Pixels skipped by a delta stay
+//   at index 0 too. Runs and deltas that reach past the edges are clipped,
+//   never wrapped to the next row. Since a few bytes can end a bitmap of any
+//   size, only the image size cap bounds what such a file allocates.
 // - Alpha comes only from an alpha mask: the one in a 56-, 108- or 124-byte
 //   header, or the fourth mask after a 40-byte header with alpha bitfields.
 //   The 32-bit pixels of a plain 40-byte header are blue, green, red and an
@@ -34,8 +37,7 @@ constexpr std::size_t kFileHeader = 14;
 
 std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::uint32_t le32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
 }
 
 // One channel of a 16- or 32-bit pixel, given by its bit mask and widened to
@@ -95,11 +97,15 @@ void playRle(const std::uint8_t* p, const std::uint8_t* end, Image& image, int b
     while (row && end - p >= 2) {
         const std::uint8_t count = p[0], value = p[1];
         p += 2;
+        if (count && bpp == 8) {
+            if (x < width)
+                std::memset(row + x, value, static_cast<std::size_t>(std::min<std::uint64_t>(count, width - x)));
+            x += count;
+            continue;
+        }
         if (count) {
-            // An encoded run repeats one index, or for 4 bits alternates the
-            // two nibbles of the byte, high one first.
-            for (unsigned k = 0; k < count; ++k)
-                put(bpp == 8 ? value : static_cast<std::uint8_t>(k & 1 ? value & 0x0F : value >> 4));
+            // A 4-bit run alternates the two nibbles of its byte, high first.
+            for (unsigned k = 0; k < count; ++k) put(static_cast<std::uint8_t>(k & 1 ? value & 0x0F : value >> 4));
             continue;
         }
         switch (value) {
@@ -108,8 +114,7 @@ void playRle(const std::uint8_t* p, const std::uint8_t* end, Image& image, int b
             ++line;
             seekLine();
             break;
-        case 1:
-            return;
+        case 1: return;
         case 2:
             if (end - p < 2) return;
             x += p[0];
@@ -123,8 +128,8 @@ void playRle(const std::uint8_t* p, const std::uint8_t* end, Image& image, int b
             const std::size_t bytes = bpp == 8 ? value : (value + 1u) / 2;
             const std::size_t avail = static_cast<std::size_t>(end - p);
             const std::size_t have = bytes < avail ? bytes : avail;
-            const unsigned pixels = bpp == 8 ? static_cast<unsigned>(have)
-                                             : static_cast<unsigned>(have * 2 < value ? have * 2 : value);
+            const unsigned pixels =
+                bpp == 8 ? static_cast<unsigned>(have) : static_cast<unsigned>(have * 2 < value ? have * 2 : value);
             for (unsigned k = 0; k < pixels; ++k)
                 put(bpp == 8 ? p[k] : static_cast<std::uint8_t>(k & 1 ? p[k >> 1] & 0x0F : p[k >> 1] >> 4));
             const std::size_t padded = (bytes + 1) & ~std::size_t(1);
@@ -179,8 +184,7 @@ bool decodeBmp(const std::uint8_t* data, std::size_t size, Image& image) {
     case kAlphaBitfields:
         if (bpp != 16 && bpp != 32) return false;
         break;
-    default:
-        return false;
+    default: return false;
     }
 
     // Colour masks: fixed for plain pixels, after a 40-byte header or inside

@@ -22,25 +22,25 @@ constexpr std::size_t kHugeThreshold = 4u << 20;
 
 PixelMemory::~PixelMemory() { release(); }
 
-PixelMemory::PixelMemory(PixelMemory&& other) noexcept
-    : data_(other.data_), size_(other.size_), mapped_(other.mapped_) {
-    other.data_ = nullptr;
-    other.size_ = 0;
-    other.mapped_ = false;
-}
+PixelMemory::PixelMemory(PixelMemory&& other) noexcept { *this = std::move(other); }
 
 PixelMemory& PixelMemory::operator=(PixelMemory&& other) noexcept {
     if (this != &other) {
         release();
-        data_ = other.data_;
-        size_ = other.size_;
-        mapped_ = other.mapped_;
-        other.data_ = nullptr;
-        other.size_ = 0;
-        other.mapped_ = false;
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        std::swap(release_, other.release_);
+        std::swap(context_, other.context_);
     }
     return *this;
 }
+
+namespace {
+void freeBlock(std::uint8_t* data, std::size_t, void*) { std::free(data); }
+#if defined(__linux__)
+void unmapBlock(std::uint8_t* data, std::size_t size, void*) { ::munmap(data, size); }
+#endif
+}  // namespace
 
 bool PixelMemory::allocate(std::size_t bytes) {
     release();
@@ -50,32 +50,30 @@ bool PixelMemory::allocate(std::size_t bytes) {
         void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED) return false;
         ::madvise(p, bytes, MADV_HUGEPAGE);  // a hint; without it the memory still works
-        data_ = static_cast<std::uint8_t*>(p);
-        size_ = bytes;
-        mapped_ = true;
+        adopt(static_cast<std::uint8_t*>(p), bytes, unmapBlock, nullptr);
         return true;
     }
 #endif
-    data_ = static_cast<std::uint8_t*>(std::calloc(bytes, 1));
-    if (!data_) return false;
-    size_ = bytes;
+    auto* p = static_cast<std::uint8_t*>(std::calloc(bytes, 1));
+    if (!p) return false;
+    adopt(p, bytes, freeBlock, nullptr);
     return true;
 }
 
+void PixelMemory::adopt(std::uint8_t* data, std::size_t size, Releaser release, void* context) {
+    this->release();
+    data_ = data;
+    size_ = size;
+    release_ = release;
+    context_ = context;
+}
+
 void PixelMemory::release() {
-    if (!data_) return;
-#if defined(__linux__)
-    if (mapped_) {
-        ::munmap(data_, size_);
-    } else {
-        std::free(data_);
-    }
-#else
-    std::free(data_);
-#endif
+    if (data_ && release_) release_(data_, size_, context_);
     data_ = nullptr;
     size_ = 0;
-    mapped_ = false;
+    release_ = nullptr;
+    context_ = nullptr;
 }
 
 // ---- Sizes --------------------------------------------------------------
@@ -107,6 +105,19 @@ bool Image::Create(std::uint32_t width, std::uint32_t height, int bpp, int /*typ
     if (width == 0 || height == 0 || stride == 0) return false;
     if (std::uint64_t(stride) * height > maxBytes()) return false;
     if (!pixels_.allocate(stride * height)) return false;
+    width_ = width;
+    height_ = height;
+    bpp_ = bpp;
+    stride_ = stride;
+    if (bpp <= 8) SetGrayPalette();
+    return true;
+}
+
+bool Image::Attach(std::uint32_t width, std::uint32_t height, int bpp, PixelMemory memory) {
+    Destroy();
+    std::size_t stride = rowBytes(width, bpp);
+    if (width == 0 || height == 0 || stride == 0 || memory.size() / stride < height) return false;
+    pixels_ = std::move(memory);
     width_ = width;
     height_ = height;
     bpp_ = bpp;

@@ -28,6 +28,10 @@ inline bool operator==(const RGBQuad& a, const RGBQuad& b) {
 // more than decoding a photo into them.
 class PixelMemory {
 public:
+    // Frees a block that came from elsewhere: the data, its size and the
+    // context given with it.
+    using Releaser = void (*)(std::uint8_t* data, std::size_t size, void* context);
+
     PixelMemory() = default;
     ~PixelMemory();
     PixelMemory(const PixelMemory&) = delete;
@@ -36,14 +40,18 @@ public:
     PixelMemory& operator=(PixelMemory&& other) noexcept;
 
     bool allocate(std::size_t bytes);
+    // Takes over zero-filled memory that another allocator made.
+    void adopt(std::uint8_t* data, std::size_t size, Releaser release, void* context);
     void release();
     std::uint8_t* data() const { return data_; }
     std::size_t size() const { return size_; }
+    void* context() const { return context_; }
 
 private:
     std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
-    bool mapped_ = false;
+    Releaser release_ = nullptr;
+    void* context_ = nullptr;
 };
 
 class Image {
@@ -63,6 +71,10 @@ public:
     // A black image; palette images get a grey ramp (1 bit: black and white).
     // False, with the image left empty, when the size cannot be held.
     bool Create(std::uint32_t width, std::uint32_t height, int bpp, int type = 0);
+    // Creates the image over pixel memory that another allocator made; the
+    // memory must hold height rows of rowBytes(width, bpp).
+    bool Attach(std::uint32_t width, std::uint32_t height, int bpp, PixelMemory memory);
+    const PixelMemory& memory() const { return pixels_; }
     void Destroy();
 
     // Decodes the file with the decoder of format (1 BMP, 2 JPEG, 3 PNG,

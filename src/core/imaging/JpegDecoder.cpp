@@ -112,10 +112,12 @@ bool readJpeg(jpeg_decompress_struct& cinfo, ErrorState& err, jpeg_progress_mgr&
     jpeg_create_decompress(&cinfo);
     progress.progress_monitor = onProgress;
     cinfo.progress = &progress;
-    // Whatever the library buffers for multi-scan files (a coefficient per
-    // sample) may not outgrow what an image may hold; past it the library
-    // reports an error instead of allocating.
-    cinfo.mem->max_memory_to_use = static_cast<long>(std::min<std::size_t>(Image::maxPixelBytes(), LONG_MAX));
+    // A multi-scan file is buffered whole as coefficients, two bytes a
+    // sample: up to eight bytes a pixel for four components against the
+    // three the decoded image takes. Past three times an image's limit the
+    // library reports an error instead of allocating.
+    const std::size_t limit = Image::maxPixelBytes(), largest = static_cast<std::size_t>(LONG_MAX);
+    cinfo.mem->max_memory_to_use = static_cast<long>(limit > largest / 3 ? largest : 3 * limit);
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) return false;
 
@@ -194,7 +196,9 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, Image& image) {
     // The memory source takes an unsigned long, 32 bits on Windows.
     if (!looksLikeJpeg(data, size) || size > ULONG_MAX) return false;
     Decompressor d;
-    return readJpeg(d.cinfo, d.err, d.progress, data, size, image);
+    if (readJpeg(d.cinfo, d.err, d.progress, data, size, image)) return true;
+    image.Destroy();
+    return false;
 }
 
 }  // namespace imaging

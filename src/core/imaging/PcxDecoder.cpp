@@ -87,12 +87,8 @@ bool decodePcx(const std::uint8_t* data, std::size_t size, Image& image) {
         const std::uint8_t* s = line.data();
         std::uint8_t* d = image.row(y);
         switch (outBpp) {
-        case 1:
-            std::memcpy(d, s, (std::size_t(width) + 7) / 8);
-            break;
-        case 8:
-            std::memcpy(d, s, width);
-            break;
+        case 1: std::memcpy(d, s, (std::size_t(width) + 7) / 8); break;
+        case 8: std::memcpy(d, s, width); break;
         case 4:
             for (std::uint32_t x = 0; x < width; ++x) {
                 const std::size_t byte = x >> 3;

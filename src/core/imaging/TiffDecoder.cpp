@@ -1,8 +1,221 @@
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include <tiffio.h>
+
 #include "core/imaging/Decoders.h"
 
-namespace imaging {
+// TIFF through libtiff, read from the buffer in memory.
+//
+// Only the first picture of the file is read, and every picture becomes 24
+// bits: libtiff's RGBA reader turns every photometric kind it supports
+// (bilevel, grey, palette, RGB, YCbCr, CMYK, CIE L*a*b*) at every depth into
+// eight bits a channel, and one path for all of them is worth more than
+// keeping the palette of the rare palette or bilevel file.
+//
+// Alpha comes from an extra sample marked as associated or unassociated
+// alpha, and gives an alpha plane only when some pixel is not fully opaque.
+// The RGBA reader hands colours over premultiplied by alpha in both cases;
+// they are divided back here, so partly transparent pixels of a file with
+// unassociated alpha come back within rounding of what was stored.
+//
+// The picture is converted a strip (or a row of tiles) at a time through a
+// buffer of that height, so that memory beyond the image itself stays small
+// for the usual files with many strips. The rows come in the order the file
+// stores them and are placed here by the Orientation tag: bottom-up and
+// mirrored layouts are undone. The transposed orientations (5 to 8) are
+// treated as their untransposed counterparts, as libtiff's own readers do.
+//
+// libtiff's warnings and errors go to handlers of this file's own that print
+// nothing; any error while reading pixels fails the load.
 
-// Placeholder until the decoder is written.
-bool DecodeTiff(const std::uint8_t*, std::size_t, Image&) { return false; }
+namespace imaging {
+namespace {
+
+struct Source {
+    const std::uint8_t* data;
+    std::uint64_t size;
+    std::uint64_t pos;
+};
+
+tmsize_t readProc(thandle_t handle, void* buffer, tmsize_t length) {
+    Source* s = static_cast<Source*>(handle);
+    if (length < 0) return -1;
+    if (s->pos >= s->size) return 0;
+    const std::uint64_t n = std::min<std::uint64_t>(static_cast<std::uint64_t>(length), s->size - s->pos);
+    std::memcpy(buffer, s->data + s->pos, static_cast<std::size_t>(n));
+    s->pos += n;
+    return static_cast<tmsize_t>(n);
+}
+
+tmsize_t writeProc(thandle_t, void*, tmsize_t) { return -1; }
+
+// Offsets are unsigned, so a step backwards arrives as a wrapped-around
+// value; unsigned addition wraps it back. Positions past the end are allowed
+// and read nothing.
+toff_t seekProc(thandle_t handle, toff_t offset, int whence) {
+    Source* s = static_cast<Source*>(handle);
+    switch (whence) {
+    case SEEK_SET: s->pos = offset; break;
+    case SEEK_CUR: s->pos += offset; break;
+    case SEEK_END: s->pos = s->size + offset; break;
+    default: return static_cast<toff_t>(-1);
+    }
+    return s->pos;
+}
+
+int closeProc(thandle_t) { return 0; }
+toff_t sizeProc(thandle_t handle) { return static_cast<Source*>(handle)->size; }
+int mapProc(thandle_t, void**, toff_t*) { return 0; }
+void unmapProc(thandle_t, void*, toff_t) {}
+
+int quiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+bool looksLikeTiff(const std::uint8_t* d, std::size_t size) {
+    if (size < 8) return false;
+    // Classic TIFF has version 42, BigTIFF 43, in the byte order the first
+    // two bytes name.
+    return (d[0] == 'I' && d[1] == 'I' && (d[2] == 42 || d[2] == 43) && d[3] == 0) ||
+           (d[0] == 'M' && d[1] == 'M' && d[2] == 0 && (d[3] == 42 || d[3] == 43));
+}
+
+class TiffFile {
+public:
+    explicit TiffFile(Source& source) {
+        TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+        if (!options) return;
+        TIFFOpenOptionsSetErrorHandlerExtR(options, quiet, nullptr);
+        TIFFOpenOptionsSetWarningHandlerExtR(options, quiet, nullptr);
+        // No single buffer of libtiff's may be larger than an image may be.
+        const std::size_t limit =
+            std::min<std::size_t>(Image::maxPixelBytes(), static_cast<std::size_t>(std::numeric_limits<tmsize_t>::max()));
+        TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(limit));
+        // "m": the buffer is read through readProc, never mapped, so libtiff
+        // cannot be tempted to write into memory that is not ours.
+        tif = TIFFClientOpenExt("memory", "rm", &source, readProc, writeProc, seekProc, closeProc, sizeProc,
+                                mapProc, unmapProc, options);
+        TIFFOpenOptionsFree(options);
+    }
+    ~TiffFile() {
+        if (tif) TIFFClose(tif);
+    }
+    TiffFile(const TiffFile&) = delete;
+    TiffFile& operator=(const TiffFile&) = delete;
+
+    TIFF* tif = nullptr;
+};
+
+class RgbaReader {
+public:
+    RgbaReader() { std::memset(&img, 0, sizeof img); }
+    ~RgbaReader() {
+        if (begun) TIFFRGBAImageEnd(&img);
+    }
+    RgbaReader(const RgbaReader&) = delete;
+    RgbaReader& operator=(const RgbaReader&) = delete;
+
+    bool begin(TIFF* tif) {
+        char message[1024] = {};
+        if (!TIFFRGBAImageOK(tif, message)) return false;
+        begun = TIFFRGBAImageBegin(&img, tif, 1, message) != 0;
+        return begun;
+    }
+
+    TIFFRGBAImage img;
+    bool begun = false;
+};
+
+std::uint8_t unpremultiply(std::uint32_t c, std::uint32_t a) {
+    return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
+}
+
+}  // namespace
+
+namespace {
+
+bool readTiff(const std::uint8_t* data, std::size_t size, Image& image) {
+    Source source{data, size, 0};
+    TiffFile file(source);
+    if (!file.tif) return false;
+    TIFF* tif = file.tif;
+
+    RgbaReader reader;
+    if (!reader.begin(tif)) return false;
+    TIFFRGBAImage& img = reader.img;
+    const std::uint32_t width = img.width, height = img.height;
+    // Checked before the band buffer is sized: Create refuses what an image
+    // may not hold.
+    if (!image.Create(width, height, 24)) return false;
+
+    std::uint32_t band = 0;
+    if (TIFFIsTiled(tif)) {
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &band);
+    } else {
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &band);
+    }
+    band = std::max<std::uint32_t>(1, std::min(band, height));
+
+    // Asking for the file's own orientation makes the reader hand rows over
+    // in stored order, which are then placed below.
+    const std::uint16_t orientation = img.orientation;
+    img.req_orientation = orientation;
+    bool flipRows = false, mirror = false;
+    switch (orientation) {
+    case ORIENTATION_TOPRIGHT: case ORIENTATION_RIGHTTOP: mirror = true; break;
+    case ORIENTATION_BOTRIGHT: case ORIENTATION_RIGHTBOT: mirror = flipRows = true; break;
+    case ORIENTATION_BOTLEFT: case ORIENTATION_LEFTBOT: flipRows = true; break;
+    default: break;
+    }
+    const bool fileHasAlpha = img.alpha == EXTRASAMPLE_ASSOCALPHA || img.alpha == EXTRASAMPLE_UNASSALPHA;
+
+    std::vector<std::uint32_t> raster(std::size_t(width) * band);
+    for (std::uint32_t first = 0; first < height; first += band) {
+        const std::uint32_t rows = std::min(band, height - first);
+        img.row_offset = static_cast<int>(first);
+        img.col_offset = 0;
+        if (!TIFFRGBAImageGet(&img, raster.data(), width, rows)) return false;
+        for (std::uint32_t i = 0; i < rows; ++i) {
+            const std::uint32_t y = flipRows ? height - 1 - (first + i) : first + i;
+            const std::uint32_t* in = raster.data() + std::size_t(i) * width;
+            std::uint8_t* out = image.row(y);
+            for (std::uint32_t x = 0; x < width; ++x) {
+                const std::uint32_t p = in[x];
+                const std::uint32_t dx = mirror ? width - 1 - x : x;
+                std::uint32_t r = TIFFGetR(p), g = TIFFGetG(p), b = TIFFGetB(p);
+                const std::uint32_t a = TIFFGetA(p);
+                if (fileHasAlpha && a < 255) {
+                    // Pixels placed before the first transparent one keep
+                    // the plane's opaque start value.
+                    if (!image.hasAlpha() && !image.AlphaCreate()) return false;
+                    image.alphaRow(y)[dx] = static_cast<std::uint8_t>(a);
+                    if (a == 0) {
+                        r = g = b = 0;
+                    } else {
+                        r = unpremultiply(r, a);
+                        g = unpremultiply(g, a);
+                        b = unpremultiply(b, a);
+                    }
+                }
+                std::uint8_t* d = out + 3 * std::size_t(dx);
+                d[0] = static_cast<std::uint8_t>(b);
+                d[1] = static_cast<std::uint8_t>(g);
+                d[2] = static_cast<std::uint8_t>(r);
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DecodeTiff(const std::uint8_t* data, std::size_t size, Image& image) {
+    if (!looksLikeTiff(data, size)) return false;
+    if (readTiff(data, size, image)) return true;
+    image.Destroy();
+    return false;
+}
 
 }  // namespace imaging

@@ -5,6 +5,12 @@
 
 #include "core/imaging/Image.h"
 
+// Makes the canvas's pixel memory. Windows builds install one that creates a
+// DIB section, so that the canvas is a bitmap the system can draw; without one
+// the canvas is plain memory.
+using CanvasAllocator = bool (*)(int width, int height, int bits, imaging::PixelMemory& memory);
+void SetCanvasAllocator(CanvasAllocator allocator);
+
 class CpxDib {
 public:
     // A black canvas. Depths of 15 bits or fewer are refused, as are sizes

@@ -33,3 +33,7 @@ Ports SystemPorts() {
 // Natively the data text is taken to be code page 932, the code page of the
 // settings files the program was made for.
 void UseSystemCodePage() {}
+
+// There is no metafile player here; the imaging kit's table keeps its empty
+// entry and metafiles fail to load.
+void UsePlatformImaging() {}

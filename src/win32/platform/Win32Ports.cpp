@@ -1,8 +1,11 @@
 #include <windows.h>
 
+#include "core/imaging/Decoders.h"
 #include "core/ports/Desktop.h"
 #include "core/ports/SystemPorts.h"
 #include "core/text/Mbcs.h"
+#include "win32/platform/MetafileDecoder.h"
+#include "win32/platform/DibCanvas.h"
 #include "win32/platform/Win32FileSystem.h"
 #include "win32/settings/RegistryProfileStore.h"
 
@@ -44,4 +47,9 @@ void UseSystemCodePage() {
         ++pairs;
     }
     mbcs::setLeadByteRanges(ranges, pairs);
+}
+
+void UsePlatformImaging() {
+    imaging::SetMetafileDecoder(DecodeWindowsMetafile);
+    UseDibSectionCanvas();
 }

@@ -1,0 +1,52 @@
+# The test of one fuzz target:
+#
+#   cmake -DFUZZER=path -DSEEDS=dir -DREGRESSIONS=dir -DSCRATCH=dir -DRUNS=n -P run_corpus.cmake
+#
+# First every regression input is run on its own, exactly as it was saved
+# (a fuzzing session would cut inputs longer than -max_len). Then the target
+# fuzzes for RUNS executions over a copy of the seeds and the regression
+# inputs in SCRATCH: libFuzzer adds the inputs it finds to its first corpus
+# folder, and neither the source tree nor the seeds may change. A crash, a
+# leak or a sanitizer report makes libFuzzer exit with an error, which fails
+# the test; the input it saved is named in the message. libFuzzer draws a
+# new random seed each time (it prints it as "INFO: Seed:"), so every run of
+# the test tries different inputs, and a failure is kept as that input.
+foreach(var IN ITEMS FUZZER SEEDS REGRESSIONS SCRATCH RUNS)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "run_corpus.cmake: ${var} is not set")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE "${SCRATCH}")
+file(MAKE_DIRECTORY "${SCRATCH}/corpus" "${SCRATCH}/crashes")
+set(artifacts "-artifact_prefix=${SCRATCH}/crashes/")
+
+file(GLOB seeds LIST_DIRECTORIES false "${SEEDS}/*")
+if(NOT seeds)
+  message(FATAL_ERROR "No seeds in ${SEEDS}: build the fuzz preset, which writes them.")
+endif()
+# Dot files only keep the regression folders in git.
+file(GLOB regressions LIST_DIRECTORIES false "${REGRESSIONS}/*")
+list(FILTER regressions EXCLUDE REGEX "/\\.[^/]*$")
+
+if(regressions)
+  execute_process(COMMAND "${FUZZER}" "${artifacts}" ${regressions} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "A regression input in ${REGRESSIONS} fails again (exit status ${status}); "
+                        "the report is above.")
+  endif()
+endif()
+
+file(COPY ${seeds} ${regressions} DESTINATION "${SCRATCH}/corpus")
+execute_process(
+  COMMAND "${FUZZER}" -runs=${RUNS} -max_len=65536 -rss_limit_mb=2048 -print_final_stats=1
+          "${artifacts}" "${SCRATCH}/corpus"
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  file(GLOB found "${SCRATCH}/crashes/*")
+  if(found)
+    message(FATAL_ERROR "The fuzzer failed (exit status ${status}); the report is above. It saved the "
+                        "input as ${found}: copy it into ${REGRESSIONS}/ before the next run deletes it.")
+  endif()
+  message(FATAL_ERROR "The fuzzer failed (exit status ${status}) without saving an input; the report is above.")
+endif()

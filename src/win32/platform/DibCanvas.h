@@ -1,0 +1,3 @@
+#pragma once
+// Makes the wallpaper canvas a DIB section from now on.
+void UseDibSectionCanvas();
