@@ -42,7 +42,8 @@ done
 measure() {
     local times=() mems=() i out
     for i in $(seq "$runs"); do
-        out=$( { /usr/bin/time -f '%e %M' "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
+        /usr/bin/time -f '%e %M' -o "$data/time.txt" "$@" >/dev/null 2>&1 || true
+        out=$(tail -1 "$data/time.txt")
         times+=("${out% *}")
         mems+=("${out#* }")
     done

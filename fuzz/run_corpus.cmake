@@ -1,17 +1,25 @@
 # The test of one fuzz target:
 #
-#   cmake -DFUZZER=path -DSEEDS=dir -DREGRESSIONS=dir -DSCRATCH=dir -DRUNS=n -P run_corpus.cmake
+#   cmake -DFUZZER=path -DSEEDS=dir -DREGRESSIONS=dir -DSCRATCH=dir -DRUNS=n -DSECONDS=s
+#         -P run_corpus.cmake
 #
 # First every regression input is run on its own, exactly as it was saved
 # (a fuzzing session would cut inputs longer than -max_len). Then the target
-# fuzzes for RUNS executions over a copy of the seeds and the regression
-# inputs in SCRATCH: libFuzzer adds the inputs it finds to its first corpus
-# folder, and neither the source tree nor the seeds may change. A crash, a
-# leak or a sanitizer report makes libFuzzer exit with an error, which fails
-# the test; the input it saved is named in the message. libFuzzer draws a
-# new random seed each time (it prints it as "INFO: Seed:"), so every run of
-# the test tries different inputs, and a failure is kept as that input.
-foreach(var IN ITEMS FUZZER SEEDS REGRESSIONS SCRATCH RUNS)
+# fuzzes for RUNS executions, or SECONDS if that comes first, over a copy of
+# the seeds and the regression inputs in SCRATCH: libFuzzer adds the inputs
+# it finds to its first corpus folder, and neither the source tree nor the
+# seeds may change. The time only bounds the effort and decides nothing: the
+# mutations drift towards pictures of the largest size allowed, and a few of
+# those (a progressive JPEG of 6144 x 6144, say) take half a second each
+# under the sanitizers, which would let a session of fixed length run for
+# minutes.
+#
+# A crash, a leak or a sanitizer report makes libFuzzer exit with an error,
+# which fails the test; the input it saved is named in the message.
+# libFuzzer draws a new random seed each time (it prints it as "INFO:
+# Seed:"), so every run of the test tries different inputs, and a failure is
+# kept as that input.
+foreach(var IN ITEMS FUZZER SEEDS REGRESSIONS SCRATCH RUNS SECONDS)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "run_corpus.cmake: ${var} is not set")
   endif()
@@ -39,7 +47,8 @@ endif()
 
 file(COPY ${seeds} ${regressions} DESTINATION "${SCRATCH}/corpus")
 execute_process(
-  COMMAND "${FUZZER}" -runs=${RUNS} -max_len=65536 -rss_limit_mb=2048 -print_final_stats=1
+  COMMAND "${FUZZER}" -runs=${RUNS} -max_total_time=${SECONDS} -max_len=65536 -rss_limit_mb=2048
+          -print_final_stats=1
           "${artifacts}" "${SCRATCH}/corpus"
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

@@ -202,16 +202,13 @@ int render(CPictoraApp& app, CheckedFileSystem& fs, const Arguments& args) {
     ports.desktop = &desktop;
     app.setPorts(ports);
 
-    imaging::Image image;
-    if (!LoadImageFile(args.words[0], image)) {
-        std::fprintf(stderr, "corvella-cli: cannot load the image %s\n", args.words[0].c_str());
-        return 1;
-    }
     WallpaperChanger changer(app);
-    changer.ApplyEffects(image);
     changer.outputPath = args.words[1];
     try {
-        changer.createTempFile(image);
+        if (!changer.renderFile(args.words[0])) {
+            std::fprintf(stderr, "corvella-cli: cannot load the image %s\n", args.words[0].c_str());
+            return 1;
+        }
     } catch (const ChangeError& e) {
         std::fprintf(stderr, "corvella-cli: %s\n", e.what());
         return 2;

@@ -10,6 +10,24 @@
 
 namespace imaging {
 
+// Takes decoded rows as they come, top to bottom, so that a picture can be
+// scaled while it is decoded instead of being held whole.
+class RowReceiver {
+public:
+    virtual ~RowReceiver() = default;
+    // The picture's size and depth (8 with a grey palette, or 24). False stops
+    // the decoding.
+    virtual bool start(std::uint32_t width, std::uint32_t height, int bpp) = 0;
+    // Where the decoder writes row y; it stays valid until rowsDone.
+    virtual std::uint8_t* row(std::uint32_t y) = 0;
+    // Rows below end are complete.
+    virtual void rowsDone(std::uint32_t end) = 0;
+};
+
+// Decodes a JPEG into a receiver; DecodeJpeg is this with a receiver that
+// keeps every row in the image.
+bool DecodeJpegRows(const std::uint8_t* data, std::size_t size, RowReceiver& receiver);
+
 bool DecodeBmp(const std::uint8_t* data, std::size_t size, Image& image);
 bool DecodeJpeg(const std::uint8_t* data, std::size_t size, Image& image);
 bool DecodePng(const std::uint8_t* data, std::size_t size, Image& image);

@@ -180,19 +180,15 @@ DecodeFn decoderFor(int format) {
 // The order in which every decoder is tried when the named one fails.
 const int kFallbackOrder[] = {1, 2, 4, 3, 5, 6, 7, 8, 9};
 
-bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& data) {
+// Reads a file into one block of its exact size: growing a buffer while
+// reading copies a large photo several times over.
+bool readWholeFile(const std::string& path, PixelMemory& data) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
-    bool ok = true;
-    std::uint8_t buf[65536];
-    for (;;) {
-        std::size_t n = std::fread(buf, 1, sizeof buf, f);
-        data.insert(data.end(), buf, buf + n);
-        if (n < sizeof buf) {
-            ok = !std::ferror(f);
-            break;
-        }
-    }
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    long size = ok ? std::ftell(f) : -1;
+    ok = size >= 0 && std::fseek(f, 0, SEEK_SET) == 0 && data.allocate(static_cast<std::size_t>(size));
+    if (ok && size > 0) ok = std::fread(data.data(), 1, static_cast<std::size_t>(size), f) == static_cast<std::size_t>(size);
     std::fclose(f);
     return ok;
 }
@@ -200,13 +196,9 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& data) {
 }  // namespace
 
 bool Image::Load(const std::string& path, int format) {
-    std::vector<std::uint8_t> data;
+    PixelMemory data;
     Destroy();
-    try {
-        if (!readWholeFile(path, data)) return false;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    if (!readWholeFile(path, data)) return false;
     return Decode(data.data(), data.size(), format);
 }
 

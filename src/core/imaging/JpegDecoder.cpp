@@ -106,7 +106,7 @@ void cmykToBgr(const JSAMPLE* in, std::uint8_t* out, JDIMENSION width, bool inve
 
 // Holds nothing with a destructor: errors leave it by longjmp.
 bool readJpeg(jpeg_decompress_struct& cinfo, ErrorState& err, jpeg_progress_mgr& progress,
-              const std::uint8_t* data, std::size_t size, Image& image) {
+              const std::uint8_t* data, std::size_t size, RowReceiver& receiver) {
     if (setjmp(err.jump)) return false;
 
     jpeg_create_decompress(&cinfo);
@@ -138,10 +138,10 @@ bool readJpeg(jpeg_decompress_struct& cinfo, ErrorState& err, jpeg_progress_mgr&
     }
     // The size is checked here, before the library sets up its buffers for
     // the picture. Create refuses what an image may not hold.
-    if (!image.Create(cinfo.image_width, cinfo.image_height, bpp)) return false;
+    if (!receiver.start(cinfo.image_width, cinfo.image_height, bpp)) return false;
 
     jpeg_start_decompress(&cinfo);
-    if (cinfo.output_width != image.GetWidth() || cinfo.output_height != image.GetHeight()) return false;
+    if (cinfo.output_width != cinfo.image_width || cinfo.output_height != cinfo.image_height) return false;
 
     const int batch = std::min(std::max(cinfo.rec_outbuf_height, 1), 16);
     JSAMPARRAY cmykRows = nullptr;
@@ -154,12 +154,13 @@ bool readJpeg(jpeg_decompress_struct& cinfo, ErrorState& err, jpeg_progress_mgr&
     while (cinfo.output_scanline < cinfo.output_height) {
         const JDIMENSION first = cinfo.output_scanline;
         const JDIMENSION count = std::min<JDIMENSION>(static_cast<JDIMENSION>(batch), cinfo.output_height - first);
-        for (JDIMENSION i = 0; i < count; ++i) rows[i] = cmyk ? cmykRows[i] : image.row(first + i);
+        for (JDIMENSION i = 0; i < count; ++i) rows[i] = cmyk ? cmykRows[i] : receiver.row(first + i);
         const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows, count);
         if (got == 0) return false;
         if (cmyk)
             for (JDIMENSION i = 0; i < got; ++i)
-                cmykToBgr(cmykRows[i], image.row(first + i), cinfo.output_width, cinfo.saw_Adobe_marker != FALSE);
+                cmykToBgr(cmykRows[i], receiver.row(first + i), cinfo.output_width, cinfo.saw_Adobe_marker != FALSE);
+        receiver.rowsDone(first + got);
     }
     jpeg_finish_decompress(&cinfo);
     return true;
@@ -190,13 +191,32 @@ public:
     jpeg_progress_mgr progress;
 };
 
+// Keeps every row in the image.
+class ImageReceiver : public RowReceiver {
+public:
+    explicit ImageReceiver(Image& image) : image_(image) {}
+    bool start(std::uint32_t width, std::uint32_t height, int bpp) override {
+        return image_.Create(width, height, bpp);
+    }
+    std::uint8_t* row(std::uint32_t y) override { return image_.row(y); }
+    void rowsDone(std::uint32_t) override {}
+
+private:
+    Image& image_;
+};
+
 }  // namespace
 
-bool DecodeJpeg(const std::uint8_t* data, std::size_t size, Image& image) {
+bool DecodeJpegRows(const std::uint8_t* data, std::size_t size, RowReceiver& receiver) {
     // The memory source takes an unsigned long, 32 bits on Windows.
     if (!looksLikeJpeg(data, size) || size > ULONG_MAX) return false;
     Decompressor d;
-    if (readJpeg(d.cinfo, d.err, d.progress, data, size, image)) return true;
+    return readJpeg(d.cinfo, d.err, d.progress, data, size, receiver);
+}
+
+bool DecodeJpeg(const std::uint8_t* data, std::size_t size, Image& image) {
+    ImageReceiver receiver(image);
+    if (DecodeJpegRows(data, size, receiver)) return true;
     image.Destroy();
     return false;
 }

@@ -28,6 +28,31 @@ double cubicWeight(double t) {
     return 0;
 }
 
+BilinearAxis::BilinearAxis(std::uint32_t n, std::uint32_t size) : at(n), next(n), f(n) {
+    const double r = double(size) / n;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        double s = i * r;
+        auto is = static_cast<std::uint32_t>(s);
+        at[i] = is;
+        next[i] = is < size - 1 ? is + 1 : is;
+        f[i] = s - is;
+    }
+}
+
+void bilinearRow(const std::uint8_t* r0, const std::uint8_t* r1, double fy, const BilinearAxis& cols,
+                 std::uint8_t* d) {
+    const double gy = 1 - fy;
+    const std::size_t n = cols.at.size();
+    for (std::size_t x = 0; x < n; ++x, d += 3) {
+        const std::size_t a = 3 * std::size_t(cols.at[x]), b = 3 * std::size_t(cols.next[x]);
+        const double fx = cols.f[x], gx = 1 - fx;
+        for (int k = 0; k < 3; ++k) {
+            double v = r0[a + k] * gx * gy + r0[b + k] * fx * gy + r1[a + k] * gx * fy + r1[b + k] * fx * fy;
+            d[k] = clampByte(static_cast<int>(v));
+        }
+    }
+}
+
 bool bilinearResize(Image& image, std::uint32_t width, std::uint32_t height) {
     if (!image.IsValid() || width == 0 || height == 0) return false;
     Image holder;
@@ -35,41 +60,52 @@ bool bilinearResize(Image& image, std::uint32_t width, std::uint32_t height) {
     if (!src.IsValid()) return false;
     Image out;
     if (!out.Create(width, height, 24)) return false;
-    const std::uint32_t iw = src.GetWidth(), ih = src.GetHeight();
-    const double rx = double(iw) / width, ry = double(ih) / height;
-
-    struct Column {
-        std::uint32_t x0, x1;  // byte offsets of the two source pixels
-        double fx;
-    };
-    std::vector<Column> cols(width);
-    for (std::uint32_t x = 0; x < width; ++x) {
-        double sx = x * rx;
-        auto ix = static_cast<std::uint32_t>(sx);
-        std::uint32_t ix1 = ix < iw - 1 ? ix + 1 : ix;
-        cols[x] = Column{3 * ix, 3 * ix1, sx - ix};
-    }
-    for (std::uint32_t y = 0; y < height; ++y) {
-        double sy = y * ry;
-        auto iy = static_cast<std::uint32_t>(sy);
-        double fy = sy - iy;
-        std::uint32_t iy1 = iy < ih - 1 ? iy + 1 : iy;
-        const std::uint8_t* r0 = src.row(iy);
-        const std::uint8_t* r1 = src.row(iy1);
-        std::uint8_t* d = out.row(y);
-        const double gy = 1 - fy;
-        for (std::uint32_t x = 0; x < width; ++x, d += 3) {
-            const Column& c = cols[x];
-            const double fx = c.fx, gx = 1 - fx;
-            for (int k = 0; k < 3; ++k) {
-                double v = r0[c.x0 + k] * gx * gy + r0[c.x1 + k] * fx * gy + r1[c.x0 + k] * gx * fy +
-                           r1[c.x1 + k] * fx * fy;
-                d[k] = clampByte(static_cast<int>(v));
-            }
-        }
-    }
+    const BilinearAxis cols(width, src.GetWidth()), rows(height, src.GetHeight());
+    for (std::uint32_t y = 0; y < height; ++y)
+        bilinearRow(src.row(rows.at[y]), src.row(rows.next[y]), rows.f[y], cols, out.row(y));
     image = std::move(out);
     return true;
+}
+
+AreaAxis::AreaAxis(std::uint32_t n, std::uint32_t size) : spans(n) {
+    for (std::uint32_t i = 0; i < n; ++i) {
+        double a = double(i) * size / n, b = double(i + 1) * size / n;
+        auto first = static_cast<std::uint32_t>(a);
+        auto end = static_cast<std::uint32_t>(std::ceil(b));
+        if (end > size) end = size;
+        spans[i] = Span{first, end > first ? end - first : 0, weights.size()};
+        for (std::uint32_t s = first; s < end; ++s) {
+            double hi = s + 1.0 < b ? s + 1.0 : b;
+            double lo = double(s) > a ? double(s) : a;
+            weights.push_back(hi - lo);
+        }
+    }
+}
+
+void areaRow(const std::uint8_t* const* rows, const double* wys, std::uint32_t count, const AreaAxis& cols,
+             std::uint8_t* d) {
+    for (const AreaAxis::Span& cs : cols.spans) {
+        const double* wx = &cols.weights[cs.weights];
+        double sum = 0, sb = 0, sg = 0, sr = 0;
+        for (std::uint32_t j = 0; j < count; ++j) {
+            const double wy = wys[j];
+            const std::uint8_t* p = rows[j] + 3 * std::size_t(cs.first);
+            for (std::uint32_t i = 0; i < cs.count; ++i, p += 3) {
+                double w = wx[i] * wy;
+                sum += w;
+                sb += w * p[0];
+                sg += w * p[1];
+                sr += w * p[2];
+            }
+        }
+        if (sum != 0) {
+            double inv = 1 / sum;
+            d[0] = clampByte(static_cast<int>(sb * inv + 0.5));
+            d[1] = clampByte(static_cast<int>(sg * inv + 0.5));
+            d[2] = clampByte(static_cast<int>(sr * inv + 0.5));
+        }
+        d += 3;
+    }
 }
 
 void areaAverage(Image& image, std::uint32_t width, std::uint32_t height) {
@@ -79,57 +115,13 @@ void areaAverage(Image& image, std::uint32_t width, std::uint32_t height) {
     if (!src.IsValid()) return;
     Image out;
     if (!out.Create(width, height, 24)) return;
-    const std::uint32_t iw = src.GetWidth(), ih = src.GetHeight();
-
-    // The footprint of each result column (and row) as the source columns it
-    // covers, each with the length of its part inside the footprint.
-    struct Span {
-        std::uint32_t first, count, weights;  // weights: index into the weight list
-    };
-    auto spans = [](std::uint32_t n, std::uint32_t size, std::vector<Span>& out, std::vector<double>& w) {
-        out.resize(n);
-        for (std::uint32_t i = 0; i < n; ++i) {
-            double a = double(i) * size / n, b = double(i + 1) * size / n;
-            auto first = static_cast<std::uint32_t>(a);
-            auto end = static_cast<std::uint32_t>(std::ceil(b));
-            if (end > size) end = size;
-            out[i] = Span{first, end > first ? end - first : 0, static_cast<std::uint32_t>(w.size())};
-            for (std::uint32_t s = first; s < end; ++s) {
-                double hi = s + 1.0 < b ? s + 1.0 : b;
-                double lo = double(s) > a ? double(s) : a;
-                w.push_back(hi - lo);
-            }
-        }
-    };
-    std::vector<Span> colSpans, rowSpans;
-    std::vector<double> colW, rowW;
-    spans(width, iw, colSpans, colW);
-    spans(height, ih, rowSpans, rowW);
-
+    const AreaAxis cols(width, src.GetWidth()), rows(height, src.GetHeight());
+    std::vector<const std::uint8_t*> rowPtrs;
     for (std::uint32_t y = 0; y < height; ++y) {
-        const Span& rs = rowSpans[y];
-        std::uint8_t* d = out.row(y);
-        for (std::uint32_t x = 0; x < width; ++x, d += 3) {
-            const Span& cs = colSpans[x];
-            double sum = 0, sb = 0, sg = 0, sr = 0;
-            for (std::uint32_t j = 0; j < rs.count; ++j) {
-                const double wy = rowW[rs.weights + j];
-                const std::uint8_t* p = src.row(rs.first + j) + 3 * std::size_t(cs.first);
-                for (std::uint32_t i = 0; i < cs.count; ++i, p += 3) {
-                    double w = colW[cs.weights + i] * wy;
-                    sum += w;
-                    sb += w * p[0];
-                    sg += w * p[1];
-                    sr += w * p[2];
-                }
-            }
-            if (sum != 0) {
-                double inv = 1 / sum;
-                d[0] = clampByte(static_cast<int>(sb * inv + 0.5));
-                d[1] = clampByte(static_cast<int>(sg * inv + 0.5));
-                d[2] = clampByte(static_cast<int>(sr * inv + 0.5));
-            }
-        }
+        const AreaAxis::Span& rs = rows.spans[y];
+        rowPtrs.clear();
+        for (std::uint32_t j = 0; j < rs.count; ++j) rowPtrs.push_back(src.row(rs.first + j));
+        areaRow(rowPtrs.data(), &rows.weights[rs.weights], rs.count, cols, out.row(y));
     }
     image = std::move(out);
 }

@@ -3,7 +3,9 @@
 // 24-bit image of the requested size; the arithmetic is double precision with
 // truncation, in the order written, so every build gives the same bytes.
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/imaging/Image.h"
 
@@ -20,3 +22,29 @@ void bicubicResize(imaging::Image& image, std::uint32_t width, std::uint32_t hei
 // Bilinear interpolation of the four nearest pixels, the last row and column
 // repeated at the edges. False when the result cannot be made.
 bool bilinearResize(imaging::Image& image, std::uint32_t width, std::uint32_t height);
+
+// The sampling of one axis for bilinear scaling: for each result column (or
+// row) the two source columns and the fraction between them.
+struct BilinearAxis {
+    BilinearAxis(std::uint32_t n, std::uint32_t size);
+    std::vector<std::uint32_t> at, next;
+    std::vector<double> f;
+};
+// One result row from the two source rows around it, 24 bits a pixel.
+void bilinearRow(const std::uint8_t* r0, const std::uint8_t* r1, double fy, const BilinearAxis& cols,
+                 std::uint8_t* out);
+
+// The footprints of one axis for area averaging: for each result column (or
+// row) the source columns it covers and how much of each.
+struct AreaAxis {
+    AreaAxis(std::uint32_t n, std::uint32_t size);
+    struct Span {
+        std::uint32_t first, count;
+        std::size_t weights;  // index of the first column's share in weights
+    };
+    std::vector<Span> spans;
+    std::vector<double> weights;
+};
+// One result row from the count source rows it covers, with their shares.
+void areaRow(const std::uint8_t* const* rows, const double* rowWeights, std::uint32_t count, const AreaAxis& cols,
+             std::uint8_t* out);

@@ -1,18 +1,44 @@
 #include "core/render/WallpaperChanger.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 #include <new>
 
 #include "core/catalogue/ImageFormat.h"
+#include "core/imaging/Decoders.h"
 #include "core/ports/Desktop.h"
 #include "core/ports/FileSystem.h"
 #include "core/render/ChangeError.h"
 #include "core/render/CpxDib.h"
 #include "core/render/Resamplers.h"
+#include "core/render/ScalingReceiver.h"
 #include "core/settings/PictoraApp.h"
 
 using imaging::Image;
 using imaging::RGBQuad;
+
+namespace {
+
+bool readFile(const std::string& path, std::vector<std::uint8_t>& data) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    long size = ok ? std::ftell(f) : -1;
+    ok = size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        try {
+            data.resize(static_cast<std::size_t>(size));
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+    }
+    ok = ok && std::fread(data.data(), 1, data.size(), f) == data.size();
+    std::fclose(f);
+    return ok;
+}
+
+}  // namespace
 
 bool LoadImageFile(const std::string& path, Image& image) {
     std::size_t dot = path.rfind('.');
@@ -111,78 +137,84 @@ void WallpaperChanger::bilinearAreaResize(Image& image, std::uint32_t w, std::ui
     areaResize(image, w, h, false);
 }
 
-bool WallpaperChanger::createTempFile(Image& image) {
-    Desktop& desktop = *app_.ports().desktop;
-    FileSystem& fs = *app_.ports().fileSystem;
-    const std::string target = outputPath.empty() ? app_.szTempPath + "corvella.bmp" : outputPath;
-    try {
-        const Desktop::Size screen = desktop.screenSize();
-        const long W = screen.width, H = screen.height;
-        const long iw = image.GetWidth(), ih = image.GetHeight();
-        if (W <= 0 || H <= 0 || iw <= 0 || ih <= 0) throw ChangeError("CreateDibに失敗しました。");
+WallpaperChanger::Layout WallpaperChanger::layoutFor(long iw, long ih) const {
+    Layout l;
+    const Desktop::Size screen = app_.ports().desktop->screenSize();
+    l.W = screen.width;
+    l.H = screen.height;
+    if (l.W <= 0 || l.H <= 0 || iw <= 0 || ih <= 0) return l;
+    l.valid = true;
 
-        // The image's share of the screen in per cent. Worked out in 64 bits:
-        // a photo of some tens of megapixels overflows 32.
-        const long long share = (static_cast<long long>(iw) * ih * 100) / (static_cast<long long>(W) * H);
-        bool scaled = false, aligned = false, centre = false;
-        switch (app_.nMethod) {
-        case 0: aligned = true; break;
-        case 1: centre = true; break;
-        case 2:
-            scaled = true;
-            aligned = app_.bPreserveAspect != 0;
-            break;
-        case 3:
-            if (share >= app_.nShikii) scaled = aligned = true;
-            else centre = true;
-            break;
-        case 4:
-            aligned = true;
-            scaled = share >= app_.nShikii;
-            break;
-        default: break;
+    // The image's share of the screen in per cent. Worked out in 64 bits: a
+    // photo of some tens of megapixels overflows 32.
+    const long long share = (static_cast<long long>(iw) * ih * 100) / (static_cast<long long>(l.W) * l.H);
+    switch (app_.nMethod) {
+    case 0: l.aligned = true; break;
+    case 1: l.centre = true; break;
+    case 2:
+        l.scaled = true;
+        l.aligned = app_.bPreserveAspect != 0;
+        break;
+    case 3:
+        if (share >= app_.nShikii) l.scaled = l.aligned = true;
+        else l.centre = true;
+        break;
+    case 4:
+        l.aligned = true;
+        l.scaled = share >= app_.nShikii;
+        break;
+    default: break;
+    }
+
+    l.tw = iw;
+    l.th = ih;
+    if (l.scaled) {
+        if (app_.bPreserveAspect) {
+            double r = std::max(double(iw) / l.W, double(ih) / l.H);
+            double s = 1 / r;
+            l.tw = static_cast<long>(iw * s);
+            l.th = static_cast<long>(ih * s);
+        } else {
+            l.tw = l.W;
+            l.th = l.H;
         }
+    }
+    // A sliver of an image can fit to a width or height of 0; a tile of at
+    // least one pixel keeps the tiling loops finite.
+    l.tw = std::max(l.tw, 1L);
+    l.th = std::max(l.th, 1L);
 
-        centred = centre;
-        if (centre) {
-            desktop.setTileWallpaper("0");
-            if (!fs.replaceFile(target, image.EncodeBmp())) throw ChangeError("壁紙ファイルの保存に失敗しました。");
+    if (l.aligned) {
+        int point = app_.nTileStartPoint;
+        if (point < 0 || point > 8) point = 0;
+        const int col = point % 3, row = point / 3;
+        l.x0 = col == 0 ? 0 : col == 1 ? (l.W - l.tw) / 2 : l.W - l.tw;
+        l.y0 = row == 0 ? 0 : row == 1 ? (l.H - l.th) / 2 : l.H - l.th;
+        // Step back by whole tiles until the first copy starts at or before
+        // the edge, so the copies cover the screen.
+        if (l.x0 > 0) l.x0 -= ((l.x0 + l.tw - 1) / l.tw) * l.tw;
+        if (l.y0 > 0) l.y0 -= ((l.y0 + l.th - 1) / l.th) * l.th;
+    }
+    return l;
+}
+
+std::string WallpaperChanger::target() const {
+    return outputPath.empty() ? app_.szTempPath + "corvella.bmp" : outputPath;
+}
+
+bool WallpaperChanger::createTempFile(Image& image) {
+    try {
+        const Layout l = layoutFor(image.GetWidth(), image.GetHeight());
+        if (!l.valid) throw ChangeError("CreateDibに失敗しました。");
+        centred = l.centre;
+        if (l.centre) {
+            app_.ports().desktop->setTileWallpaper("0");
+            if (!app_.ports().fileSystem->replaceFile(target(), image.EncodeBmp()))
+                throw ChangeError("壁紙ファイルの保存に失敗しました。");
             return true;
         }
-
-        CpxDib canvas;
-        if (!canvas.CreateDib(static_cast<int>(W), static_cast<int>(H), 24)) throw ChangeError("CreateDibに失敗しました。");
-
-        long tw = iw, th = ih;
-        if (scaled) {
-            if (app_.bPreserveAspect) {
-                double r = std::max(double(iw) / W, double(ih) / H);
-                double s = 1 / r;
-                tw = static_cast<long>(iw * s);
-                th = static_cast<long>(ih * s);
-            } else {
-                tw = W;
-                th = H;
-            }
-        }
-        // A sliver of an image can fit to a width or height of 0; a tile of
-        // at least one pixel keeps the tiling loops finite.
-        tw = std::max(tw, 1L);
-        th = std::max(th, 1L);
-
-        long x0 = 0, y0 = 0;
-        if (aligned) {
-            int point = app_.nTileStartPoint;
-            if (point < 0 || point > 8) point = 0;
-            const int col = point % 3, row = point / 3;
-            x0 = col == 0 ? 0 : col == 1 ? (W - tw) / 2 : W - tw;
-            y0 = row == 0 ? 0 : row == 1 ? (H - th) / 2 : H - th;
-            if (x0 > 0) x0 -= ((x0 + tw - 1) / tw) * tw;
-            if (y0 > 0) y0 -= ((y0 + th - 1) / th) * th;
-        }
-
-        if (scaled) {
-            const auto w = static_cast<std::uint32_t>(tw), h = static_cast<std::uint32_t>(th);
+        if (l.scaled) {
+            const auto w = static_cast<std::uint32_t>(l.tw), h = static_cast<std::uint32_t>(l.th);
             switch (app_.nResizeMethod) {
             case 1: bilinearFilter(image, w, h); break;
             case 2: bicubicAreaResize(image, w, h); break;
@@ -190,16 +222,68 @@ bool WallpaperChanger::createTempFile(Image& image) {
             default: break;
             }
         }
-
-        for (long x = x0; x < W; x += tw)
-            for (long y = y0; y < H; y += th) image.Draw2(canvas.pixels(), x, y, tw, th);
-
-        if (!fs.replaceFile(target, canvas.SaveBmp()))
-            throw ChangeError(app_.szTempPath + "corvella.bmp が開けません");
+        compose(image, l);
         return true;
     } catch (const ChangeError&) {
         throw;
     } catch (const std::bad_alloc&) {
         throw ChangeError("CreateDibに失敗しました。");
     }
+}
+
+void WallpaperChanger::compose(const Image& image, const Layout& l) {
+    CpxDib canvas;
+    if (!canvas.CreateDib(static_cast<int>(l.W), static_cast<int>(l.H), 24)) throw ChangeError("CreateDibに失敗しました。");
+    for (long x = l.x0; x < l.W; x += l.tw)
+        for (long y = l.y0; y < l.H; y += l.th) image.Draw2(canvas.pixels(), x, y, l.tw, l.th);
+    if (!app_.ports().fileSystem->replaceFile(target(), canvas.SaveBmp()))
+        throw ChangeError(app_.szTempPath + "corvella.bmp が開けません");
+}
+
+bool WallpaperChanger::effectsOn() const {
+    const CPictoraApp& a = app_;
+    return a.bGraphFlipLR || a.bGraphFlipUD || a.bGraphWhiteAndBlack || a.bGraphSepiaColor || a.bGraphNegative ||
+           a.bGraphDitherType1 || a.bGraphDitherType2 || a.bGraphBlur;
+}
+
+bool WallpaperChanger::renderFile(const std::string& path) {
+    Image image;
+    std::vector<std::uint8_t> data;
+    if (!effectsOn() && readFile(path, data) && data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 &&
+        data[2] == 0xFF) {
+        // Only the JPEG decoder accepts data that starts this way, so whatever
+        // the file's name, the change would decode it as a JPEG.
+        Layout layout;
+        ScalingReceiver receiver([&](std::uint32_t w, std::uint32_t h, int, ScalingReceiver::Plan& plan) {
+            layout = layoutFor(w, h);
+            if (!layout.valid || layout.centre || !layout.scaled) return false;
+            plan.width = static_cast<std::uint32_t>(layout.tw);
+            plan.height = static_cast<std::uint32_t>(layout.th);
+            switch (app_.nResizeMethod) {
+            case 1: plan.method = ScalingReceiver::Method::Bilinear; return true;
+            case 2:
+            case 3:
+                // Area averaging alone only when both sides shrink.
+                plan.method = ScalingReceiver::Method::Area;
+                return long(w) > layout.tw && long(h) > layout.th;
+            default: plan.method = ScalingReceiver::Method::Nearest; return true;
+            }
+        });
+        if (imaging::DecodeJpegRows(data.data(), data.size(), receiver)) {
+            if (receiver.scaledWhileDecoding()) {
+                centred = false;
+                try {
+                    compose(receiver.result(), layout);
+                } catch (const std::bad_alloc&) {
+                    throw ChangeError("CreateDibに失敗しました。");
+                }
+                return true;
+            }
+            image = std::move(receiver.result());
+        }
+    }
+    if (!image.IsValid() && !LoadImageFile(path, image)) return false;
+    ApplyEffects(image);
+    createTempFile(image);
+    return true;
 }

@@ -32,7 +32,26 @@ public:
 
     int nElapsed = 0;
 
+    // What one composition does with an image of a given size on the screen.
+    struct Layout {
+        bool valid = false, centre = false, scaled = false, aligned = false;
+        long W = 0, H = 0;    // the screen
+        long tw = 0, th = 0;  // one copy of the image
+        long x0 = 0, y0 = 0;  // the first copy
+    };
+    Layout layoutFor(long iw, long ih) const;
+
+    // Loads the file, applies the effects and composes the wallpaper, as
+    // LoadImageFile, ApplyEffects and createTempFile in turn. A JPEG that is
+    // scaled down without effects is scaled while it is decoded, which gives
+    // the same bytes without holding the whole photo. Returns false when the
+    // file cannot be loaded; composition failures are thrown.
+    bool renderFile(const std::string& path);
+
 private:
+    void compose(const imaging::Image& image, const Layout& layout);
+    std::string target() const;
+    bool effectsOn() const;
     void areaResize(imaging::Image& image, std::uint32_t width, std::uint32_t height, bool bicubic);
 
     CPictoraApp& app_;

@@ -1,0 +1,89 @@
+#include "core/render/ScalingReceiver.h"
+
+#include <algorithm>
+#include <cstring>
+
+bool ScalingReceiver::start(std::uint32_t width, std::uint32_t height, int bpp) {
+    streaming_ = bpp == 24 && planner_ && planner_(width, height, bpp, plan_) && plan_.width > 0 && plan_.height > 0;
+    if (!streaming_) return whole_.Create(width, height, bpp);
+
+    width_ = width;
+    height_ = height;
+    stride_ = imaging::Image::rowBytes(width, 24);
+    if (stride_ == 0 || !scaled_.Create(plan_.width, plan_.height, 24)) return false;
+    switch (plan_.method) {
+    case Method::Bilinear:
+        bilinearCols_ = std::make_unique<BilinearAxis>(plan_.width, width);
+        bilinearRows_ = std::make_unique<BilinearAxis>(plan_.height, height);
+        break;
+    case Method::Area:
+        areaCols_ = std::make_unique<AreaAxis>(plan_.width, width);
+        areaRows_ = std::make_unique<AreaAxis>(plan_.height, height);
+        break;
+    case Method::Nearest:
+        nearestCols_.resize(plan_.width);
+        for (std::uint32_t x = 0; x < plan_.width; ++x)
+            nearestCols_[x] = static_cast<std::uint32_t>(std::uint64_t(x) * width / plan_.width);
+        break;
+    }
+    // The ring holds the rows the pending result row needs and the batch the
+    // decoder writes ahead of them (at most 16 rows).
+    std::uint32_t widest = 1;
+    for (std::uint32_t y = 0; y < plan_.height; ++y) widest = std::max(widest, lastNeeded(y) - firstNeeded(y) + 1);
+    ringRows_ = widest + 17;
+    if (std::uint64_t(ringRows_) * stride_ > imaging::Image::maxPixelBytes()) return false;
+    ring_.assign(std::size_t(ringRows_) * stride_, 0);
+    nextRow_ = 0;
+    return true;
+}
+
+std::uint32_t ScalingReceiver::firstNeeded(std::uint32_t y) const {
+    switch (plan_.method) {
+    case Method::Bilinear: return bilinearRows_->at[y];
+    case Method::Area: return areaRows_->spans[y].first;
+    default: return static_cast<std::uint32_t>(std::uint64_t(y) * height_ / plan_.height);
+    }
+}
+
+std::uint32_t ScalingReceiver::lastNeeded(std::uint32_t y) const {
+    switch (plan_.method) {
+    case Method::Bilinear: return bilinearRows_->next[y];
+    case Method::Area: {
+        const AreaAxis::Span& s = areaRows_->spans[y];
+        return s.count ? s.first + s.count - 1 : s.first;
+    }
+    default: return firstNeeded(y);
+    }
+}
+
+std::uint8_t* ScalingReceiver::row(std::uint32_t y) {
+    if (!streaming_) return whole_.row(y);
+    return ring_.data() + (y % ringRows_) * stride_;
+}
+
+void ScalingReceiver::rowsDone(std::uint32_t end) {
+    if (!streaming_) return;
+    while (nextRow_ < plan_.height && lastNeeded(nextRow_) < end) makeRow(nextRow_++);
+}
+
+void ScalingReceiver::makeRow(std::uint32_t y) {
+    std::uint8_t* out = scaled_.row(y);
+    switch (plan_.method) {
+    case Method::Bilinear:
+        bilinearRow(ringRow(bilinearRows_->at[y]), ringRow(bilinearRows_->next[y]), bilinearRows_->f[y],
+                    *bilinearCols_, out);
+        break;
+    case Method::Area: {
+        const AreaAxis::Span& s = areaRows_->spans[y];
+        rowPtrs_.clear();
+        for (std::uint32_t j = 0; j < s.count; ++j) rowPtrs_.push_back(ringRow(s.first + j));
+        areaRow(rowPtrs_.data(), &areaRows_->weights[s.weights], s.count, *areaCols_, out);
+        break;
+    }
+    case Method::Nearest: {
+        const std::uint8_t* src = ringRow(firstNeeded(y));
+        for (std::uint32_t x = 0; x < plan_.width; ++x, out += 3) std::memcpy(out, src + 3 * std::size_t(nearestCols_[x]), 3);
+        break;
+    }
+    }
+}
