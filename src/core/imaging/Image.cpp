@@ -20,6 +20,16 @@ namespace {
 constexpr std::size_t kHugeThreshold = 4u << 20;
 }
 
+// Under AddressSanitizer every block goes through the allocator it watches,
+// so that a decoder writing past a large image is caught too.
+#if defined(__SANITIZE_ADDRESS__)
+#define CORVELLA_PLAIN_ALLOCATION 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CORVELLA_PLAIN_ALLOCATION 1
+#endif
+#endif
+
 PixelMemory::~PixelMemory() { release(); }
 
 PixelMemory::PixelMemory(PixelMemory&& other) noexcept { *this = std::move(other); }
@@ -37,7 +47,7 @@ PixelMemory& PixelMemory::operator=(PixelMemory&& other) noexcept {
 
 namespace {
 void freeBlock(std::uint8_t* data, std::size_t, void*) { std::free(data); }
-#if defined(__linux__)
+#if defined(__linux__) && !defined(CORVELLA_PLAIN_ALLOCATION)
 void unmapBlock(std::uint8_t* data, std::size_t size, void*) { ::munmap(data, size); }
 #endif
 }  // namespace
@@ -45,7 +55,7 @@ void unmapBlock(std::uint8_t* data, std::size_t size, void*) { ::munmap(data, si
 bool PixelMemory::allocate(std::size_t bytes) {
     release();
     if (bytes == 0) return true;
-#if defined(__linux__)
+#if defined(__linux__) && !defined(CORVELLA_PLAIN_ALLOCATION)
     if (bytes >= kHugeThreshold) {
         void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED) return false;

@@ -69,7 +69,15 @@ toff_t seekProc(thandle_t handle, toff_t offset, int whence) {
 
 int closeProc(thandle_t) { return 0; }
 toff_t sizeProc(thandle_t handle) { return static_cast<Source*>(handle)->size; }
-int mapProc(thandle_t, void**, toff_t*) { return 0; }
+// The buffer is offered as a mapping of the file: libtiff then reads strips
+// and tiles straight from it. It only reads through the mapping when the file
+// is opened for reading.
+int mapProc(thandle_t handle, void** base, toff_t* size) {
+    Source* s = static_cast<Source*>(handle);
+    *base = const_cast<std::uint8_t*>(s->data);
+    *size = s->size;
+    return 1;
+}
 void unmapProc(thandle_t, void*, toff_t) {}
 
 int quiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
@@ -93,9 +101,7 @@ public:
         const std::size_t limit =
             std::min<std::size_t>(Image::maxPixelBytes(), static_cast<std::size_t>(std::numeric_limits<tmsize_t>::max()));
         TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(limit));
-        // "m": the buffer is read through readProc, never mapped, so libtiff
-        // cannot be tempted to write into memory that is not ours.
-        tif = TIFFClientOpenExt("memory", "rm", &source, readProc, writeProc, seekProc, closeProc, sizeProc,
+        tif = TIFFClientOpenExt("memory", "r", &source, readProc, writeProc, seekProc, closeProc, sizeProc,
                                 mapProc, unmapProc, options);
         TIFFOpenOptionsFree(options);
     }
