@@ -16,10 +16,6 @@ namespace imaging {
 
 // ---- PixelMemory --------------------------------------------------------
 
-namespace {
-constexpr std::size_t kHugeThreshold = 4u << 20;
-}
-
 // Under AddressSanitizer every block goes through the allocator it watches,
 // so that a decoder writing past a large image is caught too.
 #if defined(__SANITIZE_ADDRESS__)
@@ -28,6 +24,12 @@ constexpr std::size_t kHugeThreshold = 4u << 20;
 #if __has_feature(address_sanitizer)
 #define CORVELLA_PLAIN_ALLOCATION 1
 #endif
+#endif
+
+#if defined(__linux__) && !defined(CORVELLA_PLAIN_ALLOCATION)
+namespace {
+constexpr std::size_t kHugeThreshold = 4u << 20;
+}
 #endif
 
 PixelMemory::~PixelMemory() { release(); }
