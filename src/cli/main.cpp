@@ -83,9 +83,10 @@ public:
         return r;
     }
     bool readFile(const std::string& path, std::string& bytes) override { return inner_.readFile(path, bytes); }
-    bool replaceFile(const std::string& path, const std::string& bytes) override {
-        return inner_.replaceFile(path, bytes);
+    bool replaceFile(const std::string& path, const std::vector<Piece>& pieces) override {
+        return inner_.replaceFile(path, pieces);
     }
+    using FileSystem::replaceFile;
 
     std::string unreadable;
 

@@ -48,11 +48,14 @@ public:
         bytes = it->second;
         return true;
     }
-    bool replaceFile(const std::string& path, const std::string& bytes) override {
+    bool replaceFile(const std::string& path, const std::vector<Piece>& pieces) override {
         if (failWrites) return false;
+        std::string bytes;
+        for (const Piece& p : pieces) bytes.append(static_cast<const char*>(p.data), p.size);
         files[path] = bytes;
         return true;
     }
+    using FileSystem::replaceFile;
 };
 
 class FakeDesktop : public Desktop {

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/imaging/Decoders.h"
+#include "core/imaging/FileBytes.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -125,11 +126,12 @@ bool Image::Create(std::uint32_t width, std::uint32_t height, int bpp, int /*typ
     return true;
 }
 
-bool Image::Attach(std::uint32_t width, std::uint32_t height, int bpp, PixelMemory memory) {
+bool Image::Attach(std::uint32_t width, std::uint32_t height, int bpp, PixelMemory memory, bool bottomUp) {
     Destroy();
     std::size_t stride = rowBytes(width, bpp);
     if (width == 0 || height == 0 || stride == 0 || memory.size() / stride < height) return false;
     pixels_ = std::move(memory);
+    bottomUp_ = bottomUp;
     width_ = width;
     height_ = height;
     bpp_ = bpp;
@@ -145,6 +147,7 @@ void Image::Destroy() {
     width_ = height_ = 0;
     bpp_ = 0;
     stride_ = 0;
+    bottomUp_ = false;
 }
 
 void Image::SetGrayPalette() {
@@ -192,25 +195,12 @@ DecodeFn decoderFor(int format) {
 // The order in which every decoder is tried when the named one fails.
 const int kFallbackOrder[] = {1, 2, 4, 3, 5, 6, 7, 8, 9};
 
-// Reads a file into one block of its exact size: growing a buffer while
-// reading copies a large photo several times over.
-bool readWholeFile(const std::string& path, PixelMemory& data) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    long size = ok ? std::ftell(f) : -1;
-    ok = size >= 0 && std::fseek(f, 0, SEEK_SET) == 0 && data.allocate(static_cast<std::size_t>(size));
-    if (ok && size > 0) ok = std::fread(data.data(), 1, static_cast<std::size_t>(size), f) == static_cast<std::size_t>(size);
-    std::fclose(f);
-    return ok;
-}
-
 }  // namespace
 
 bool Image::Load(const std::string& path, int format) {
-    PixelMemory data;
+    FileBytes data;
     Destroy();
-    if (!readWholeFile(path, data)) return false;
+    if (!data.read(path)) return false;
     return Decode(data.data(), data.size(), format);
 }
 
@@ -246,12 +236,19 @@ void put32(std::string& s, std::uint32_t v) {
 }  // namespace
 
 std::string Image::EncodeBmp() const {
+    std::string out = BmpHeader();
+    if (out.empty()) return out;
+    out.reserve(out.size() + stride_ * height_);
+    for (std::uint32_t y = height_; y-- > 0;) out.append(reinterpret_cast<const char*>(row(y)), stride_);
+    return out;
+}
+
+std::string Image::BmpHeader() const {
     std::string out;
     if (!IsValid()) return out;
     std::uint32_t colours = bpp_ <= 8 ? (1u << bpp_) : 0;
     std::uint32_t offset = 54 + 4 * colours;
     std::uint32_t imageSize = static_cast<std::uint32_t>(stride_ * height_);
-    out.reserve(offset + imageSize);
     out += "BM";
     put32(out, offset + imageSize);
     put32(out, 0);
@@ -274,7 +271,6 @@ std::string Image::EncodeBmp() const {
         out += static_cast<char>(c.red);
         out += '\0';
     }
-    for (std::uint32_t y = height_; y-- > 0;) out.append(reinterpret_cast<const char*>(row(y)), stride_);
     return out;
 }
 
@@ -571,7 +567,8 @@ void Image::Copy(const Image& source, bool pixels, bool /*selection*/, bool alph
     Image out;
     if (source.IsValid()) {
         if (!out.Create(source.width_, source.height_, source.bpp_)) return;
-        if (pixels) std::memcpy(out.pixels_.data(), source.pixels_.data(), source.stride_ * source.height_);
+        if (pixels)
+            for (std::uint32_t y = 0; y < source.height_; ++y) std::memcpy(out.row(y), source.row(y), source.stride_);
         out.palette_ = source.palette_;
         if (alpha) out.alpha_ = source.alpha_;
     }

@@ -73,7 +73,9 @@ public:
     bool Create(std::uint32_t width, std::uint32_t height, int bpp, int type = 0);
     // Creates the image over pixel memory that another allocator made; the
     // memory must hold height rows of rowBytes(width, bpp).
-    bool Attach(std::uint32_t width, std::uint32_t height, int bpp, PixelMemory memory);
+    // With bottomUp the rows lie in memory bottom row first, as in a BMP file,
+    // so the whole block can be written out as it stands.
+    bool Attach(std::uint32_t width, std::uint32_t height, int bpp, PixelMemory memory, bool bottomUp = false);
     const PixelMemory& memory() const { return pixels_; }
     void Destroy();
 
@@ -85,6 +87,10 @@ public:
     // Writes a BMP at the image's own depth and palette (format 1 only).
     bool Save(const std::string& path, int format) const;
     std::string EncodeBmp() const;
+    // The BMP file and info headers with the palette, for the pixel rows
+    // bottom-up after them.
+    std::string BmpHeader() const;
+    bool isBottomUp() const { return bottomUp_; }
 
     bool IsValid() const { return width_ > 0 && height_ > 0; }
     std::uint32_t GetWidth() const { return width_; }
@@ -114,10 +120,8 @@ public:
     // transparent pixels leave the canvas as it was and partial alpha blends.
     void Draw2(Image& canvas, long x, long y, long w, long h) const;
 
-    std::uint8_t* row(std::uint32_t y) { return pixels_.data() + static_cast<std::size_t>(y) * stride_; }
-    const std::uint8_t* row(std::uint32_t y) const {
-        return pixels_.data() + static_cast<std::size_t>(y) * stride_;
-    }
+    std::uint8_t* row(std::uint32_t y) { return pixels_.data() + rowOffset(y); }
+    const std::uint8_t* row(std::uint32_t y) const { return pixels_.data() + rowOffset(y); }
     std::size_t stride() const { return stride_; }
 
     std::vector<RGBQuad>& palette() { return palette_; }
@@ -134,6 +138,9 @@ public:
     }
 
 private:
+    std::size_t rowOffset(std::uint32_t y) const {
+        return static_cast<std::size_t>(bottomUp_ ? height_ - 1 - y : y) * stride_;
+    }
     bool inside(long x, long y) const {
         return x >= 0 && y >= 0 && x < static_cast<long>(width_) && y < static_cast<long>(height_);
     }
@@ -141,6 +148,7 @@ private:
     std::uint32_t width_ = 0, height_ = 0;
     int bpp_ = 0;
     std::size_t stride_ = 0;
+    bool bottomUp_ = false;
     PixelMemory pixels_;
     std::vector<RGBQuad> palette_;
     std::vector<std::uint8_t> alpha_;

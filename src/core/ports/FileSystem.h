@@ -2,6 +2,7 @@
 // The file system as the core sees it: folder enumeration for the scan and
 // whole-file reads and writes for the settings files.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,17 @@ public:
     // Reads the whole file. False when it is missing or cannot be read.
     virtual bool readFile(const std::string& path, std::string& bytes) = 0;
 
-    // Writes bytes to a new file beside path and then puts it in path's place
-    // in one step, so that path always holds either the old or the new bytes.
-    virtual bool replaceFile(const std::string& path, const std::string& bytes) = 0;
+    // One run of bytes of a file being written.
+    struct Piece {
+        const void* data;
+        std::size_t size;
+    };
+
+    // Writes the pieces, one after the other, to a new file beside path and
+    // then puts it in path's place in one step, so that path always holds
+    // either the old or the new bytes.
+    virtual bool replaceFile(const std::string& path, const std::vector<Piece>& pieces) = 0;
+    bool replaceFile(const std::string& path, const std::string& bytes) {
+        return replaceFile(path, std::vector<Piece>{Piece{bytes.data(), bytes.size()}});
+    }
 };

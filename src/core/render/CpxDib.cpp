@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/ports/FileSystem.h"
+
 namespace {
 CanvasAllocator canvasAllocator = nullptr;
 }
@@ -13,27 +15,22 @@ bool CpxDib::CreateDib(int width, int height, int bits, const void* source) {
     // The canvas is always drawn on at 24 bits a pixel.
     if (bits <= 15 || bits != 24 || width <= 0 || height <= 0) return false;
     const auto w = static_cast<std::uint32_t>(width), h = static_cast<std::uint32_t>(height);
-    if (canvasAllocator) {
-        std::size_t stride = imaging::Image::rowBytes(w, 24);
-        if (stride == 0 || std::uint64_t(stride) * h > imaging::Image::maxPixelBytes()) return false;
-        imaging::PixelMemory memory;
-        if (!canvasAllocator(width, height, bits, memory) || !image_.Attach(w, h, 24, std::move(memory))) return false;
-    } else if (!image_.Create(w, h, 24)) {
-        return false;
-    }
-    if (source) {
-        // The source holds the rows bottom-up, as the file does.
-        const auto* s = static_cast<const std::uint8_t*>(source);
-        for (std::uint32_t y = image_.GetHeight(); y-- > 0; s += image_.stride())
-            std::memcpy(image_.row(y), s, image_.stride());
-    }
+    const std::size_t stride = imaging::Image::rowBytes(w, 24);
+    if (stride == 0 || std::uint64_t(stride) * h > imaging::Image::maxPixelBytes()) return false;
+    imaging::PixelMemory memory;
+    bool made = canvasAllocator ? canvasAllocator(width, height, bits, memory) : memory.allocate(stride * h);
+    if (!made || !image_.Attach(w, h, 24, std::move(memory), true)) return false;
+    if (source) std::memcpy(image_.memory().data(), source, stride * h);
     return true;
 }
 
-std::string CpxDib::SaveBmp() const {
-    std::string bmp = image_.EncodeBmp();
+bool CpxDib::SaveBmp(FileSystem& fs, const std::string& path) const {
+    if (!image_.IsValid()) return false;
+    std::string header = image_.BmpHeader();
     // The file-size field of the composed wallpaper is left 0, which readers
     // of the format accept.
-    if (bmp.size() >= 6) std::memset(&bmp[2], 0, 4);
-    return bmp;
+    std::memset(&header[2], 0, 4);
+    const imaging::PixelMemory& block = image_.memory();
+    const std::size_t pixels = image_.stride() * image_.GetHeight();
+    return fs.replaceFile(path, {FileSystem::Piece{header.data(), header.size()}, FileSystem::Piece{block.data(), pixels}});
 }

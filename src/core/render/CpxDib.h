@@ -5,21 +5,24 @@
 
 #include "core/imaging/Image.h"
 
-// Makes the canvas's pixel memory. Windows builds install one that creates a
-// DIB section, so that the canvas is a bitmap the system can draw; without one
-// the canvas is plain memory.
+class FileSystem;
+
+// Makes the canvas's pixel memory, rows bottom-up. Windows builds install one
+// that creates a DIB section, so that the canvas is a bitmap the system can
+// draw; without one the canvas is plain memory.
 using CanvasAllocator = bool (*)(int width, int height, int bits, imaging::PixelMemory& memory);
 void SetCanvasAllocator(CanvasAllocator allocator);
 
 class CpxDib {
 public:
     // A black canvas. Depths of 15 bits or fewer are refused, as are sizes
-    // that cannot be held.
+    // that cannot be held. A source gives the pixel rows, bottom-up.
     bool CreateDib(int width, int height, int bits, const void* source = nullptr);
 
-    // The BMP file of the canvas: the 14-byte file header (file size 0), the
-    // 40-byte info header, and the rows bottom-up.
-    std::string SaveBmp() const;
+    // Writes the BMP file of the canvas in place of path: the 14-byte file
+    // header (file size 0), the 40-byte info header, and the rows bottom-up,
+    // which is how the canvas holds them.
+    bool SaveBmp(FileSystem& fs, const std::string& path) const;
 
     imaging::Image& pixels() { return image_; }
 

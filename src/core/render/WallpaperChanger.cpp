@@ -7,6 +7,7 @@
 
 #include "core/catalogue/ImageFormat.h"
 #include "core/imaging/Decoders.h"
+#include "core/imaging/FileBytes.h"
 #include "core/ports/Desktop.h"
 #include "core/ports/FileSystem.h"
 #include "core/render/ChangeError.h"
@@ -18,27 +19,6 @@
 using imaging::Image;
 using imaging::RGBQuad;
 
-namespace {
-
-bool readFile(const std::string& path, std::vector<std::uint8_t>& data) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    long size = ok ? std::ftell(f) : -1;
-    ok = size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        try {
-            data.resize(static_cast<std::size_t>(size));
-        } catch (const std::bad_alloc&) {
-            ok = false;
-        }
-    }
-    ok = ok && std::fread(data.data(), 1, data.size(), f) == data.size();
-    std::fclose(f);
-    return ok;
-}
-
-}  // namespace
 
 bool LoadImageFile(const std::string& path, Image& image) {
     std::size_t dot = path.rfind('.');
@@ -236,7 +216,7 @@ void WallpaperChanger::compose(const Image& image, const Layout& l) {
     if (!canvas.CreateDib(static_cast<int>(l.W), static_cast<int>(l.H), 24)) throw ChangeError("CreateDibに失敗しました。");
     for (long x = l.x0; x < l.W; x += l.tw)
         for (long y = l.y0; y < l.H; y += l.th) image.Draw2(canvas.pixels(), x, y, l.tw, l.th);
-    if (!app_.ports().fileSystem->replaceFile(target(), canvas.SaveBmp()))
+    if (!canvas.SaveBmp(*app_.ports().fileSystem, target()))
         throw ChangeError(app_.szTempPath + "corvella.bmp が開けません");
 }
 
@@ -248,9 +228,9 @@ bool WallpaperChanger::effectsOn() const {
 
 bool WallpaperChanger::renderFile(const std::string& path) {
     Image image;
-    std::vector<std::uint8_t> data;
-    if (!effectsOn() && readFile(path, data) && data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 &&
-        data[2] == 0xFF) {
+    imaging::FileBytes data;
+    if (!effectsOn() && data.read(path) && data.size() >= 3 && data.data()[0] == 0xFF && data.data()[1] == 0xD8 &&
+        data.data()[2] == 0xFF) {
         // Only the JPEG decoder accepts data that starts this way, so whatever
         // the file's name, the change would decode it as a JPEG.
         Layout layout;

@@ -30,9 +30,9 @@ private:
     int fd_;
 };
 
-bool writeAll(int fd, const std::string& bytes) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
+bool writeAll(int fd, const void* data, std::size_t size) {
+    const char* p = static_cast<const char*>(data);
+    std::size_t left = size;
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
@@ -80,14 +80,16 @@ bool PosixFileSystem::readFile(const std::string& path, std::string& bytes) {
     }
 }
 
-bool PosixFileSystem::replaceFile(const std::string& path, const std::string& bytes) {
+bool PosixFileSystem::replaceFile(const std::string& path, const std::vector<Piece>& pieces) {
     std::string temp = path + ".XXXXXX";
     Fd fd(::mkstemp(&temp[0]));
     if (fd.get() < 0) return false;
     // The new file keeps the old one's permissions; mkstemp makes it private.
     struct stat old;
     mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    bool ok = writeAll(fd.get(), bytes) && ::fchmod(fd.get(), mode) == 0 && ::fsync(fd.get()) == 0;
+    bool ok = true;
+    for (const Piece& piece : pieces) ok = ok && writeAll(fd.get(), piece.data, piece.size);
+    ok = ok && ::fchmod(fd.get(), mode) == 0 && ::fsync(fd.get()) == 0;
     ok = ::close(fd.release()) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());

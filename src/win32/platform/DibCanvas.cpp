@@ -11,13 +11,13 @@ namespace {
 
 void deleteDib(std::uint8_t*, std::size_t, void* handle) { DeleteObject(static_cast<HBITMAP>(handle)); }
 
-// A top-down DIB section has the row layout of the kit's images, so the
-// canvas can be drawn on directly; the file writer puts the rows bottom-up.
+// A bottom-up DIB section, the usual kind: its rows lie in memory as the BMP
+// file holds them.
 bool createDibSection(int width, int height, int bits, imaging::PixelMemory& memory) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biHeight = height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = static_cast<WORD>(bits);
     info.bmiHeader.biCompression = BI_RGB;

@@ -42,7 +42,7 @@ bool Win32FileSystem::readFile(const std::string& path, std::string& bytes) {
     }
 }
 
-bool Win32FileSystem::replaceFile(const std::string& path, const std::string& bytes) {
+bool Win32FileSystem::replaceFile(const std::string& path, const std::vector<Piece>& pieces) {
     std::string folder = PathParts(path).folder();
     if (folder.empty()) folder = ".";
     char temp[MAX_PATH + 16];
@@ -51,14 +51,16 @@ bool Win32FileSystem::replaceFile(const std::string& path, const std::string& by
     {
         FileHandle file(CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         ok = file.valid();
-        const char* p = bytes.data();
-        std::size_t left = bytes.size();
-        while (ok && left > 0) {
-            DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
-            DWORD written = 0;
-            ok = WriteFile(file.get(), p, chunk, &written, nullptr) && written == chunk;
-            p += written;
-            left -= written;
+        for (const Piece& piece : pieces) {
+            const char* p = static_cast<const char*>(piece.data);
+            std::size_t left = piece.size;
+            while (ok && left > 0) {
+                DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+                DWORD written = 0;
+                ok = WriteFile(file.get(), p, chunk, &written, nullptr) && written == chunk;
+                p += written;
+                left -= written;
+            }
         }
         ok = ok && FlushFileBuffers(file.get());
         ok = file.close() && ok;

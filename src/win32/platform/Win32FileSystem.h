@@ -6,5 +6,6 @@ public:
     bool isFolder(const std::string& path) override;
     ListResult listFolder(const std::string& folder, std::vector<std::string>& names) override;
     bool readFile(const std::string& path, std::string& bytes) override;
-    bool replaceFile(const std::string& path, const std::string& bytes) override;
+    bool replaceFile(const std::string& path, const std::vector<Piece>& pieces) override;
+    using FileSystem::replaceFile;
 };

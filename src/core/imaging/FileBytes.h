@@ -1,0 +1,35 @@
+#pragma once
+// The whole content of a file, read for decoding. Natively the file is mapped
+// instead of copied: a photo of tens of megabytes then costs neither a copy
+// nor the zeroing of a buffer for it.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/imaging/Image.h"
+
+namespace imaging {
+
+class FileBytes {
+public:
+    FileBytes() = default;
+    ~FileBytes();
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    // False when the file cannot be opened or read (folders included).
+    bool read(const std::string& path);
+    const std::uint8_t* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+private:
+    void release();
+
+    const std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    bool mapped_ = false;
+    PixelMemory copy_;
+};
+
+}  // namespace imaging
