@@ -56,6 +56,22 @@ head=$(head -c 39 "$work/out.ini" | od -An -c | tr -s ' ' | tr -d '\n')
 check "settings starts with the version" " [ S o f t w a r e ] \r \n v e r s i o n = 1 9 5 \r \n [ F i l e P a t h ] \r \n 0 =" "$head"
 grep -q $'^szTempPath=.' "$work/out.ini"; check "temporary folder written as a path" "0" "$?"
 
+# Render: the examples' pictures composed on a small screen, or centred.
+pics=$(cd "$(dirname "$0")/../../examples/pictures" && pwd)
+printf '[app]\r\nnMethod=2\r\nnResizeMethod=1\r\n' > "$work/fit.ini"
+out=$(run render --ini "$(topath "$work/fit.ini")" --screen 64x48 "$(topath "$pics/dawn.png")" "$(topath "$work/fit.bmp")")
+check "render composes" "composed" "$(printf '%s' "$out" | tr -d '\r')"
+size=$(stat -c %s "$work/fit.bmp" 2>/dev/null)
+check "render writes a screen-sized bitmap" "$((54 + 64 * 3 * 48))" "$size"
+printf '[app]\r\nnMethod=1\r\n' > "$work/centre.ini"
+out=$(run render --ini "$(topath "$work/centre.ini")" --screen 64x48 "$(topath "$pics/sea.bmp")" "$(topath "$work/centre.bmp")")
+check "render leaves centring to the system" "centred" "$(printf '%s' "$out" | tr -d '\r')"
+run render --ini "$(topath "$work/fit.ini")" --screen 64x48 "$(topath "$pics/readme.txt")" "$(topath "$work/no.bmp")" 2>/dev/null
+check "render of a non-image exits 1" "1" "$?"
+[ ! -e "$work/no.bmp" ]; check "nothing written for a non-image" "0" "$?"
+run render --ini "$(topath "$work/fit.ini")" --screen 64x48 "$(topath "$pics/dawn.png")" "$(topath "$work/missing/x.bmp")" 2>/dev/null
+check "render into a missing folder exits 2" "2" "$?"
+
 # Failures: a one-line message, a non-zero status, nothing written.
 expect_failure() {  # NAME ARGS...
     local name=$1; shift
@@ -73,6 +89,7 @@ expect_failure "missing option" scan
 expect_failure "unknown option" scan --ini "$(topath "$work/s.ini")" --color red
 expect_failure "unknown OP" order --ini "$(topath "$work/s.ini")" --seed 1 sideways
 expect_failure "bad seed" order --ini "$(topath "$work/s.ini")" --seed -4 next
+expect_failure "bad screen size" render --ini "$(topath "$work/fit.ini")" --screen 64 "$(topath "$pics/dawn.png")" "$(topath "$work/y.bmp")"
 expect_failure "settings file is a folder" scan --ini "$(topath "$work/A")"
 if [ ${#runner[@]} -eq 0 ] && [ "$(id -u)" -ne 0 ]; then
     chmod 000 "$work/B"
