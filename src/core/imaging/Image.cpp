@@ -115,15 +115,9 @@ std::size_t Image::rowBytes(std::uint32_t width, int bpp) {
 bool Image::Create(std::uint32_t width, std::uint32_t height, int bpp, int /*type*/) {
     Destroy();
     std::size_t stride = rowBytes(width, bpp);
-    if (width == 0 || height == 0 || stride == 0) return false;
-    if (std::uint64_t(stride) * height > maxBytes()) return false;
-    if (!pixels_.allocate(stride * height)) return false;
-    width_ = width;
-    height_ = height;
-    bpp_ = bpp;
-    stride_ = stride;
-    if (bpp <= 8) SetGrayPalette();
-    return true;
+    if (width == 0 || height == 0 || stride == 0 || std::uint64_t(stride) * height > maxBytes()) return false;
+    PixelMemory memory;
+    return memory.allocate(stride * height) && Attach(width, height, bpp, std::move(memory));
 }
 
 bool Image::Attach(std::uint32_t width, std::uint32_t height, int bpp, PixelMemory memory, bool bottomUp) {
