@@ -1,12 +1,17 @@
 #pragma once
 // In-memory stand-ins for the system services.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/ports/Clock.h"
+#include "core/ports/CpuUsage.h"
 #include "core/ports/Desktop.h"
 #include "core/ports/FileSystem.h"
+#include "core/ports/Processes.h"
+#include "core/ports/ScreenSaver.h"
 #include "core/settings/PictoraApp.h"
 #include "core/util/PathSep.h"
 
@@ -66,6 +71,44 @@ public:
     Size screenSize() override { return screen; }
     std::vector<std::string> tileWallpaper;  // every value written
     void setTileWallpaper(const std::string& value) override { tileWallpaper.push_back(value); }
+};
+
+// A clock the test moves by hand.
+class FakeClock : public Clock {
+public:
+    std::uint32_t now = 0;
+    LocalTime local{};
+    std::uint32_t tickMs() override { return now; }
+    LocalTime localTime() override { return local; }
+};
+
+class FakeScreenSaver : public ScreenSaver {
+public:
+    bool isRunning = false;
+    bool running() override { return isRunning; }
+};
+
+// Records the entries asked about, so a test can see where the walk stopped.
+class FakeProcesses : public Processes {
+public:
+    std::vector<std::string> runningEntries;
+    std::vector<std::string> asked;
+    bool isRunning(const std::string& entry) override {
+        asked.push_back(entry);
+        for (const std::string& r : runningEntries)
+            if (r == entry) return true;
+        return false;
+    }
+};
+
+class FakeCpuUsage : public CpuUsage {
+public:
+    int usage = 0;
+    int calls = 0;
+    int percent() override {
+        ++calls;
+        return usage;
+    }
 };
 
 // An application object wired to the fakes.

@@ -30,7 +30,23 @@ public:
     // What the last createTempFile did.
     bool centred = false;
 
+    // Milliseconds counted towards the next interval change.
     int nElapsed = 0;
+
+    // Whether an automatic change may happen now: not with an empty list, nor,
+    // as the user chose, while a screen saver runs, while an excluded program
+    // runs, or while the processor is at or above the limit. Tested in that
+    // order, stopping at the first refusal. A probe the front end lacks lets
+    // the change go ahead, as a probe that fails would.
+    bool CheckConditions();
+
+    // The counting half of the interval tick: adds the time since the
+    // previous tick and tells whether the interval change is due now and the
+    // conditions allow it. Time spent paused or with the interval change off
+    // is not counted. Reaching the interval resets the count whether or not
+    // the conditions then hold, so a refused change is tried again a full
+    // interval later rather than at the next tick.
+    bool IntervalDue();
 
     // What one composition does with an image of a given size on the screen.
     struct Layout {
@@ -55,6 +71,9 @@ private:
     void areaResize(imaging::Image& image, std::uint32_t width, std::uint32_t height, bool bicubic);
 
     CPictoraApp& app_;
+    // The clock value seen at the previous tick; none before the first.
+    bool havePreviousTick_ = false;
+    std::uint32_t previousTick_ = 0;
 };
 
 // The decoder number of a file name's extension, and the load through it.

@@ -20,4 +20,10 @@ struct TimedChange {
 
     // Writes the four keys into the store's current group.
     void Write(ProfileStore& store) const;
+
+    // Whether the entry is due at this hour and minute of the local time. An
+    // entry read with minute -1 is never due.
+    bool Matches(int hourNow, int minuteNow) const {
+        return (hour == -1 || hour == hourNow) && minute == minuteNow;
+    }
 };

@@ -11,8 +11,15 @@
 #include "core/catalogue/OrderState.h"
 #include "core/scheduler/TimedChange.h"
 
+class Clock;
+class CpuUsage;
 class Desktop;
 class FileSystem;
+class Launcher;
+class MainWindow;
+class Messages;
+class Processes;
+class ScreenSaver;
 class ProfileStore;
 
 struct HotKeyBinding {
@@ -20,10 +27,19 @@ struct HotKeyBinding {
     std::uint16_t modifiers = 0;  // modifier set; 0 means no hotkey
 };
 
-// The system services the application object reaches.
+// The system services the application object reaches. A front end that lacks
+// a service leaves its pointer null, and the code that would use it does
+// without: no message is shown, no condition suppresses a change.
 struct Ports {
     FileSystem* fileSystem = nullptr;
     Desktop* desktop = nullptr;
+    MainWindow* mainWindow = nullptr;
+    Messages* messages = nullptr;
+    Launcher* launcher = nullptr;
+    Processes* processes = nullptr;
+    CpuUsage* cpuUsage = nullptr;
+    ScreenSaver* screenSaver = nullptr;
+    Clock* clock = nullptr;
 };
 
 class CPictoraApp {

@@ -1,5 +1,8 @@
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 
+#include "core/ports/Clock.h"
 #include "core/ports/Desktop.h"
 #include "core/ports/SystemPorts.h"
 #include "native/platform/PosixFileSystem.h"
@@ -19,14 +22,32 @@ public:
     void setTileWallpaper(const std::string&) override {}
 };
 
+class SteadyClock : public Clock {
+public:
+    // Truncated to 32 bits on purpose, to wrap as the Windows tick does.
+    std::uint32_t tickMs() override {
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+        return static_cast<std::uint32_t>(ms.count());
+    }
+    LocalTime localTime() override {
+        std::time_t now = std::time(nullptr);
+        std::tm parts{};
+        localtime_r(&now, &parts);
+        return LocalTime{parts.tm_hour, parts.tm_min};
+    }
+};
+
 }  // namespace
 
 Ports SystemPorts() {
     static PosixFileSystem fileSystem;
     static PosixDesktop desktop;
+    static SteadyClock clock;
     Ports ports;
     ports.fileSystem = &fileSystem;
     ports.desktop = &desktop;
+    ports.clock = &clock;
     return ports;
 }
 

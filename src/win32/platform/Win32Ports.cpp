@@ -1,7 +1,9 @@
 #include <windows.h>
 
 #include "core/imaging/Decoders.h"
+#include "core/ports/Clock.h"
 #include "core/ports/Desktop.h"
+#include "core/ports/ScreenSaver.h"
 #include "core/ports/SystemPorts.h"
 #include "core/text/Mbcs.h"
 #include "win32/platform/MetafileDecoder.h"
@@ -25,14 +27,41 @@ public:
     }
 };
 
+class Win32Clock : public Clock {
+public:
+    // GetTickCount wraps after 49.7 days like the multimedia clock; the
+    // interval count takes differences modulo 2^32, so the wrap does no harm.
+    std::uint32_t tickMs() override { return GetTickCount(); }
+    LocalTime localTime() override {
+        SYSTEMTIME t;
+        GetLocalTime(&t);
+        return LocalTime{t.wHour, t.wMinute};
+    }
+};
+
+class Win32ScreenSaver : public ScreenSaver {
+public:
+    // A query that fails leaves the flag false, which lets the change go
+    // ahead as a probe that cannot answer should.
+    bool running() override {
+        BOOL flag = FALSE;
+        SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &flag, 0);
+        return flag != FALSE;
+    }
+};
+
 }  // namespace
 
 Ports SystemPorts() {
     static Win32FileSystem fileSystem;
     static Win32Desktop desktop;
+    static Win32Clock clock;
+    static Win32ScreenSaver screenSaver;
     Ports ports;
     ports.fileSystem = &fileSystem;
     ports.desktop = &desktop;
+    ports.clock = &clock;
+    ports.screenSaver = &screenSaver;
     return ports;
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+// The modal message box (named so that it does not meet the Win32 macro of
+// the same name as the call) with an OK button and the application title.
+
+#include <string>
+
+class Messages {
+public:
+    virtual ~Messages() = default;
+    // The text is UTF-8; the platform converts it for display.
+    virtual void show(const std::string& text) = 0;
+};
