@@ -1,8 +1,8 @@
 #!/bin/bash
 # Times one wallpaper change of large photos against the tools a user might
 # pick instead, side by side in one run, on a 1920x1080 screen with the style
-# "fit" (nMethod 2). Prints the median wall time of each command, its ratio to
-# the bare JPEG decode, and its peak resident memory.
+# "fit" (nMethod 2). Prints the median wall time of each command, the median
+# of its time over the bare decode's, run by run, and its peak resident memory.
 # Usage: bench/render_bench.sh [RUNS]   (the native build must exist)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -38,38 +38,54 @@ for m in 0 1 2 3; do
     printf '[app]\r\nnMethod=2\r\nnResizeMethod=%d\r\n' "$m" > "$data/method$m.ini"
 done
 
-# Median wall seconds and median peak memory of RUNS runs of a command.
-measure() {
-    local times=() mems=() i out
-    for i in $(seq "$runs"); do
-        /usr/bin/time -f '%e %M' -o "$data/time.txt" "$@" >/dev/null 2>&1 || true
-        out=$(tail -1 "$data/time.txt")
-        times+=("${out% *}")
-        mems+=("${out#* }")
-    done
-    local t m
-    t=$(printf '%s\n' "${times[@]}" | sort -g | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}')
-    m=$(printf '%s\n' "${mems[@]}" | sort -g | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}')
-    echo "$t $m"
+# One run: wall milliseconds (from the clock, not time's 10 ms steps) and
+# peak resident kilobytes.
+run_once() {
+    local t0 t1
+    t0=$(date +%s%N)
+    /usr/bin/time -f '%M' -o "$data/time.txt" "$@" >/dev/null 2>&1 || true
+    t1=$(date +%s%N)
+    echo "$(((t1 - t0) / 1000000)) $(tail -1 "$data/time.txt")"
 }
+median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 for input in photo24.jpg photo12.jpg photo24.png; do
     in=$data/$input
     echo
     echo "== $input ($(identify -format '%wx%h' "$in" 2>/dev/null))"
-    printf '%-44s %9s %8s %9s\n' command "median s" ratio "peak MB"
-    base=
+    printf '%-44s %9s %8s %9s\n' command "median s" "/decode" "peak MB"
+    # Each command runs in turn with the bare decode, RUNS pairs after a
+    # warm-up of both, so that the ratio of each pair holds when the machine's
+    # speed drifts; the medians of the times, the pair ratios and the peaks
+    # are printed.
     row() {  # LABEL CMD...
         local label=$1; shift
-        read -r t m < <(measure "$@")
-        [ -n "$base" ] || base=$t
-        awk -v l="$label" -v t="$t" -v b="$base" -v m="$m" \
-            'BEGIN {printf "%-44s %9.3f %8.2f %9.1f\n", l, t, t / b, m / 1024}'
+        local i a b times=() ratios=() mems=()
+        run_once "${base_cmd[@]}" >/dev/null
+        run_once "$@" >/dev/null
+        for i in $(seq "$runs"); do
+            # Which of the two goes first alternates: the second of a pair
+            # finds the caches warmer.
+            if [ $((i % 2)) -eq 1 ]; then
+                read -r b _ < <(run_once "${base_cmd[@]}")
+                read -r a m < <(run_once "$@")
+            else
+                read -r a m < <(run_once "$@")
+                read -r b _ < <(run_once "${base_cmd[@]}")
+            fi
+            times+=("$a")
+            mems+=("$m")
+            ratios+=("$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.4f", a / b}')")
+        done
+        awk -v l="$label" -v t="$(printf '%s\n' "${times[@]}" | median)" \
+            -v r="$(printf '%s\n' "${ratios[@]}" | median)" -v m="$(printf '%s\n' "${mems[@]}" | median)" \
+            'BEGIN {printf "%-44s %9.3f %8.2f %9.1f\n", l, t / 1000, r, m / 1024}'
     }
     case $input in
-        *.jpg) row "djpeg -ppm (bare decode)" sh -c "djpeg -ppm '$in' > /dev/null" ;;
-        *.png) row "convert to PPM (bare decode)" sh -c "MAGICK_THREAD_LIMIT=1 $convert '$in' ppm:- > /dev/null" ;;
+        *.jpg) base_label="djpeg -ppm" base_cmd=(sh -c "djpeg -ppm '$in' > /dev/null") ;;
+        *.png) base_label="convert to PPM, 1 thread" base_cmd=(sh -c "MAGICK_THREAD_LIMIT=1 $convert '$in' ppm:- > /dev/null") ;;
     esac
+    row "$base_label (bare decode)" "${base_cmd[@]}"
     for m in 0 1 2 3; do
         row "corvella-cli render, nResizeMethod $m" "$cli" render --ini "$data/method$m.ini" --screen 1920x1080 \
             "$in" "$data/out$m.bmp"
