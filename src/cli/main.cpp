@@ -210,7 +210,8 @@ int render(CPictoraApp& app, CheckedFileSystem& fs, const Arguments& args) {
             std::fprintf(stderr, "corvella-cli: cannot load the image %s\n", args.words[0].c_str());
             return 1;
         }
-    } catch (const ChangeError& e) {
+    } catch (const std::exception& e) {
+        // Anything thrown once the picture has loaded is a composition failure.
         std::fprintf(stderr, "corvella-cli: %s\n", e.what());
         return 2;
     }

@@ -10,6 +10,7 @@
 #include "core/ports/CpuUsage.h"
 #include "core/ports/Desktop.h"
 #include "core/ports/FileSystem.h"
+#include "core/ports/Messages.h"
 #include "core/ports/Processes.h"
 #include "core/ports/ScreenSaver.h"
 #include "core/settings/PictoraApp.h"
@@ -112,10 +113,24 @@ public:
 };
 
 // An application object wired to the fakes.
+class FakeMessages : public Messages {
+public:
+    std::vector<std::string> shown;
+    std::string lastError = "The system cannot find the path specified.";
+    void show(const std::string& text) override { shown.push_back(text); }
+    std::string lastErrorText() override { return lastError; }
+};
+
 struct FakeApp {
     FakeFileSystem fs;
     FakeDesktop desktop;
-    CPictoraApp app{Ports{&fs, &desktop}};
+    FakeMessages messages;
+    CPictoraApp app{withMessages(Ports{&fs, &desktop}, &messages)};
+
+    static Ports withMessages(Ports ports, Messages* m) {
+        ports.messages = m;
+        return ports;
+    }
 
     // Reads settings given as INI text.
     void read(const std::string& ini) {

@@ -4,6 +4,7 @@
 #include "core/render/ChangeError.h"
 #include "core/render/Resamplers.h"
 #include "core/render/WallpaperChanger.h"
+#include "core/services/ShowMessage.h"
 
 using imaging::Image;
 using imaging::RGBQuad;
@@ -204,6 +205,22 @@ TEST_F(Changer, FailedWriteKeepsThePreviousBitmap) {
         EXPECT_EQ(P({"w", ""}) + "corvella.bmp が開けません", e.what());
     }
     EXPECT_EQ("previous", out());
+    // Shown once here, with the system's last error, before it is passed on.
+    EXPECT_EQ(std::vector<std::string>{"関数createTempFileで例外が発生しました\nMessage=" + P({"w", ""}) +
+                                       "corvella.bmp が開けません\nLastError=" + f.messages.lastError},
+              f.messages.shown);
+}
+
+TEST(ShowMessage, CutsAt511BytesOnACharacterBoundary) {
+    FakeApp f;
+    std::string longText(509, 'a');
+    ShowMessage(f.app.ports(), "%s%s", longText.c_str(), "あい");  // three bytes each
+    ASSERT_EQ(1u, f.messages.shown.size());
+    EXPECT_EQ(longText, f.messages.shown[0]);
+    EXPECT_EQ("ab", cutUtf8("ab\xE3\x81\x82", 4));
+    EXPECT_EQ("ab\xE3\x81\x82", cutUtf8("ab\xE3\x81\x82", 5));
+    Ports none;
+    ShowMessage(none, "%d", 1);  // no message box: nothing happens
 }
 
 }  // namespace

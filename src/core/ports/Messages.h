@@ -9,4 +9,6 @@ public:
     virtual ~Messages() = default;
     // The text is UTF-8; the platform converts it for display.
     virtual void show(const std::string& text) = 0;
+    // The system's message text for the thread's last error code.
+    virtual std::string lastErrorText() = 0;
 };

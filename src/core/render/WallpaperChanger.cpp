@@ -14,6 +14,7 @@
 #include "core/render/CpxDib.h"
 #include "core/render/Resamplers.h"
 #include "core/render/ScalingReceiver.h"
+#include "core/services/ShowMessage.h"
 #include "core/settings/PictoraApp.h"
 
 using imaging::Image;
@@ -182,8 +183,29 @@ std::string WallpaperChanger::target() const {
     return outputPath.empty() ? app_.szTempPath + "corvella.bmp" : outputPath;
 }
 
-bool WallpaperChanger::createTempFile(Image& image) {
+namespace {
+
+// Runs one step of the composition. A failure is shown with the system's last
+// error text and passed on, to be reported again, with the file, by the
+// change that called.
+template <typename Step>
+void reported(const Ports& ports, Step step) {
     try {
+        step();
+    } catch (const ChangeError& e) {
+        ShowMessage(ports, "関数createTempFileで例外が発生しました\nMessage=%s\nLastError=%s", e.what(),
+                    GetLastErrorText(ports).c_str());
+        throw;
+    } catch (...) {
+        ShowMessage(ports, "関数createTempFileで例外が発生しました\nLastError=%s", GetLastErrorText(ports).c_str());
+        throw;
+    }
+}
+
+}  // namespace
+
+bool WallpaperChanger::createTempFile(Image& image) {
+    reported(app_.ports(), [&] {
         const Layout l = layoutFor(image.GetWidth(), image.GetHeight());
         if (!l.valid) throw ChangeError("CreateDibに失敗しました。");
         centred = l.centre;
@@ -191,7 +213,7 @@ bool WallpaperChanger::createTempFile(Image& image) {
             app_.ports().desktop->setTileWallpaper("0");
             if (!app_.ports().fileSystem->replaceFile(target(), image.EncodeBmp()))
                 throw ChangeError("壁紙ファイルの保存に失敗しました。");
-            return true;
+            return;
         }
         if (l.scaled) {
             const auto w = static_cast<std::uint32_t>(l.tw), h = static_cast<std::uint32_t>(l.th);
@@ -203,12 +225,8 @@ bool WallpaperChanger::createTempFile(Image& image) {
             }
         }
         compose(image, l);
-        return true;
-    } catch (const ChangeError&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        throw ChangeError("CreateDibに失敗しました。");
-    }
+    });
+    return true;
 }
 
 void WallpaperChanger::compose(const Image& image, const Layout& l) {
@@ -252,11 +270,7 @@ bool WallpaperChanger::renderFile(const std::string& path) {
         if (imaging::DecodeJpegRows(data.data(), data.size(), receiver)) {
             if (receiver.scaledWhileDecoding()) {
                 centred = false;
-                try {
-                    compose(receiver.result(), layout);
-                } catch (const std::bad_alloc&) {
-                    throw ChangeError("CreateDibに失敗しました。");
-                }
+                reported(app_.ports(), [&] { compose(receiver.result(), layout); });
                 return true;
             }
             image = std::move(receiver.result());
