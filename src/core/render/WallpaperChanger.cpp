@@ -1,11 +1,10 @@
 #include "core/render/WallpaperChanger.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <vector>
 #include <new>
 
 #include "core/catalogue/ImageFormat.h"
+#include "core/catalogue/PathParts.h"
 #include "core/imaging/Decoders.h"
 #include "core/imaging/FileBytes.h"
 #include "core/ports/Desktop.h"
@@ -21,13 +20,17 @@ using imaging::Image;
 using imaging::RGBQuad;
 
 
-bool LoadImageFile(const std::string& path, Image& image) {
-    std::size_t dot = path.rfind('.');
-    std::size_t sep = path.find_last_of("/\\");
-    std::string ext = dot != std::string::npos && (sep == std::string::npos || dot > sep) ? path.substr(dot) : "";
-    int format = GetImageFormat(ext);
-    return image.Load(path, format < 0 ? 0 : format);
+namespace {
+
+// The decoder number the file name's extension names; 0 lets the kit find out.
+int formatOf(const std::string& path) {
+    int format = GetImageFormat(PathParts(path).ext());
+    return format < 0 ? 0 : format;
 }
+
+}  // namespace
+
+bool LoadImageFile(const std::string& path, Image& image) { return image.Load(path, formatOf(path)); }
 
 void WallpaperChanger::ApplyEffects(Image& image) {
     const CPictoraApp& a = app_;
@@ -276,7 +279,11 @@ bool WallpaperChanger::renderFile(const std::string& path) {
             image = std::move(receiver.result());
         }
     }
-    if (!image.IsValid() && !LoadImageFile(path, image)) return false;
+    // The bytes already read are decoded as LoadImageFile would decode them.
+    if (!image.IsValid()) {
+        bool loaded = data.data() ? image.Decode(data.data(), data.size(), formatOf(path)) : LoadImageFile(path, image);
+        if (!loaded) return false;
+    }
     ApplyEffects(image);
     createTempFile(image);
     return true;
