@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,7 @@ public:
     bool replaceFile(const std::string& path, const std::vector<Piece>& pieces) override {
         return inner_.replaceFile(path, pieces);
     }
+    bool removeFile(const std::string& path) override { return inner_.removeFile(path); }
     using FileSystem::replaceFile;
 
     std::string unreadable;
@@ -171,15 +173,22 @@ int order(CPictoraApp& app, CheckedFileSystem& fs, const Arguments& args) {
 }
 
 // The desktop as the render command sees it: the screen size it was given,
-// and no registry to write to.
+// and no registry to write to. The command composes the bitmap only; it
+// never installs it.
 class RenderDesktop : public Desktop {
 public:
     RenderDesktop(Desktop& inner, Size screen) : inner_(inner), screen_(screen) {}
     std::string tempFolder() override { return inner_.tempFolder(); }
     Size screenSize() override { return screen_; }
     void setTileWallpaper(const std::string&) override {}
+    void setWallPaperValue(const std::string&) override { refuse(); }
+    void installWallpaper(const std::string&) override { refuse(); }
+    void blackOut(Size) override { refuse(); }
+    void repaintAll(Size) override { refuse(); }
+    void makeIconTextTransparent() override { refuse(); }
 
 private:
+    [[noreturn]] static void refuse() { throw std::logic_error("the render command does not install wallpapers"); }
     Desktop& inner_;
     Size screen_;
 };

@@ -10,6 +10,8 @@
 #include "core/ports/CpuUsage.h"
 #include "core/ports/Desktop.h"
 #include "core/ports/FileSystem.h"
+#include "core/ports/Launcher.h"
+#include "core/ports/MainWindow.h"
 #include "core/ports/Messages.h"
 #include "core/ports/Processes.h"
 #include "core/ports/ScreenSaver.h"
@@ -61,17 +63,87 @@ public:
         files[path] = bytes;
         return true;
     }
+    bool removeFile(const std::string& path) override {
+        removed.push_back(path);
+        files.erase(path);
+        return true;
+    }
+    std::vector<std::string> removed;
     using FileSystem::replaceFile;
 };
 
+// What the fakes of the desktop, the main window and the launcher were asked
+// to do, in order, in one list a test can compare whole.
+using EventLog = std::vector<std::string>;
+
 class FakeDesktop : public Desktop {
 public:
+    EventLog* log = nullptr;
     std::string temp = P({"tmp", ""});
     std::string tempFolder() override { return temp; }
     Size screen{1024, 768};
     Size screenSize() override { return screen; }
     std::vector<std::string> tileWallpaper;  // every value written
     void setTileWallpaper(const std::string& value) override { tileWallpaper.push_back(value); }
+    std::string wallPaperValue = "unset";
+    std::string installed = "unset";
+    void setWallPaperValue(const std::string& path) override {
+        wallPaperValue = path;
+        note("WallPaper=" + path);
+    }
+    void installWallpaper(const std::string& path) override {
+        installed = path;
+        note("install " + path);
+    }
+    void blackOut(Size area) override { note("black out " + sizeText(area)); }
+    void repaintAll(Size area) override { note("repaint " + sizeText(area)); }
+    void makeIconTextTransparent() override { note("icon text transparent"); }
+
+private:
+    static std::string sizeText(Size s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+    void note(const std::string& e) {
+        if (log) log->push_back(e);
+    }
+};
+
+class FakeMainWindow : public MainWindow {
+public:
+    EventLog* log = nullptr;
+    bool windowExists = true;
+    std::string tooltip;
+    bool exists() override { return windowExists; }
+    void setTooltip(const std::string& label, const std::string& data) override {
+        tooltip = label + data;
+        note("tooltip " + tooltip);
+    }
+    void showPausedIcon(bool paused) override { note(paused ? "paused icon" : "running icon"); }
+    void postTimerMessage() override { note("timer message"); }
+
+private:
+    void note(const std::string& e) {
+        if (log) log->push_back(e);
+    }
+};
+
+class FakeLauncher : public Launcher {
+public:
+    EventLog* log = nullptr;
+    bool launchSucceeds = true;
+    std::string soundFailure;  // empty: the sound plays
+    bool launch(const std::string& program, const std::string& arguments,
+                const std::string& workingFolder) override {
+        note("launch " + program + " | " + arguments + " | " + workingFolder);
+        return launchSucceeds;
+    }
+    std::string playSound(const std::string& file) override {
+        note("sound " + file);
+        return soundFailure;
+    }
+
+private:
+    void note(const std::string& e) {
+        if (log) log->push_back(e);
+    }
 };
 
 // A clock the test moves by hand.
@@ -119,6 +191,8 @@ public:
     std::string lastError = "The system cannot find the path specified.";
     void show(const std::string& text) override { shown.push_back(text); }
     std::string lastErrorText() override { return lastError; }
+    // Data text is shown as the bytes it is; tests use ASCII or compare bytes.
+    std::string displayText(const std::string& ansi) override { return ansi; }
 };
 
 struct FakeApp {

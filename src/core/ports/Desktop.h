@@ -1,5 +1,7 @@
 #pragma once
-// The desktop and the system folders that go with it.
+// The desktop: its wallpaper, the current user's desktop settings, the screen
+// and the system folders that go with it. Paths are data text in the system's
+// ANSI code page.
 
 #include <string>
 
@@ -18,4 +20,20 @@ public:
 
     // The current user's TileWallpaper value in the desktop settings.
     virtual void setTileWallpaper(const std::string& value) = 0;
+
+    // The current user's WallPaper value in the desktop settings, which the
+    // system reads at the next logon.
+    virtual void setWallPaperValue(const std::string& path) = 0;
+
+    // Installs the bitmap as the wallpaper now and has the system save and
+    // announce it; an empty path removes the wallpaper.
+    virtual void installWallpaper(const std::string& path) = 0;
+
+    // Paints the screen black at once, and later has every window, the
+    // desktop's included, paint itself again.
+    virtual void blackOut(Size area) = 0;
+    virtual void repaintAll(Size area) = 0;
+
+    // Draws the desktop icons' labels without a background box.
+    virtual void makeIconTextTransparent() = 0;
 };

@@ -33,6 +33,10 @@ public:
     // then puts it in path's place in one step, so that path always holds
     // either the old or the new bytes.
     virtual bool replaceFile(const std::string& path, const std::vector<Piece>& pieces) = 0;
+    // Deletes the file. True when it is gone afterwards, a file that was not
+    // there included.
+    virtual bool removeFile(const std::string& path) = 0;
+
     bool replaceFile(const std::string& path, const std::string& bytes) {
         return replaceFile(path, std::vector<Piece>{Piece{bytes.data(), bytes.size()}});
     }

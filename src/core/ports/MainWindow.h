@@ -10,9 +10,9 @@ public:
     // Whether the window exists yet (or still); the other calls are only made
     // when it does.
     virtual bool exists() = 0;
-    // The tray icon's tooltip; the text is UTF-8 and may hold a data path
-    // already converted for display.
-    virtual void setTooltip(const std::string& text) = 0;
+    // The tray icon's tooltip: a label the program wrote (UTF-8) followed by a
+    // data text such as a path (ANSI), each converted for display on its own.
+    virtual void setTooltip(const std::string& label, const std::string& data) = 0;
     // Shows the tray icon that matches the paused flag.
     virtual void showPausedIcon(bool paused) = 0;
     // Posts one timer message to the window, as the interval timer would.

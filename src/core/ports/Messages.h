@@ -11,4 +11,7 @@ public:
     virtual void show(const std::string& text) = 0;
     // The system's message text for the thread's last error code.
     virtual std::string lastErrorText() = 0;
+    // Data text (a path, in the system's ANSI code page) as UTF-8, to be put
+    // into a message.
+    virtual std::string displayText(const std::string& ansi) = 0;
 };

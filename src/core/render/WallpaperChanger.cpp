@@ -238,7 +238,7 @@ void WallpaperChanger::compose(const Image& image, const Layout& l) {
     for (long x = l.x0; x < l.W; x += l.tw)
         for (long y = l.y0; y < l.H; y += l.th) image.Draw2(canvas.pixels(), x, y, l.tw, l.th);
     if (!canvas.SaveBmp(*app_.ports().fileSystem, target()))
-        throw ChangeError(app_.szTempPath + "corvella.bmp が開けません");
+        throw ChangeError(DisplayText(app_.ports(), target()) + " が開けません");
 }
 
 bool WallpaperChanger::effectsOn() const {

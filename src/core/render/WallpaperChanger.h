@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/imaging/Image.h"
+#include "core/scheduler/MinuteWatch.h"
 
 class CPictoraApp;
 
@@ -30,8 +31,35 @@ public:
     // What the last createTempFile did.
     bool centred = false;
 
+    // Changes the wallpaper to the file (an empty path clears it). With
+    // registryOnly the desktop is left as it is and only the value the
+    // system reads at the next logon is written. Failures are shown; a file
+    // that cannot be loaded is not, and makes the list be scanned again.
+    // True when the wallpaper was changed or cleared.
+    bool DoChange(const std::string& path, bool registryOnly);
+    // Changes to the list entry at the order's index (an index outside the
+    // list stands for the first entry), then launches the configured program
+    // and plays the configured sound.
+    void ChangeToCurrent(bool registryOnly);
+    // Changes to the harmless panic wallpaper at once, without the change
+    // conditions, blacking the screen out meanwhile and pausing if so set.
+    void PanicChange();
+    // Sets the order's index to its next entry.
+    void AdvanceOrder();
+    // Makes sure szTempPath names an existing folder and ends in a separator,
+    // falling back to the system's temporary folder.
+    void CheckWorkingFolder();
+
+    // The interval change, run once a timer message: when the interval is
+    // reached and the conditions hold, changes to the next file.
+    void Tick();
+
     // Milliseconds counted towards the next interval change.
     int nElapsed = 0;
+    // The minute test of the timed changes, which lives as long as the engine.
+    MinuteWatch timedChangeMinute;
+
+    CPictoraApp& app() { return app_; }
 
     // Whether an automatic change may happen now: not with an empty list, nor,
     // as the user chose, while a screen saver runs, while an excluded program

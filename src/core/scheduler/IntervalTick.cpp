@@ -24,3 +24,9 @@ bool WallpaperChanger::IntervalDue() {
     nElapsed = 0;
     return CheckConditions();
 }
+
+void WallpaperChanger::Tick() {
+    if (!IntervalDue()) return;
+    AdvanceOrder();
+    ChangeToCurrent(false);
+}

@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "core/ports/Clock.h"
+
 class ProfileStore;
+class WallpaperChanger;
 
 struct TimedChange {
     int hour = -1;    // 0 to 23, or -1 for every hour
@@ -26,4 +29,13 @@ struct TimedChange {
     bool Matches(int hourNow, int minuteNow) const {
         return (hour == -1 || hour == hourNow) && minute == minuteNow;
     }
+
+    // When the entry is due at the time, changes the wallpaper: to the next
+    // file of the order (nothing with an empty list) or to the named file.
+    // True when a change was made or tried.
+    bool Fire(const Clock::LocalTime& time, WallpaperChanger& changer) const;
 };
+
+// The minute test of the timed changes, run after every tick: once for each
+// new minute number, fires every entry in list order.
+void CheckTimedChanges(WallpaperChanger& changer);

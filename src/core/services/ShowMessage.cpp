@@ -33,4 +33,8 @@ void ShowMessage(const Ports& ports, const char* format, ...) {
     ports.messages->show(cutUtf8(text, 511));
 }
 
+std::string DisplayText(const Ports& ports, const std::string& ansi) {
+    return ports.messages ? ports.messages->displayText(ansi) : ansi;
+}
+
 std::string GetLastErrorText(const Ports& ports) { return ports.messages ? ports.messages->lastErrorText() : std::string(); }

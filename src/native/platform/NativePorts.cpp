@@ -19,7 +19,14 @@ public:
     }
     // There is no display natively; front ends that compose give their own size.
     Size screenSize() override { return Size{1024, 768}; }
+    // There is no desktop natively: the native front end composes bitmaps
+    // and has nothing to install them on, so these change nothing.
     void setTileWallpaper(const std::string&) override {}
+    void setWallPaperValue(const std::string&) override {}
+    void installWallpaper(const std::string&) override {}
+    void blackOut(Size) override {}
+    void repaintAll(Size) override {}
+    void makeIconTextTransparent() override {}
 };
 
 class SteadyClock : public Clock {

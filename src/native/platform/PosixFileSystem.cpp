@@ -95,3 +95,5 @@ bool PosixFileSystem::replaceFile(const std::string& path, const std::vector<Pie
     if (!ok) ::unlink(temp.c_str());
     return ok;
 }
+
+bool PosixFileSystem::removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }

@@ -7,5 +7,6 @@ public:
     ListResult listFolder(const std::string& folder, std::vector<std::string>& names) override;
     bool readFile(const std::string& path, std::string& bytes) override;
     bool replaceFile(const std::string& path, const std::vector<Piece>& pieces) override;
+    bool removeFile(const std::string& path) override;
     using FileSystem::replaceFile;
 };

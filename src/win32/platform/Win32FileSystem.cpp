@@ -69,3 +69,9 @@ bool Win32FileSystem::replaceFile(const std::string& path, const std::vector<Pie
     if (!ok) DeleteFileA(temp);
     return ok;
 }
+
+bool Win32FileSystem::removeFile(const std::string& path) {
+    if (DeleteFileA(path.c_str())) return true;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}

@@ -2,30 +2,16 @@
 
 #include "core/imaging/Decoders.h"
 #include "core/ports/Clock.h"
-#include "core/ports/Desktop.h"
 #include "core/ports/ScreenSaver.h"
 #include "core/ports/SystemPorts.h"
 #include "core/text/Mbcs.h"
 #include "win32/platform/MetafileDecoder.h"
 #include "win32/platform/DibCanvas.h"
+#include "win32/platform/Win32Desktop.h"
 #include "win32/platform/Win32FileSystem.h"
-#include "win32/settings/RegistryProfileStore.h"
+#include "win32/platform/Win32Ports.h"
 
 namespace {
-
-class Win32Desktop : public Desktop {
-public:
-    std::string tempFolder() override {
-        char buf[260];
-        DWORD n = GetTempPathA(sizeof buf, buf);
-        return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string();
-    }
-    Size screenSize() override { return Size{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
-    void setTileWallpaper(const std::string& value) override {
-        RegistryProfileStore store(HKEY_CURRENT_USER, "Control Panel\\desktop");
-        store.WriteString("TileWallpaper", value);
-    }
-};
 
 class Win32Clock : public Clock {
 public:
@@ -52,6 +38,21 @@ public:
 
 }  // namespace
 
+Win32MainWindow& SystemMainWindow() {
+    static Win32MainWindow window;
+    return window;
+}
+
+Win32Messages& SystemMessages() {
+    static Win32Messages messages;
+    return messages;
+}
+
+Win32Launcher& SystemLauncher() {
+    static Win32Launcher launcher;
+    return launcher;
+}
+
 Ports SystemPorts() {
     static Win32FileSystem fileSystem;
     static Win32Desktop desktop;
@@ -60,6 +61,9 @@ Ports SystemPorts() {
     Ports ports;
     ports.fileSystem = &fileSystem;
     ports.desktop = &desktop;
+    ports.mainWindow = &SystemMainWindow();
+    ports.messages = &SystemMessages();
+    ports.launcher = &SystemLauncher();
     ports.clock = &clock;
     ports.screenSaver = &screenSaver;
     return ports;

@@ -1,0 +1,17 @@
+#pragma once
+// The Windows desktop: the wallpaper call, the current user's desktop values,
+// the screen and the temporary folder.
+
+#include "core/ports/Desktop.h"
+
+class Win32Desktop : public Desktop {
+public:
+    std::string tempFolder() override;
+    Size screenSize() override;
+    void setTileWallpaper(const std::string& value) override;
+    void setWallPaperValue(const std::string& path) override;
+    void installWallpaper(const std::string& path) override;
+    void blackOut(Size area) override;
+    void repaintAll(Size area) override;
+    void makeIconTextTransparent() override;
+};

@@ -1,0 +1,31 @@
+#include "win32/platform/Win32Messages.h"
+
+#include "win32/platform/Win32Text.h"
+
+namespace {
+
+// The application title, the caption of every box.
+const wchar_t kTitle[] = L"pictora";
+
+}  // namespace
+
+void Win32Messages::show(const std::string& text) {
+    HWND owner = owner_ && IsWindow(owner_) ? owner_ : nullptr;
+    MessageBoxW(owner, WideFromUtf8(text).c_str(), kTitle, MB_OK);
+}
+
+std::string Win32Messages::lastErrorText() { return SystemErrorText(GetLastError()); }
+
+std::string Win32Messages::displayText(const std::string& ansi) { return Utf8FromWide(WideFromAnsi(ansi)); }
+
+std::string SystemErrorText(DWORD code) {
+    wchar_t* buffer = nullptr;
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+                                   reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::string text;
+    if (n > 0 && buffer) text = Utf8FromWide(std::wstring(buffer, n));
+    if (buffer) LocalFree(buffer);
+    return text;
+}
