@@ -1,0 +1,375 @@
+// The change transaction, its wrappers, the tick and the timed changes, with
+// the desktop, the main window, the launcher and the message box faked. The
+// pictures are real files: the change decodes from the disk.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "Fakes.h"
+#include "core/render/WallpaperChanger.h"
+#include "core/scheduler/TimedChange.h"
+
+using imaging::Image;
+using imaging::RGBQuad;
+
+namespace {
+
+// A small picture on the disk, and a name beside it that holds nothing.
+struct Pictures {
+    std::string dir = testing::TempDir();
+    std::string red = dir + "change_red.bmp";
+    std::string blue = dir + "change_blue.bmp";
+    std::string missing = dir + "change_missing.bmp";
+
+    Pictures() {
+        write(red, RGBQuad{0, 0, 255, 0});
+        write(blue, RGBQuad{255, 0, 0, 0});
+        std::remove(missing.c_str());
+    }
+    static void write(const std::string& path, RGBQuad colour) {
+        Image im;
+        im.Create(8, 6, 24);
+        for (std::uint32_t y = 0; y < 6; ++y)
+            for (std::uint32_t x = 0; x < 8; ++x) im.SetPixelColor(x, y, colour);
+        std::ofstream(path, std::ios::binary) << im.EncodeBmp();
+    }
+};
+
+struct ChangeRig : testing::Test {
+    Pictures pictures;
+    EventLog log;
+    FakeFileSystem fs;
+    FakeDesktop desktop;
+    FakeMainWindow window;
+    FakeLauncher launcher;
+    FakeMessages messages;
+    FakeClock clock;
+    CPictoraApp app{Ports{}};
+    WallpaperChanger changer{app};
+    const std::string work = P({"work", ""});
+    const std::string bitmap = P({"work", "corvella.bmp"});
+
+    ChangeRig() {
+        desktop.log = window.log = launcher.log = &log;
+        desktop.screen = {32, 24};
+        Ports ports;
+        ports.fileSystem = &fs;
+        ports.desktop = &desktop;
+        ports.mainWindow = &window;
+        ports.launcher = &launcher;
+        ports.messages = &messages;
+        ports.clock = &clock;
+        app.setPorts(ports);
+        fs.addFolder(work, {});
+        fs.addFolder(desktop.temp, {});
+        app.szTempPath = work;
+        app.nTimeSpan = 600000;
+        app.bEnableAutoChange = 1;
+        app.orderState = std::make_shared<OrderState>(app.WallpaperList);
+        app.orderState->setOrder(0);
+    }
+
+    void list(std::vector<std::string> files) {
+        app.WallpaperList = std::move(files);
+        app.orderState->renewOrder();
+    }
+};
+
+TEST_F(ChangeRig, ChangeInstallsTheBitmapThenWritesTheValueAndTheTooltip) {
+    struct Case {
+        const char* name;
+        bool registryOnly;
+        int transIcon;
+        int timeSpan;
+        bool windowExists;
+        EventLog expected;
+    };
+    const std::string tip = "tooltip Corvella:" + pictures.red;
+    const std::vector<Case> cases = {
+        {"plain change", false, 0, 600000, true, {"install " + bitmap, "WallPaper=" + bitmap, tip}},
+        {"icon text made transparent after the install", false, 1, 600000, true,
+         {"install " + bitmap, "icon text transparent", "WallPaper=" + bitmap, tip}},
+        {"registry only leaves the desktop alone", true, 0, 600000, true, {"WallPaper=" + bitmap, tip}},
+        {"no interval posts the next tick", false, 0, 0, true,
+         {"install " + bitmap, "WallPaper=" + bitmap, tip, "timer message"}},
+        {"no window: no tooltip and no tick", false, 0, 0, false, {"install " + bitmap, "WallPaper=" + bitmap}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        fs.files.clear();
+        app.bTransIcon = c.transIcon;
+        app.nTimeSpan = c.timeSpan;
+        window.windowExists = c.windowExists;
+        EXPECT_TRUE(changer.DoChange(pictures.red, c.registryOnly));
+        EXPECT_EQ(c.expected, log);
+        ASSERT_EQ(1u, fs.files.count(bitmap));
+        EXPECT_EQ("BM", fs.files[bitmap].substr(0, 2));
+        EXPECT_TRUE(messages.shown.empty());
+    }
+}
+
+TEST_F(ChangeRig, FileThatCannotBeLoadedRescansQuietly) {
+    app.SourceList = {P({"pics"})};
+    fs.addFolder(P({"pics", ""}), {"now.jpg", "notes.txt"});
+    list({pictures.missing});
+    EXPECT_FALSE(changer.DoChange(pictures.missing, false));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(std::vector<std::string>{P({"pics", "now.jpg"})}, app.WallpaperList);
+}
+
+TEST_F(ChangeRig, CompositionFailureIsShownTwiceAndKeepsTheOldWallpaper) {
+    fs.failWrites = true;
+    messages.lastError = "Access is denied.";
+    EXPECT_FALSE(changer.DoChange(pictures.red, false));
+    EXPECT_TRUE(log.empty());
+    const std::string failure = bitmap + " が開けません";
+    EXPECT_EQ((std::vector<std::string>{
+                  "関数createTempFileで例外が発生しました\nMessage=" + failure + "\nLastError=Access is denied.",
+                  "関数DoChangeで例外が発生しました\npath=" + pictures.red + "\nApp=" + failure +
+                      "\nWin=Access is denied.",
+              }),
+              messages.shown);
+}
+
+TEST_F(ChangeRig, ClearingEmptiesTheValueRemovesTheBitmapAndSaysSo) {
+    for (bool registryOnly : {false, true}) {
+        SCOPED_TRACE(registryOnly ? "registry only" : "at once");
+        log.clear();
+        fs.files[bitmap] = "old";
+        EXPECT_TRUE(changer.DoChange("", registryOnly));
+        // The desktop is cleared at once even when only the registry would be
+        // written for a picture.
+        EXPECT_EQ((EventLog{"WallPaper=", "install ", "tooltip Corvella:壁紙なし"}), log);
+        EXPECT_EQ(0u, fs.files.count(bitmap));
+    }
+    // A bitmap that is not there is no failure.
+    EXPECT_TRUE(changer.DoChange("", false));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ChangeRig, WorkingFolderFallsBackAndAlwaysEndsInASeparator) {
+    struct Case {
+        const char* name;
+        std::string setting;
+        std::vector<std::string> folders;  // what exists
+        std::string expected;
+    };
+    const char sep = path_sep::kSep;
+    // 表 is 0x95 0x5C in Shift-JIS: its second byte is a backslash's byte.
+    const std::string hyou = "\x95\x5c";
+    const std::vector<Case> cases = {
+        {"missing folder", P({"gone", ""}), {}, desktop.temp},
+        {"empty setting", "", {}, desktop.temp},
+        {"no separator at the end", P({"work"}), {P({"work"})}, P({"work", ""})},
+        {"double-byte name whose trail byte is a backslash", P({"w", "a" + hyou}), {P({"w", "a" + hyou})},
+         P({"w", "a" + hyou}) + sep},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& f : c.folders) fs.addFolder(f, {});
+        app.szTempPath = c.setting;
+        EXPECT_TRUE(changer.DoChange(pictures.red, false));
+        EXPECT_EQ(c.expected, app.szTempPath);
+        EXPECT_EQ(1u, fs.files.count(c.expected + "corvella.bmp"));
+        EXPECT_EQ(c.expected + "corvella.bmp", desktop.wallPaperValue);
+    }
+}
+
+TEST_F(ChangeRig, TooltipIsCutTo127BytesOnACharacterBoundary) {
+    // "Corvella:" is 9 bytes; the path gets 118. A run of double-byte
+    // characters after an odd start puts a character across byte 118.
+    std::string longName = pictures.dir + "x";
+    while (longName.size() < 117) longName += "x";
+    longName = longName.substr(0, 117);
+    longName += std::string("\x95\x5c\x95\x5c") + ".bmp";
+    Pictures::write(longName, RGBQuad{1, 2, 3, 0});
+    ASSERT_TRUE(changer.DoChange(longName, false));
+    EXPECT_EQ("Corvella:" + longName.substr(0, 117), window.tooltip);
+    std::remove(longName.c_str());
+}
+
+TEST_F(ChangeRig, ChangeToCurrentTakesAnIndexOutsideTheListAsTheFirst) {
+    list({pictures.red, pictures.blue});
+    for (int index : {-1, 2, 99}) {
+        SCOPED_TRACE(index);
+        log.clear();
+        app.orderState->index = index;
+        changer.ChangeToCurrent(false);
+        EXPECT_EQ("tooltip Corvella:" + pictures.red, log.back());
+    }
+    app.orderState->index = 1;
+    changer.ChangeToCurrent(false);
+    EXPECT_EQ("tooltip Corvella:" + pictures.blue, log.back());
+}
+
+TEST_F(ChangeRig, AfterChangeActionsFollowOnlyTheChangeToTheCurrentEntry) {
+    list({pictures.red, pictures.missing});
+    app.bChangeAndExecute = 1;
+    app.szChangeAndExecutePath = P({"tools", "viewer.exe"});
+    app.szChangeAndExecuteCommandLine = "--shown \"a b\"";
+    app.bChangeAndPlaySound = 1;
+    app.szChangeAndPlaySound = P({"sounds", "chime.wav"});
+
+    app.orderState->index = 0;
+    changer.ChangeToCurrent(false);
+    EXPECT_EQ((EventLog{"install " + bitmap, "WallPaper=" + bitmap, "tooltip Corvella:" + pictures.red,
+                        "launch " + P({"tools", "viewer.exe"}) + " | --shown \"a b\" | " + P({"tools", ""}),
+                        "sound " + P({"sounds", "chime.wav"})}),
+              log);
+
+    // A named file, clearing, a panic and a failed change run none of them.
+    log.clear();
+    changer.DoChange(pictures.blue, false);
+    changer.DoChange("", false);
+    changer.PanicChange();
+    app.orderState->index = 1;
+    changer.ChangeToCurrent(false);
+    for (const std::string& e : log) {
+        EXPECT_NE(0u, e.rfind("launch", 0)) << e;
+        EXPECT_NE(0u, e.rfind("sound", 0)) << e;
+    }
+}
+
+TEST_F(ChangeRig, FailedLaunchAndSoundAreShownAndTheChangeStands) {
+    list({pictures.red});
+    app.bChangeAndExecute = 1;
+    app.szChangeAndExecutePath = P({"tools", "gone.exe"});
+    app.bChangeAndPlaySound = 1;
+    app.szChangeAndPlaySound = P({"sounds", "notes.txt"});
+    launcher.launchSucceeds = false;
+    launcher.soundFailure = "not a wave file";
+    app.orderState->index = 0;
+    changer.ChangeToCurrent(false);
+    EXPECT_EQ(bitmap, desktop.wallPaperValue);
+    EXPECT_EQ((std::vector<std::string>{P({"tools", "gone.exe"}) + "が起動できません", "not a wave file"}),
+              messages.shown);
+}
+
+TEST_F(ChangeRig, PanicBlacksOutChangesPausesAndRepaintsInThatOrder) {
+    app.bPanicChangeAndBlackOut = 1;
+    app.bPanicChangeAndStop = 1;
+    app.szPanicWallPaperFile = pictures.blue;
+    changer.PanicChange();
+    EXPECT_EQ((EventLog{"black out 32x24", "install " + bitmap, "WallPaper=" + bitmap,
+                        "tooltip Corvella:" + pictures.blue, "paused icon", "repaint 32x24"}),
+              log);
+    EXPECT_EQ(1, app.bPaused);
+
+    // With an empty panic file the wallpaper is cleared; the conditions are
+    // not asked, so even an empty list does not stop it.
+    log.clear();
+    app.bPaused = 0;
+    app.bPanicChangeAndBlackOut = 0;
+    app.szPanicWallPaperFile.clear();
+    changer.PanicChange();
+    EXPECT_EQ((EventLog{"WallPaper=", "install ", "tooltip Corvella:壁紙なし", "paused icon"}), log);
+    EXPECT_EQ(1, app.bPaused);
+}
+
+TEST_F(ChangeRig, TickChangesToTheNextFileWhenTheIntervalIsReached) {
+    list({pictures.red, pictures.blue});
+    app.nTimeSpan = 5000;
+    app.orderState->index = 0;
+    clock.now = 1000;
+    changer.Tick();  // starts the clock
+    clock.now = 5999;
+    changer.Tick();
+    EXPECT_TRUE(log.empty());
+    clock.now = 6000;
+    changer.Tick();
+    EXPECT_EQ(1, app.orderState->index);
+    EXPECT_EQ("Corvella:" + pictures.blue, window.tooltip);
+}
+
+TEST_F(ChangeRig, NoIntervalChainsChangesThroughThePostedTimerMessage) {
+    list({pictures.red, pictures.blue});
+    app.nTimeSpan = 0;
+    clock.now = 0;
+    changer.Tick();
+    // Each posted message stands for the tick it brings; the clock stands still.
+    for (int i = 0; i < 3; ++i) changer.Tick();
+    const auto timers = std::count(log.begin(), log.end(), "timer message");
+    EXPECT_EQ(3, timers);
+    // Pausing ends the chain: the next posted tick changes nothing.
+    app.bPaused = 1;
+    log.clear();
+    changer.Tick();
+    EXPECT_TRUE(log.empty());
+}
+
+struct TimedRig : ChangeRig {
+    void at(int hour, int minute) {
+        clock.local = Clock::LocalTime{hour, minute};
+        CheckTimedChanges(changer);
+    }
+    std::vector<std::string> tooltips() const {
+        std::vector<std::string> out;
+        for (const std::string& e : log)
+            if (e.rfind("tooltip ", 0) == 0) out.push_back(e.substr(8));
+        return out;
+    }
+};
+
+TEST_F(TimedRig, MinuteTestFiresEachNewMinuteOnceAndEntriesInListOrder) {
+    list({pictures.red, pictures.blue});
+    app.bClockChange = 1;
+    app.TimedChangeList = {TimedChange(-1, 30, 0, pictures.blue), TimedChange(7, 0, 0, pictures.red),
+                           TimedChange(-1, 30, 0, pictures.red)};
+    at(6, 30);  // the first test only notes the minute
+    EXPECT_TRUE(log.empty());
+    at(7, 0);
+    EXPECT_EQ(std::vector<std::string>{"Corvella:" + pictures.red}, tooltips());
+    log.clear();
+    at(7, 30);  // both entries of the minute, in list order
+    EXPECT_EQ((std::vector<std::string>{"Corvella:" + pictures.blue, "Corvella:" + pictures.red}), tooltips());
+    log.clear();
+    at(7, 30);  // the same minute again
+    app.bPaused = 1;
+    at(8, 0);  // paused: not even noted
+    app.bPaused = 0;
+    at(8, 30);  // the same minute number as the last one noted, an hour later
+    EXPECT_TRUE(log.empty());
+    at(8, 31);
+    at(9, 30);
+    EXPECT_EQ((std::vector<std::string>{"Corvella:" + pictures.blue, "Corvella:" + pictures.red}), tooltips());
+}
+
+TEST_F(TimedRig, FireClearsWithAnEmptyPathAndAutoNeedsAList) {
+    struct Case {
+        const char* name;
+        TimedChange entry;
+        std::vector<std::string> files;
+        EventLog expected;
+    };
+    const std::vector<Case> cases = {
+        {"named file", TimedChange(7, 0, 0, pictures.blue), {}, {"install " + bitmap}},
+        {"empty path clears", TimedChange(7, 0, 0, ""), {pictures.red}, {"install "}},
+        {"auto takes the next file", TimedChange(-1, 0, 1, ""), {pictures.red, pictures.blue}, {"install " + bitmap}},
+        {"auto with an empty list does nothing", TimedChange(-1, 0, 1, ""), {}, {}},
+        {"another hour", TimedChange(8, 0, 0, pictures.blue), {pictures.red}, {}},
+        {"minute -1 never fires", TimedChange(7, -1, 0, pictures.blue), {pictures.red}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        list(c.files);
+        app.orderState->index = 0;
+        window.tooltip.clear();
+        c.entry.Fire(Clock::LocalTime{7, 0}, changer);
+        EventLog installs;
+        for (const std::string& e : log)
+            if (e.rfind("install", 0) == 0) installs.push_back(e);
+        EXPECT_EQ(c.expected, installs);
+        // The automatic entry moves the order on before it changes.
+        if (c.entry.autoChange && !c.files.empty()) {
+            EXPECT_EQ("Corvella:" + pictures.blue, window.tooltip);
+        }
+    }
+}
+
+}  // namespace
