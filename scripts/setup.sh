@@ -5,7 +5,8 @@
 # The native build links Debian's image libraries; the Windows builds link
 # ones that scripts/build-deps.sh cross-builds with nasm, dpkg-dev (to unpack
 # Debian's source packages) and the MinGW zlib. The fuzz build needs clang
-# and its sanitizer and libFuzzer runtimes, which clang only recommends.
+# and its sanitizer and libFuzzer runtimes, which clang only recommends. The
+# desktop tests run Wine on an Xvfb display and read it back with ImageMagick.
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,7 @@ packages=(
     libjpeg62-turbo-dev libpng-dev libtiff-dev
     nasm dpkg-dev libz-mingw-w64-dev
     clang libclang-rt-14-dev
+    xvfb imagemagick
 )
 
 missing=()

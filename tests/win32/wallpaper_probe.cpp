@@ -1,0 +1,60 @@
+// Runs one change transaction on the real desktop and reports what the system
+// holds afterwards, for the desktop test script to check against a
+// screenshot. Messages are printed instead of shown, so nothing waits for a
+// click.
+//
+//   wallpaper_probe install|registry-only|clear IMAGE WORKFOLDER
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/ports/Messages.h"
+#include "core/ports/SystemPorts.h"
+#include "core/render/WallpaperChanger.h"
+#include "win32/platform/Win32Messages.h"
+#include "win32/settings/RegistryProfileStore.h"
+
+namespace {
+
+class PrintedMessages : public Win32Messages {
+public:
+    void show(const std::string& text) override { std::printf("message: %s\n", text.c_str()); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: wallpaper_probe install|registry-only|clear IMAGE WORKFOLDER\n");
+        return 2;
+    }
+    const std::string command = argv[1];
+    UseSystemCodePage();
+    UsePlatformImaging();
+    PrintedMessages messages;
+    Ports ports = SystemPorts();
+    ports.messages = &messages;
+    CPictoraApp app(ports);
+    // Fit to the screen, nearest neighbour: each pixel of the picture becomes
+    // a solid block of the desktop.
+    app.nMethod = 2;
+    app.nResizeMethod = 0;
+    app.szTempPath = argv[3];
+    WallpaperChanger changer(app);
+
+    bool ok = false;
+    if (command == "install") ok = changer.DoChange(argv[2], false);
+    else if (command == "registry-only") ok = changer.DoChange(argv[2], true);
+    else if (command == "clear") ok = changer.DoChange("", false);
+    else {
+        std::fprintf(stderr, "wallpaper_probe: unknown command %s\n", command.c_str());
+        return 2;
+    }
+    RegistryProfileStore desktop(HKEY_CURRENT_USER, "Control Panel\\desktop");
+    std::printf("result=%d\nWallPaper=%s\nbitmap=%s\n", ok ? 1 : 0, desktop.GetString("WallPaper", "(none)").c_str(),
+                GetFileAttributesA((app.szTempPath + "corvella.bmp").c_str()) == INVALID_FILE_ATTRIBUTES ? "absent"
+                                                                                                       : "present");
+    return ok ? 0 : 1;
+}
