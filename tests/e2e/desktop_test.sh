@@ -5,50 +5,13 @@
 #
 #   desktop_test.sh WINE_RUN PROBE_EXE
 #
-# The test gets an Xvfb display and a Wine prefix of its own (a copy of the
-# ready test prefix), and ends every process it started.
+# Run it inside with_desktop.sh, which gives it an Xvfb display, a Wine
+# prefix and a virtual desktop of its own.
 set -euo pipefail
 wine_run=$1
 probe=$2
-here=$(cd "$(dirname "$0")/../.." && pwd)
-. "$here/scripts/wine-env.sh"
 
-# Make sure the shared prefix is ready, then copy it under its lock.
-"$here/scripts/wine-prefix.sh" >/dev/null 2>&1
-work=$(mktemp -d /tmp/corvella-desktop.XXXXXX)
-xvfb_pid=
-cleanup() {
-    if [ -d "$work/prefix" ]; then
-        WINEPREFIX="$work/prefix" "$WINESERVER" -k >/dev/null 2>&1 || true
-        WINEPREFIX="$work/prefix" "$WINESERVER" -w >/dev/null 2>&1 || true
-    fi
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-(
-    flock 9
-    cp -a "$WINEPREFIX" "$work/prefix"
-) 9>"$WINEPREFIX.lock"
-export WINEPREFIX="$work/prefix" CORVELLA_WINEPREFIX="$work/prefix"
-
-# A display number nobody uses.
-display=
-for n in $(seq 91 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
-done
-[ -n "$display" ] || { echo "no free X display" >&2; exit 1; }
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-
-# Every program of the prefix joins one virtual desktop of 1024 x 768, which
-# is started by hand so that it stays after each probe ends.
-/usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f </dev/null >/dev/null 2>&1
-/usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d 1024x768 /f </dev/null >/dev/null 2>&1
-/usr/lib/wine/wine64 explorer /desktop=shell,1024x768 </dev/null >/dev/null 2>&1 &
-sleep 3
+work=$CORVELLA_DESKTOP_WORK
 
 pixel() {  # pixel X Y -> "#RRGGBB" of the root window
     import -display "$DISPLAY" -window root "$work/shot.png"

@@ -1,0 +1,130 @@
+// The Win32 services around a change, on the real system: the launch and the
+// sound after a change, and the system's error texts.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/ports/Messages.h"
+#include "core/ports/SystemPorts.h"
+#include "core/render/WallpaperChanger.h"
+#include "core/imaging/Image.h"
+#include "win32/platform/Win32Launcher.h"
+#include "win32/platform/Win32Messages.h"
+#include "win32/settings/RegistryProfileStore.h"
+
+namespace {
+
+// Messages are recorded instead of shown, so that no box waits for a click.
+class RecordedMessages : public Win32Messages {
+public:
+    std::vector<std::string> shown;
+    void show(const std::string& text) override { shown.push_back(text); }
+};
+
+std::string tempFolder() {
+    char buf[MAX_PATH + 1];
+    DWORD n = GetTempPathA(sizeof buf, buf);
+    return std::string(buf, n);
+}
+
+// A change to a real picture through the real desktop, launcher and sound,
+// in a working folder of its own.
+struct AfterChange : testing::Test {
+    RecordedMessages messages;
+    Win32Launcher launcher;
+    std::string work = tempFolder() + "corvella-after-change\\";
+    std::string picture = work + "picture.bmp";
+    Ports ports;
+    CPictoraApp app{Ports{}};
+    WallpaperChanger changer{app};
+
+    void SetUp() override {
+        CreateDirectoryA(work.c_str(), nullptr);
+        imaging::Image im;
+        im.Create(4, 4, 24);
+        std::ofstream(picture, std::ios::binary) << im.EncodeBmp();
+        ports = SystemPorts();
+        ports.messages = &messages;
+        ports.launcher = &launcher;
+        ports.mainWindow = nullptr;
+        app.setPorts(ports);
+        app.szTempPath = work;
+        app.nMethod = 1;
+        app.WallpaperList = {picture};
+        app.orderState = std::make_shared<OrderState>(app.WallpaperList);
+        app.orderState->setOrder(0);
+        app.orderState->index = 0;
+    }
+    void TearDown() override {
+        DeleteFileA(picture.c_str());
+        DeleteFileA((work + "corvella.bmp").c_str());
+        DeleteFileA((work + "notes.wav").c_str());
+        RemoveDirectoryA(work.c_str());
+    }
+    std::string wallPaperValue() {
+        RegistryProfileStore desktop(HKEY_CURRENT_USER, "Control Panel\\desktop");
+        return desktop.GetString("WallPaper", "(none)");
+    }
+};
+
+TEST_F(AfterChange, LaunchOfAMissingProgramIsShownAndOneThatStartsIsNot) {
+    app.bChangeAndExecute = 1;
+    app.szChangeAndExecutePath = "C:\\nowhere\\gone.exe";
+    changer.ChangeToCurrent(false);
+    EXPECT_EQ(std::vector<std::string>{"C:\\nowhere\\gone.exeが起動できません"}, messages.shown);
+    EXPECT_EQ(work + "corvella.bmp", wallPaperValue());
+
+    // The arguments travel as one value: quotes and an ampersand inside them
+    // reach the program, not a command interpreter.
+    messages.shown.clear();
+    char system[MAX_PATH];
+    GetSystemDirectoryA(system, MAX_PATH);
+    app.szChangeAndExecutePath = std::string(system) + "\\hostname.exe";
+    app.szChangeAndExecuteCommandLine = "\"a b\" & del x";
+    changer.ChangeToCurrent(false);
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front();
+}
+
+TEST_F(AfterChange, SoundThatIsNotAWaveFileShowsTheMciErrorAndTheChangeStands) {
+    const std::string notWave = work + "notes.wav";
+    std::ofstream(notWave, std::ios::binary) << "these are words, not a sound";
+    app.bChangeAndPlaySound = 1;
+    app.szChangeAndPlaySound = notWave;
+    changer.ChangeToCurrent(false);
+    ASSERT_EQ(1u, messages.shown.size());
+    wchar_t expected[128] = {};
+    ASSERT_TRUE(mciGetErrorStringW(MCIERR_INVALID_FILE, expected, 128));
+    char utf8[512] = {};
+    WideCharToMultiByte(CP_UTF8, 0, expected, -1, utf8, sizeof utf8, nullptr, nullptr);
+    EXPECT_EQ(std::string(utf8), messages.shown[0]);
+    EXPECT_EQ(work + "corvella.bmp", wallPaperValue());
+
+    // A file that does not exist is reported too.
+    messages.shown.clear();
+    app.szChangeAndPlaySound = work + "missing.wav";
+    changer.ChangeToCurrent(false);
+    EXPECT_EQ(1u, messages.shown.size());
+}
+
+TEST(SystemErrorText, GivesTheSystemsTextForTheLastError) {
+    Win32Messages messages;
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    const std::string notFound = messages.lastErrorText();
+    SetLastError(ERROR_ACCESS_DENIED);
+    const std::string denied = messages.lastErrorText();
+    EXPECT_FALSE(notFound.empty());
+    EXPECT_FALSE(denied.empty());
+    EXPECT_NE(notFound, denied);
+    // Success has a text of its own as well.
+    SetLastError(0);
+    EXPECT_FALSE(messages.lastErrorText().empty());
+    // A code the system has no text for gives an empty one.
+    EXPECT_EQ("", SystemErrorText(0x2000FFFF));
+}
+
+}  // namespace
