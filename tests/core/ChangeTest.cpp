@@ -186,7 +186,8 @@ TEST_F(ChangeRig, TooltipIsCutTo127BytesOnACharacterBoundary) {
     std::string longName = pictures.dir + "x";
     while (longName.size() < 117) longName += "x";
     longName = longName.substr(0, 117);
-    longName += std::string("\x95\x5c\x95\x5c") + ".bmp";
+    // あ (0x82 0xA0) twice: a name any code page can store on the disk.
+    longName += std::string("\x82\xa0\x82\xa0") + ".bmp";
     Pictures::write(longName, RGBQuad{1, 2, 3, 0});
     ASSERT_TRUE(changer.DoChange(longName, false));
     EXPECT_EQ("Corvella:" + longName.substr(0, 117), window.tooltip);
