@@ -10,6 +10,7 @@
 #include "win32/platform/Win32Desktop.h"
 #include "win32/platform/Win32FileSystem.h"
 #include "win32/platform/Win32Ports.h"
+#include "win32/platform/Win32ScreenSaver.h"
 
 namespace {
 
@@ -22,17 +23,6 @@ public:
         SYSTEMTIME t;
         GetLocalTime(&t);
         return LocalTime{t.wHour, t.wMinute};
-    }
-};
-
-class Win32ScreenSaver : public ScreenSaver {
-public:
-    // A query that fails leaves the flag false, which lets the change go
-    // ahead as a probe that cannot answer should.
-    bool running() override {
-        BOOL flag = FALSE;
-        SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &flag, 0);
-        return flag != FALSE;
     }
 };
 
