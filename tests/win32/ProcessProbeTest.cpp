@@ -10,6 +10,8 @@
 #include <string>
 
 #include "ChildProcess.h"
+#include "core/render/WallpaperChanger.h"
+#include "core/settings/PictoraApp.h"
 #include "win32/platform/Win32Processes.h"
 
 namespace {
@@ -62,6 +64,23 @@ TEST(ProcessSnapshot, FindsARunningHelperByItsNameAndLosesItWhenItEnds) {
 
     waiter.end();
     EXPECT_FALSE(processes.isRunning(kWaiter));
+}
+
+TEST(ProcessSnapshot, RunningExcludedProgramHoldsTheChangeBack) {
+    Win32Processes processes(Windows95Family);
+    Ports ports;
+    ports.processes = &processes;
+    CPictoraApp app(ports);
+    app.WallpaperList = {"C:\\pictures\\a.bmp"};
+    app.bDisableInPaticularRunning = 1;
+    app.InvalidSoftList = {"corvella_not_running.exe", kWaiter};
+    WallpaperChanger changer(app);
+    {
+        RunningWaiter waiter;
+        ASSERT_TRUE(waiter.ready());
+        EXPECT_FALSE(changer.CheckConditions());
+    }
+    EXPECT_TRUE(changer.CheckConditions());
 }
 
 TEST(ProcessSnapshot, FindsTheTestProgramItself) {

@@ -26,6 +26,7 @@ DWORD RunSaverHelper(const std::string& argument) {
 
 DWORD SetScreenSaverRunning(bool running) { return RunSaverHelper(running ? "1" : "0"); }
 DWORD AskProbe() { return RunSaverHelper("ask"); }
+DWORD AskConditions() { return RunSaverHelper("conditions"); }
 
 // Leaves the flag cleared however the test ends, for whatever runs after it.
 struct ClearScreenSaverAtEnd {
@@ -43,6 +44,14 @@ TEST(Win32ScreenSaver, ReportsTheFlagAnotherProcessSets) {
 
     ASSERT_EQ(SetScreenSaverRunning(true), 0u);
     EXPECT_EQ(AskProbe(), kAnsweredRunning);
+}
+
+TEST(Win32ScreenSaver, RunningScreenSaverHoldsTheChangeBack) {
+    ClearScreenSaverAtEnd clear;
+    ASSERT_EQ(SetScreenSaverRunning(true), 0u);
+    EXPECT_EQ(AskConditions(), 21u);
+    ASSERT_EQ(SetScreenSaverRunning(false), 0u);
+    EXPECT_EQ(AskConditions(), 20u);
 }
 
 }  // namespace

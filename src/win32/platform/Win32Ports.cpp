@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <mmsystem.h>
 
 #include "core/imaging/Decoders.h"
 #include "core/ports/Clock.h"
@@ -9,6 +10,7 @@
 #include "win32/platform/DibCanvas.h"
 #include "win32/platform/Win32Desktop.h"
 #include "win32/platform/Win32FileSystem.h"
+#include "win32/platform/ProbePorts.h"
 #include "win32/platform/Win32Ports.h"
 #include "win32/platform/Win32ScreenSaver.h"
 
@@ -16,9 +18,9 @@ namespace {
 
 class Win32Clock : public Clock {
 public:
-    // GetTickCount wraps after 49.7 days like the multimedia clock; the
-    // interval count takes differences modulo 2^32, so the wrap does no harm.
-    std::uint32_t tickMs() override { return GetTickCount(); }
+    // The multimedia clock wraps after 49.7 days; the interval count takes
+    // differences modulo 2^32, so the wrap does no harm.
+    std::uint32_t tickMs() override { return timeGetTime(); }
     LocalTime localTime() override {
         SYSTEMTIME t;
         GetLocalTime(&t);
@@ -56,6 +58,8 @@ Ports SystemPorts() {
     ports.launcher = &SystemLauncher();
     ports.clock = &clock;
     ports.screenSaver = &screenSaver;
+    ports.processes = &SystemProcesses();
+    ports.cpuUsage = &SystemCpuUsage();
     return ports;
 }
 
