@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+
 #include "win32/platform/Win32MainWindow.h"
+#include "win32/platform/Win32Messages.h"
 #include "win32/services/IconTransparency.h"
 
 namespace {
@@ -69,6 +73,39 @@ TEST(IconTransparency, ClearsTheLabelBackgroundOfTheDesktopList) {
     MakeIconTextTransparent();
     EXPECT_EQ(CLR_NONE, static_cast<COLORREF>(SendMessageA(list, LVM_GETTEXTBKCOLOR, 0, 0)));
     DestroyWindow(progman);
+}
+
+// What a user sees in the box: its caption and its text, read by a second
+// thread that then presses OK, as the user would.
+struct SeenBox {
+    std::wstring caption, text;
+};
+
+void pressOkOnBox(SeenBox& seen) {
+    for (int tries = 0; tries < 500; ++tries) {
+        HWND box = FindWindowW(L"#32770", L"pictora");
+        if (box) {
+            wchar_t buf[1024] = {};
+            GetWindowTextW(box, buf, 1024);
+            seen.caption = buf;
+            // The box's text is its static control 0xFFFF.
+            GetDlgItemTextW(box, 0xFFFF, buf, 1024);
+            seen.text = buf;
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            return;
+        }
+        Sleep(20);
+    }
+}
+
+TEST(MessageBoxPort, ShowsTheUtf8TextUnderTheApplicationTitle) {
+    Win32Messages messages;
+    SeenBox seen;
+    std::thread presser(pressOkOnBox, std::ref(seen));
+    messages.show("関数DoChangeで例外が発生しました\npath=C:\\a.jpg");
+    presser.join();
+    EXPECT_EQ(L"pictora", seen.caption);
+    EXPECT_EQ(L"関数DoChangeで例外が発生しました\npath=C:\\a.jpg", seen.text);
 }
 
 }  // namespace
