@@ -42,6 +42,28 @@ struct Usage {
 };
 
 #ifdef _WIN32
+// Wine answers 0 for the handle count and for both object counts, whatever
+// the process holds. There the kernel handles are counted by asking about
+// every handle value, and the GDI objects by asking the type of every
+// handle of the first 2048 table entries with every upper half; Wine makes a
+// GDI handle from its table index and a 16-bit tag above it.
+long probedHandles() {
+    long n = 0;
+    for (ULONG_PTR v = 4; v < 0x10000; v += 4) {
+        DWORD flags;
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(v), &flags)) ++n;
+    }
+    return n;
+}
+long probedGdiObjects() {
+    long n = 0;
+    for (ULONG_PTR index = 0; index < 2048; ++index)
+        for (ULONG_PTR tag = 0; tag < 0x10000; ++tag)
+            if (GetObjectType(reinterpret_cast<HGDIOBJ>(index | (tag << 16)))) ++n;
+    return n;
+}
+bool countsAnswered = true;
+
 Usage measure() {
     Usage u;
     PROCESS_MEMORY_COUNTERS pmc = {};
@@ -51,6 +73,11 @@ Usage measure() {
     if (GetProcessHandleCount(GetCurrentProcess(), &handles)) u.handles = long(handles);
     u.gdi = long(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
     u.user = long(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS));
+    if (u.handles == 0 && u.gdi == 0) {
+        countsAnswered = false;
+        u.handles = probedHandles();
+        u.gdi = probedGdiObjects();
+    }
     return u;
 }
 void makeFolder(const std::string& path) { CreateDirectoryA(path.c_str(), nullptr); }
@@ -177,6 +204,7 @@ int main(int argc, char** argv) {
     app.nResizeMethod = 2;
     app.nShikii = 30;
     app.szPanicWallPaperFile = pictures[0];
+    app.bPanicChangeAndBlackOut = 1;
     WallpaperChanger changer(app);
 
     std::printf("%-10s %7s %10s %8s%s\n", "", "changes", "memory KB", "handles",
@@ -188,7 +216,8 @@ int main(int argc, char** argv) {
     );
     const auto started = std::chrono::steady_clock::now();
     long ok = 0, failed = 0;
-    const long checkpoints[] = {changes / 10, changes / 2, changes};
+    const long checkpoints[] = {changes / 10, changes / 4, changes / 2, changes * 3 / 4, changes};
+    const char* const labels[] = {"10%", "25%", "50%", "75%", "end"};
     std::size_t next = 0;
     for (long i = 1; i <= changes; ++i) {
         app.nMethod = int(i % 5);
@@ -204,8 +233,8 @@ int main(int argc, char** argv) {
         }
         (done ? ok : failed) += 1;
         if (i == 1) print("first", i, measure());
-        while (next < 3 && i == checkpoints[next]) {
-            print(next == 0 ? "10%" : next == 1 ? "50%" : "end", i, measure());
+        while (next < 5 && i == checkpoints[next]) {
+            print(labels[next], i, measure());
             ++next;
         }
     }
@@ -213,5 +242,10 @@ int main(int argc, char** argv) {
     std::printf("changes made or cleared %ld, failed %ld, installs %ld, messages %ld\n", ok, failed, desktop.installs,
                 messages.shown);
     std::printf("%.1f s, %.1f ms a change\n", seconds, seconds * 1000 / double(changes));
+#ifdef _WIN32
+    if (!countsAnswered)
+        std::printf("the system answered 0 for the handle and object counts: handles and GDI objects were "
+                    "counted by probing handle values (USER objects are not)\n");
+#endif
     return 0;
 }

@@ -2,8 +2,8 @@
 # Soak run: thousands of changes in one process, natively with a stand-in
 # desktop and under Wine with the real desktop, registry and GDI, good and
 # failing changes mixed. Prints memory and handle counts (plus GDI and USER
-# objects on Windows) after the first change, at 10 % and 50 % of the run and
-# at its end; a leak shows as a column that keeps growing.
+# objects on Windows) after the first change, at 10, 25, 50 and 75 % of the
+# run and at its end; a leak shows as a column that keeps growing.
 # Usage: bench/soak.sh [NATIVE_CHANGES] [WINE_CHANGES]   (build the native and
 # win64 presets first)
 set -euo pipefail
