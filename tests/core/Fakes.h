@@ -76,9 +76,16 @@ public:
 // to do, in order, in one list a test can compare whole.
 using EventLog = std::vector<std::string>;
 
-class FakeDesktop : public Desktop {
-public:
+// A fake that notes each call in the shared log, when it has one.
+struct LoggingFake {
     EventLog* log = nullptr;
+    void note(const std::string& e) {
+        if (log) log->push_back(e);
+    }
+};
+
+class FakeDesktop : public Desktop, public LoggingFake {
+public:
     std::string temp = P({"tmp", ""});
     std::string tempFolder() override { return temp; }
     Size screen{1024, 768};
@@ -101,14 +108,10 @@ public:
 
 private:
     static std::string sizeText(Size s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
-    void note(const std::string& e) {
-        if (log) log->push_back(e);
-    }
 };
 
-class FakeMainWindow : public MainWindow {
+class FakeMainWindow : public MainWindow, public LoggingFake {
 public:
-    EventLog* log = nullptr;
     bool windowExists = true;
     std::string tooltip;
     bool exists() override { return windowExists; }
@@ -118,16 +121,10 @@ public:
     }
     void showPausedIcon(bool paused) override { note(paused ? "paused icon" : "running icon"); }
     void postTimerMessage() override { note("timer message"); }
-
-private:
-    void note(const std::string& e) {
-        if (log) log->push_back(e);
-    }
 };
 
-class FakeLauncher : public Launcher {
+class FakeLauncher : public Launcher, public LoggingFake {
 public:
-    EventLog* log = nullptr;
     bool launchSucceeds = true;
     std::string soundFailure;  // empty: the sound plays
     bool launch(const std::string& program, const std::string& arguments,
@@ -138,11 +135,6 @@ public:
     std::string playSound(const std::string& file) override {
         note("sound " + file);
         return soundFailure;
-    }
-
-private:
-    void note(const std::string& e) {
-        if (log) log->push_back(e);
     }
 };
 
