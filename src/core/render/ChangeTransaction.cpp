@@ -75,11 +75,15 @@ bool WallpaperChanger::DoChange(const std::string& path, bool registryOnly) {
             if (MainWindow* window = liveWindow(ports)) window->postTimerMessage();
         return true;
     } catch (const ChangeError& e) {
+        // The system's text first, before converting the path can touch the
+        // thread's last error.
+        const std::string win = GetLastErrorText(ports);
         ShowMessage(ports, "関数DoChangeで例外が発生しました\npath=%s\nApp=%s\nWin=%s", DisplayText(ports, path).c_str(),
-                    e.what(), GetLastErrorText(ports).c_str());
+                    e.what(), win.c_str());
     } catch (...) {
+        const std::string win = GetLastErrorText(ports);
         ShowMessage(ports, "関数DoChangeで例外が発生しました\npath=%s\nLastError=%s", DisplayText(ports, path).c_str(),
-                    GetLastErrorText(ports).c_str());
+                    win.c_str());
     }
     return false;
 }
