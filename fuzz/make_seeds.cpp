@@ -34,6 +34,7 @@
 #include <png.h>
 #include <tiffio.h>
 
+#include "JpegWriter.h"
 #include "core/imaging/Decoders.h"
 #include "core/imaging/Image.h"
 
@@ -370,34 +371,9 @@ Bytes png(const Picture& p, const PngLayout& l) {
 
 // ---- JPEG, through libjpeg ----------------------------------------------
 
-struct JpegLayout {
-    bool progressive = false;
-    int restartRows = 0;
-    bool fullChroma = false;
-};
-
 Bytes jpeg(const Picture& p, const JpegLayout& l) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr errors;
-    c.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&c);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &buffer, &size);
     const bool grey = p.kind != Kind::Colour;
-    c.image_width = p.width;
-    c.image_height = p.height;
-    c.input_components = grey ? 1 : 3;
-    c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 90, TRUE);
-    if (l.progressive) jpeg_simple_progression(&c);
-    c.restart_in_rows = l.restartRows;
-    if (l.fullChroma && !grey) c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;
-    jpeg_start_compress(&c, TRUE);
-    Bytes row(std::size_t(p.width) * c.input_components);
-    while (c.next_scanline < c.image_height) {
-        const std::uint32_t y = c.next_scanline;
+    return WriteJpeg(p.width, p.height, grey ? 1 : 3, grey ? JCS_GRAYSCALE : JCS_RGB, l, [&](JDIMENSION y, JSAMPLE* row) {
         for (std::uint32_t x = 0; x < p.width; ++x) {
             const Rgb colour = colourAt(p, x, y);
             if (grey) {
@@ -408,14 +384,7 @@ Bytes jpeg(const Picture& p, const JpegLayout& l) {
                 row[3 * x + 2] = colour.b;
             }
         }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&c, rows, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    Bytes out(buffer, buffer + size);
-    std::free(buffer);
-    return out;
+    });
 }
 
 // ---- TIFF, through libtiff ----------------------------------------------

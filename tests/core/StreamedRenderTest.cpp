@@ -9,6 +9,7 @@
 #include <jpeglib.h>
 
 #include "Fakes.h"
+#include "JpegWriter.h"
 #include "core/ports/Desktop.h"
 #include "core/ports/SystemPorts.h"
 #include "core/render/WallpaperChanger.h"
@@ -16,38 +17,18 @@
 namespace {
 
 std::string encodeNoisyJpeg(int width, int height) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &buffer, &size);
-    c.image_width = static_cast<JDIMENSION>(width);
-    c.image_height = static_cast<JDIMENSION>(height);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 90, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<unsigned char> row(3 * static_cast<std::size_t>(width));
     unsigned seed = 12345;
-    while (c.next_scanline < c.image_height) {
-        for (int x = 0; x < width; ++x) {
-            seed = seed * 1103515245u + 12345u;
-            int noise = static_cast<int>((seed >> 16) % 64);
-            row[3 * x] = static_cast<unsigned char>((x * 255 / width + noise) % 256);
-            row[3 * x + 1] = static_cast<unsigned char>((c.next_scanline * 255 / height + noise) % 256);
-            row[3 * x + 2] = static_cast<unsigned char>(((x ^ c.next_scanline) & 0x3F) * 4);
-        }
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::string out(reinterpret_cast<char*>(buffer), size);
-    std::free(buffer);
-    jpeg_destroy_compress(&c);
-    return out;
+    const std::vector<std::uint8_t> bytes =
+        WriteJpeg(JDIMENSION(width), JDIMENSION(height), 3, JCS_RGB, JpegLayout{}, [&](JDIMENSION y, JSAMPLE* row) {
+            for (int x = 0; x < width; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                int noise = static_cast<int>((seed >> 16) % 64);
+                row[3 * x] = static_cast<unsigned char>((x * 255 / width + noise) % 256);
+                row[3 * x + 1] = static_cast<unsigned char>((y * 255 / height + noise) % 256);
+                row[3 * x + 2] = static_cast<unsigned char>(((x ^ y) & 0x3F) * 4);
+            }
+        });
+    return std::string(bytes.begin(), bytes.end());
 }
 
 TEST(StreamedRender, GivesTheBytesOfTheWholePicturePath) {

@@ -17,6 +17,7 @@
 #include <tiffio.h>
 
 #include "DecoderTestSupport.h"
+#include "JpegWriter.h"
 #include "core/ports/SystemPorts.h"
 
 namespace {
@@ -408,39 +409,17 @@ struct JpegPicture {
 };
 
 Bytes encodeJpeg(const JpegPicture& p) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &buffer, &size);
-    c.image_width = p.width;
-    c.image_height = p.height;
-    c.input_components = p.components;
-    c.in_color_space = p.space;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 95, TRUE);
-    if (p.progressive) jpeg_simple_progression(&c);
-    if (p.scans) {
-        c.scan_info = p.scans;
-        c.num_scans = p.scanCount;
-    }
-    jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row(std::size_t(p.width) * p.components);
-    while (c.next_scanline < c.image_height) {
+    JpegLayout layout;
+    layout.quality = 95;
+    layout.progressive = p.progressive;
+    layout.scans = p.scans;
+    layout.scanCount = p.scanCount;
+    return WriteJpeg(p.width, p.height, p.components, p.space, layout, [&](JDIMENSION y, JSAMPLE* row) {
         for (JDIMENSION x = 0; x < p.width; ++x) {
-            std::vector<int> s = p.samples(x, c.next_scanline);
+            std::vector<int> s = p.samples(x, y);
             for (int k = 0; k < p.components; ++k) row[x * p.components + k] = JSAMPLE(s[k]);
         }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&c, rows, 1);
-    }
-    jpeg_finish_compress(&c);
-    Bytes out(buffer, buffer + size);
-    std::free(buffer);
-    jpeg_destroy_compress(&c);
-    return out;
+    });
 }
 
 Rgba gradient(JDIMENSION x, JDIMENSION y) {
