@@ -271,9 +271,7 @@ bool decodeBmp(const std::uint8_t* data, std::size_t size, Image& image) {
 }  // namespace
 
 bool DecodeBmp(const std::uint8_t* data, std::size_t size, Image& image) {
-    if (decodeBmp(data, size, image)) return true;
-    image.Destroy();
-    return false;
+    return KeptIfDecoded(decodeBmp(data, size, image), image);
 }
 
 }  // namespace imaging

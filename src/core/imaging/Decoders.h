@@ -28,6 +28,12 @@ public:
 // keeps every row in the image.
 bool DecodeJpegRows(const std::uint8_t* data, std::size_t size, RowReceiver& receiver);
 
+// What a decoder answers: a failed decode leaves no half-made image behind.
+inline bool KeptIfDecoded(bool decoded, Image& image) {
+    if (!decoded) image.Destroy();
+    return decoded;
+}
+
 bool DecodeBmp(const std::uint8_t* data, std::size_t size, Image& image);
 bool DecodeJpeg(const std::uint8_t* data, std::size_t size, Image& image);
 bool DecodePng(const std::uint8_t* data, std::size_t size, Image& image);

@@ -127,9 +127,7 @@ bool decodeIco(const std::uint8_t* data, std::size_t size, Image& image) {
 }  // namespace
 
 bool DecodeIco(const std::uint8_t* data, std::size_t size, Image& image) {
-    if (decodeIco(data, size, image)) return true;
-    image.Destroy();
-    return false;
+    return KeptIfDecoded(decodeIco(data, size, image), image);
 }
 
 }  // namespace imaging

@@ -216,9 +216,7 @@ bool DecodeJpegRows(const std::uint8_t* data, std::size_t size, RowReceiver& rec
 
 bool DecodeJpeg(const std::uint8_t* data, std::size_t size, Image& image) {
     ImageReceiver receiver(image);
-    if (DecodeJpegRows(data, size, receiver)) return true;
-    image.Destroy();
-    return false;
+    return KeptIfDecoded(DecodeJpegRows(data, size, receiver), image);
 }
 
 }  // namespace imaging

@@ -127,9 +127,7 @@ bool decodePcx(const std::uint8_t* data, std::size_t size, Image& image) {
 }  // namespace
 
 bool DecodePcx(const std::uint8_t* data, std::size_t size, Image& image) {
-    if (decodePcx(data, size, image)) return true;
-    image.Destroy();
-    return false;
+    return KeptIfDecoded(decodePcx(data, size, image), image);
 }
 
 }  // namespace imaging

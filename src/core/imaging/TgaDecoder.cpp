@@ -142,9 +142,7 @@ bool decodeTga(const std::uint8_t* data, std::size_t size, Image& image) {
 }  // namespace
 
 bool DecodeTga(const std::uint8_t* data, std::size_t size, Image& image) {
-    if (decodeTga(data, size, image)) return true;
-    image.Destroy();
-    return false;
+    return KeptIfDecoded(decodeTga(data, size, image), image);
 }
 
 }  // namespace imaging

@@ -219,9 +219,7 @@ bool readTiff(const std::uint8_t* data, std::size_t size, Image& image) {
 
 bool DecodeTiff(const std::uint8_t* data, std::size_t size, Image& image) {
     if (!looksLikeTiff(data, size)) return false;
-    if (readTiff(data, size, image)) return true;
-    image.Destroy();
-    return false;
+    return KeptIfDecoded(readTiff(data, size, image), image);
 }
 
 }  // namespace imaging

@@ -72,9 +72,7 @@ bool decodeWbmp(const std::uint8_t* data, std::size_t size, Image& image) {
 }  // namespace
 
 bool DecodeWbmp(const std::uint8_t* data, std::size_t size, Image& image) {
-    if (decodeWbmp(data, size, image)) return true;
-    image.Destroy();
-    return false;
+    return KeptIfDecoded(decodeWbmp(data, size, image), image);
 }
 
 }  // namespace imaging
