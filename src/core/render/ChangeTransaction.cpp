@@ -66,13 +66,13 @@ bool WallpaperChanger::DoChange(const std::string& path, bool registryOnly) {
         if (!registryOnly) desktop.installWallpaper(bitmap);
         if (app_.bTransIcon) desktop.makeIconTextTransparent();
         desktop.setWallPaperValue(bitmap);
-        if (MainWindow* window = liveWindow(ports))
+        if (MainWindow* window = liveWindow(ports)) {
             window->setTooltip(kTooltipLabel,
                                mbcs::cutOnCharBoundary(path, kTooltipBytes - (sizeof kTooltipLabel - 1)));
-        // With no interval the next change follows this one at once: the
-        // posted message runs the tick, which finds the interval reached.
-        if (app_.nTimeSpan == 0)
-            if (MainWindow* window = liveWindow(ports)) window->postTimerMessage();
+            // With no interval the next change follows this one at once: the
+            // posted message runs the tick, which finds the interval reached.
+            if (app_.nTimeSpan == 0) window->postTimerMessage();
+        }
         return true;
     } catch (const ChangeError& e) {
         // The system's text first, before converting the path can touch the
