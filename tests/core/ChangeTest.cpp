@@ -17,12 +17,15 @@ using imaging::RGBQuad;
 
 namespace {
 
-// A small picture on the disk, and a name beside it that holds nothing.
+// A small picture on the disk, and a name beside it that holds nothing. The
+// names carry the test's own name: CTest runs the tests of this file in
+// parallel processes, and one test must not rewrite a picture another reads.
 struct Pictures {
-    std::string dir = testing::TempDir();
-    std::string red = dir + "change_red.bmp";
-    std::string blue = dir + "change_blue.bmp";
-    std::string missing = dir + "change_missing.bmp";
+    std::string dir = testing::TempDir() + "change_" +
+                      testing::UnitTest::GetInstance()->current_test_info()->name() + "_";
+    std::string red = dir + "red.bmp";
+    std::string blue = dir + "blue.bmp";
+    std::string missing = dir + "missing.bmp";
 
     Pictures() {
         write(red, RGBQuad{0, 0, 255, 0});

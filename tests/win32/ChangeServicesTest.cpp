@@ -33,11 +33,12 @@ std::string tempFolder() {
 }
 
 // A change to a real picture through the real desktop, launcher and sound,
-// in a working folder of its own.
+// in a working folder of its own (one per test: CTest runs them in parallel).
 struct AfterChange : testing::Test {
     RecordedMessages messages;
     Win32Launcher launcher;
-    std::string work = tempFolder() + "corvella-after-change\\";
+    std::string work = tempFolder() + "corvella-after-change-" +
+                       testing::UnitTest::GetInstance()->current_test_info()->name() + "\\";
     std::string picture = work + "picture.bmp";
     Ports ports;
     CPictoraApp app{Ports{}};
