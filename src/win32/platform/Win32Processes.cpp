@@ -79,6 +79,9 @@ bool ReadPerformanceData(const std::string& objectIndex, std::vector<unsigned ch
 bool IsProgramRunning(const std::string& entry) { return IsProgramRunning(entry, SystemPlatformId()); }
 
 bool IsProgramRunning(const std::string& entry, DWORD platformId) {
+    // An empty entry names no program. (A process that is still starting or
+    // already ending is listed without a name, and must not match it.)
+    if (entry.empty()) return false;
     switch (platformId) {
     case VER_PLATFORM_WIN32_WINDOWS:
         return IsRunningInProcessSnapshot(entry);
@@ -90,6 +93,7 @@ bool IsProgramRunning(const std::string& entry, DWORD platformId) {
 }
 
 bool IsRunningInProcessSnapshot(const std::string& entry) {
+    if (entry.empty()) return false;
     FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot.valid()) return false;
     PROCESSENTRY32 process;
