@@ -21,7 +21,7 @@ trap 'rm -rf "$spool"' EXIT
 : >"$spool/err"
 # A background job would read /dev/null; the program keeps this one's input.
 exec 3<&0
-/usr/lib/wine/wine64 "$@" <&3 3<&- >"$spool/out" 2>"$spool/err" &
+"$WINE" "$@" <&3 3<&- >"$spool/out" 2>"$spool/err" &
 program=$!
 exec 3<&-
 trap 'kill -TERM "$program" 2>/dev/null' TERM INT HUP

@@ -10,7 +10,7 @@ exec 9>"$WINEPREFIX.lock"
 flock 9
 if [ ! -f "$WINEPREFIX/.corvella-ready" ]; then
     rm -rf "$WINEPREFIX"
-    /usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1 9>&-
+    "$WINE" wineboot -i </dev/null >/dev/null 2>&1 9>&-
     "$WINESERVER" -w 9>&-
     touch "$WINEPREFIX/.corvella-ready"
 fi
@@ -18,4 +18,4 @@ fi
 # The lock's descriptor is closed for Wine's processes: the server and its
 # services outlive this script and would hold the lock for as long.
 "$WINESERVER" -p 30 </dev/null >/dev/null 2>&1 9>&- || true
-/usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1 9>&- || true
+"$WINE" wineboot </dev/null >/dev/null 2>&1 9>&- || true

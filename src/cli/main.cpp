@@ -14,10 +14,8 @@
 #include <io.h>
 #endif
 
-#include "core/imaging/Image.h"
 #include "core/ports/Desktop.h"
 #include "core/ports/FileSystem.h"
-#include "core/render/ChangeError.h"
 #include "core/render/WallpaperChanger.h"
 #include "core/ports/SystemPorts.h"
 #include "core/settings/PictoraApp.h"

@@ -64,11 +64,9 @@ public:
         return true;
     }
     bool removeFile(const std::string& path) override {
-        removed.push_back(path);
         files.erase(path);
         return true;
     }
-    std::vector<std::string> removed;
     using FileSystem::replaceFile;
 };
 
@@ -93,15 +91,11 @@ public:
     std::vector<std::string> tileWallpaper;  // every value written
     void setTileWallpaper(const std::string& value) override { tileWallpaper.push_back(value); }
     std::string wallPaperValue = "unset";
-    std::string installed = "unset";
     void setWallPaperValue(const std::string& path) override {
         wallPaperValue = path;
         note("WallPaper=" + path);
     }
-    void installWallpaper(const std::string& path) override {
-        installed = path;
-        note("install " + path);
-    }
+    void installWallpaper(const std::string& path) override { note("install " + path); }
     void blackOut(Size area) override { note("black out " + sizeText(area)); }
     void repaintAll(Size area) override { note("repaint " + sizeText(area)); }
     void makeIconTextTransparent() override { note("icon text transparent"); }
@@ -176,7 +170,6 @@ public:
     }
 };
 
-// An application object wired to the fakes.
 class FakeMessages : public Messages {
 public:
     std::vector<std::string> shown;
@@ -187,6 +180,7 @@ public:
     std::string displayText(const std::string& ansi) override { return ansi; }
 };
 
+// An application object wired to the fakes.
 struct FakeApp {
     FakeFileSystem fs;
     FakeDesktop desktop;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ports/Desktop.h"
 #include "core/ports/Messages.h"
 #include "core/ports/SystemPorts.h"
 #include "core/render/WallpaperChanger.h"
@@ -26,21 +27,14 @@ public:
     void show(const std::string& text) override { shown.push_back(text); }
 };
 
-std::string tempFolder() {
-    char buf[MAX_PATH + 1];
-    DWORD n = GetTempPathA(sizeof buf, buf);
-    return std::string(buf, n);
-}
-
 // A change to a real picture through the real desktop, launcher and sound,
 // in a working folder of its own (one per test: CTest runs them in parallel).
 struct AfterChange : testing::Test {
     RecordedMessages messages;
     Win32Launcher launcher;
-    std::string work = tempFolder() + "corvella-after-change-" +
+    std::string work = SystemPorts().desktop->tempFolder() + "corvella-after-change-" +
                        testing::UnitTest::GetInstance()->current_test_info()->name() + "\\";
     std::string picture = work + "picture.bmp";
-    Ports ports;
     CPictoraApp app{Ports{}};
     WallpaperChanger changer{app};
 
@@ -49,7 +43,7 @@ struct AfterChange : testing::Test {
         imaging::Image im;
         im.Create(4, 4, 24);
         std::ofstream(picture, std::ios::binary) << im.EncodeBmp();
-        ports = SystemPorts();
+        Ports ports = SystemPorts();
         ports.messages = &messages;
         ports.launcher = &launcher;
         ports.mainWindow = nullptr;

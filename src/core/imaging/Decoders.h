@@ -28,6 +28,13 @@ public:
 // keeps every row in the image.
 bool DecodeJpegRows(const std::uint8_t* data, std::size_t size, RowReceiver& receiver);
 
+// Little-endian fields of the file formats, read byte by byte so that they
+// need no alignment.
+inline std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+inline std::uint32_t le32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+}
+
 // What a decoder answers: a failed decode leaves no half-made image behind.
 inline bool KeptIfDecoded(bool decoded, Image& image) {
     if (!decoded) image.Destroy();

@@ -23,11 +23,6 @@ namespace {
 
 constexpr std::size_t kDirHeader = 6, kDirEntry = 16, kInfoHeader = 40;
 
-std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t le32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
-}
-
 bool decodeDib(const std::uint8_t* res, std::size_t size, Image& image) {
     if (size < kInfoHeader) return false;
     const std::uint32_t headerSize = le32(res);

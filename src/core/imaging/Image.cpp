@@ -431,8 +431,7 @@ void Image::Dither(int method) {
     GrayScale();
     if (bpp_ != 8) return;
     Image out;
-    if (!out.Create(width_, height_, 1)) return;
-    out.palette_ = {RGBQuad{0, 0, 0, 0}, RGBQuad{255, 255, 255, 0}};
+    if (!out.Create(width_, height_, 1)) return;  // black and white
     if (method == 0) {
         // Floyd-Steinberg: each level, with the error carried to it, becomes
         // white above 128; its error goes 7/16 right, 3/16 down-left, 5/16

@@ -26,8 +26,6 @@ namespace {
 
 constexpr std::size_t kHeader = 128, kVgaPalette = 769;
 
-std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-
 bool decodePcx(const std::uint8_t* data, std::size_t size, Image& image) {
     if (size <= kHeader || data[0] != 10 || data[1] > 5 || data[2] > 1) return false;
     const bool rle = data[2] == 1;

@@ -269,9 +269,7 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, Image& image) {
     png_set_user_limits(s.png, static_cast<png_uint_32>(side), static_cast<png_uint_32>(side));
     png_set_chunk_malloc_max(s.png, 8u << 20);
     std::vector<std::uint8_t> scratch;
-    if (readPng(s.png, s.info, scratch, image)) return true;
-    image.Destroy();
-    return false;
+    return KeptIfDecoded(readPng(s.png, s.info, scratch, image), image);
 }
 
 }  // namespace imaging

@@ -22,8 +22,6 @@ namespace {
 
 constexpr std::size_t kHeader = 18;
 
-std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-
 // Five bits of a 15- or 16-bit colour widened to eight.
 inline std::uint8_t widen5(unsigned v) { return static_cast<std::uint8_t>((v << 3) | (v >> 2)); }
 

@@ -63,8 +63,8 @@ bool decodeWbmp(const std::uint8_t* data, std::size_t size, Image& image) {
 
     const std::size_t rowBytes = (std::size_t(width) + 7) / 8;
     if (std::uint64_t(rowBytes) * height != std::uint64_t(end - p)) return false;
+    // Black and white, as the grey palette of a 1-bit image has them.
     if (!image.Create(width, height, 1)) return false;
-    image.palette() = {RGBQuad{0, 0, 0, 0}, RGBQuad{255, 255, 255, 0}};
     for (std::uint32_t y = 0; y < height; ++y, p += rowBytes) std::memcpy(image.row(y), p, rowBytes);
     return true;
 }

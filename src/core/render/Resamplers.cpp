@@ -17,6 +17,22 @@ const Image& as24(const Image& image, Image& holder) {
     return holder;
 }
 
+// Resizes through the 24-bit form of the image: fill(src, out) writes every
+// row of the new picture, which then takes the image's place. False, with the
+// image left as it was, when it is empty or a picture cannot be made.
+template <typename Fill>
+bool resize24(Image& image, std::uint32_t width, std::uint32_t height, Fill fill) {
+    if (!image.IsValid() || width == 0 || height == 0) return false;
+    Image holder;
+    const Image& src = as24(image, holder);
+    if (!src.IsValid()) return false;
+    Image out;
+    if (!out.Create(width, height, 24)) return false;
+    fill(src, out);
+    image = std::move(out);
+    return true;
+}
+
 inline std::uint8_t clampByte(int v) { return static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
 }  // namespace
@@ -54,17 +70,11 @@ void bilinearRow(const std::uint8_t* r0, const std::uint8_t* r1, double fy, cons
 }
 
 bool bilinearResize(Image& image, std::uint32_t width, std::uint32_t height) {
-    if (!image.IsValid() || width == 0 || height == 0) return false;
-    Image holder;
-    const Image& src = as24(image, holder);
-    if (!src.IsValid()) return false;
-    Image out;
-    if (!out.Create(width, height, 24)) return false;
-    const BilinearAxis cols(width, src.GetWidth()), rows(height, src.GetHeight());
-    for (std::uint32_t y = 0; y < height; ++y)
-        bilinearRow(src.row(rows.at[y]), src.row(rows.next[y]), rows.f[y], cols, out.row(y));
-    image = std::move(out);
-    return true;
+    return resize24(image, width, height, [&](const Image& src, Image& out) {
+        const BilinearAxis cols(width, src.GetWidth()), rows(height, src.GetHeight());
+        for (std::uint32_t y = 0; y < height; ++y)
+            bilinearRow(src.row(rows.at[y]), src.row(rows.next[y]), rows.f[y], cols, out.row(y));
+    });
 }
 
 AreaAxis::AreaAxis(std::uint32_t n, std::uint32_t size) : spans(n) {
@@ -109,71 +119,62 @@ void areaRow(const std::uint8_t* const* rows, const double* wys, std::uint32_t c
 }
 
 void areaAverage(Image& image, std::uint32_t width, std::uint32_t height) {
-    if (!image.IsValid() || width == 0 || height == 0) return;
-    Image holder;
-    const Image& src = as24(image, holder);
-    if (!src.IsValid()) return;
-    Image out;
-    if (!out.Create(width, height, 24)) return;
-    const AreaAxis cols(width, src.GetWidth()), rows(height, src.GetHeight());
-    std::vector<const std::uint8_t*> rowPtrs;
-    for (std::uint32_t y = 0; y < height; ++y) {
-        const AreaAxis::Span& rs = rows.spans[y];
-        rowPtrs.clear();
-        for (std::uint32_t j = 0; j < rs.count; ++j) rowPtrs.push_back(src.row(rs.first + j));
-        areaRow(rowPtrs.data(), &rows.weights[rs.weights], rs.count, cols, out.row(y));
-    }
-    image = std::move(out);
+    resize24(image, width, height, [&](const Image& src, Image& out) {
+        const AreaAxis cols(width, src.GetWidth()), rows(height, src.GetHeight());
+        std::vector<const std::uint8_t*> rowPtrs;
+        for (std::uint32_t y = 0; y < height; ++y) {
+            const AreaAxis::Span& rs = rows.spans[y];
+            rowPtrs.clear();
+            for (std::uint32_t j = 0; j < rs.count; ++j) rowPtrs.push_back(src.row(rs.first + j));
+            areaRow(rowPtrs.data(), &rows.weights[rs.weights], rs.count, cols, out.row(y));
+        }
+    });
 }
 
 void bicubicResize(Image& image, std::uint32_t width, std::uint32_t height) {
-    if (!image.IsValid() || width == 0 || height == 0) return;
-    Image holder;
-    const Image& src = as24(image, holder);
-    if (!src.IsValid()) return;
-    Image out;
-    if (!out.Create(width, height, 24)) return;
-    const std::uint32_t iw = src.GetWidth(), ih = src.GetHeight();
+    resize24(image, width, height, [&](const Image& src, Image& out) {
+        const std::uint32_t iw = src.GetWidth(), ih = src.GetHeight();
 
-    struct Taps {
-        std::uint32_t at[4];  // source column or row of each tap, clamped to the last
-        double w[4];
-    };
-    auto taps = [](std::uint32_t n, std::uint32_t size, std::vector<Taps>& out) {
-        out.resize(n);
-        for (std::uint32_t i = 0; i < n; ++i) {
-            double s = double(i) * size / n;
-            auto is = static_cast<std::uint32_t>(s);
-            double f = s - is;
-            Taps& t = out[i];
-            for (std::uint32_t k = 0; k < 4; ++k) t.at[k] = is + k < size ? is + k : size - 1;
-            t.w[0] = cubicWeight(1 + f);
-            t.w[1] = cubicWeight(f);
-            t.w[2] = cubicWeight(1 - f);
-            t.w[3] = cubicWeight(2 - f);
-        }
-    };
-    std::vector<Taps> cx, cy;
-    taps(width, iw, cx);
-    taps(height, ih, cy);
+        struct Taps {
+            std::uint32_t at[4];  // source column or row of each tap, clamped to the last
+            double w[4];
+        };
+        auto taps = [](std::uint32_t n, std::uint32_t size, std::vector<Taps>& table) {
+            table.resize(n);
+            for (std::uint32_t i = 0; i < n; ++i) {
+                double s = double(i) * size / n;
+                auto is = static_cast<std::uint32_t>(s);
+                double f = s - is;
+                Taps& t = table[i];
+                for (std::uint32_t k = 0; k < 4; ++k) t.at[k] = is + k < size ? is + k : size - 1;
+                t.w[0] = cubicWeight(1 + f);
+                t.w[1] = cubicWeight(f);
+                t.w[2] = cubicWeight(1 - f);
+                t.w[3] = cubicWeight(2 - f);
+            }
+        };
+        std::vector<Taps> cx, cy;
+        taps(width, iw, cx);
+        taps(height, ih, cy);
 
-    for (std::uint32_t y = 0; y < height; ++y) {
-        const Taps& ty = cy[y];
-        const std::uint8_t* rows[4] = {src.row(ty.at[0]), src.row(ty.at[1]), src.row(ty.at[2]), src.row(ty.at[3])};
-        std::uint8_t* d = out.row(y);
-        for (std::uint32_t x = 0; x < width; ++x, d += 3) {
-            const Taps& tx = cx[x];
-            for (int k = 0; k < 3; ++k) {
-                double value = 0;
-                for (int j = 0; j < 4; ++j) {
-                    const std::size_t off = 3 * std::size_t(tx.at[j]) + k;
-                    double c = 0;
-                    for (int i = 0; i < 4; ++i) c += ty.w[i] * rows[i][off];
-                    value += tx.w[j] * c;
+        for (std::uint32_t y = 0; y < height; ++y) {
+            const Taps& ty = cy[y];
+            const std::uint8_t* rows[4] = {src.row(ty.at[0]), src.row(ty.at[1]), src.row(ty.at[2]),
+                                           src.row(ty.at[3])};
+            std::uint8_t* d = out.row(y);
+            for (std::uint32_t x = 0; x < width; ++x, d += 3) {
+                const Taps& tx = cx[x];
+                for (int k = 0; k < 3; ++k) {
+                    double value = 0;
+                    for (int j = 0; j < 4; ++j) {
+                        const std::size_t off = 3 * std::size_t(tx.at[j]) + k;
+                        double c = 0;
+                        for (int i = 0; i < 4; ++i) c += ty.w[i] * rows[i][off];
+                        value += tx.w[j] * c;
+                    }
+                    d[k] = clampByte(static_cast<int>(value));
                 }
-                d[k] = clampByte(static_cast<int>(value));
             }
         }
-    }
-    image = std::move(out);
+    });
 }

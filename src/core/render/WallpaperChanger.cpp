@@ -1,7 +1,6 @@
 #include "core/render/WallpaperChanger.h"
 
 #include <algorithm>
-#include <new>
 
 #include "core/catalogue/ImageFormat.h"
 #include "core/catalogue/PathParts.h"
@@ -84,13 +83,12 @@ void WallpaperChanger::sepiaFilter(Image& image) {
 }
 
 void WallpaperChanger::bilinearFilter(Image& image, std::uint32_t width, std::uint32_t height) {
+    bool resized = false;
     try {
-        if (!bilinearResize(image, width, height)) throw std::bad_alloc();
-    } catch (const ChangeError&) {
-        throw;
+        resized = bilinearResize(image, width, height);
     } catch (...) {
-        throw ChangeError("bilinearFilterで例外が発生");
     }
+    if (!resized) throw ChangeError("bilinearFilterで例外が発生");
 }
 
 void WallpaperChanger::areaResize(Image& image, std::uint32_t w, std::uint32_t h, bool bicubic) {
@@ -250,10 +248,10 @@ bool WallpaperChanger::effectsOn() const {
 bool WallpaperChanger::renderFile(const std::string& path) {
     Image image;
     imaging::FileBytes data;
-    if (!effectsOn() && data.read(path) && data.size() >= 3 && data.data()[0] == 0xFF && data.data()[1] == 0xD8 &&
-        data.data()[2] == 0xFF) {
-        // Only the JPEG decoder accepts data that starts this way, so whatever
-        // the file's name, the change would decode it as a JPEG.
+    if (!effectsOn() && data.read(path)) {
+        // The row decoder takes only data that starts as a JPEG does, which no
+        // other decoder accepts: whatever the file's name, the change would
+        // decode it as a JPEG. Anything else is refused before a row is made.
         Layout layout;
         ScalingReceiver receiver([&](std::uint32_t w, std::uint32_t h, int, ScalingReceiver::Plan& plan) {
             layout = layoutFor(w, h);

@@ -19,7 +19,9 @@ bool TimedChange::Fire(const Clock::LocalTime& time, WallpaperChanger& changer) 
 void CheckTimedChanges(WallpaperChanger& changer) {
     CPictoraApp& app = changer.app();
     Clock* clock = app.ports().clock;
-    if (!clock || !app.bClockChange || app.bPaused) return;
+    if (!clock) return;
+    // The watch itself leaves the minute alone while timed changes are off or
+    // the program is paused.
     const Clock::LocalTime now = clock->localTime();
     if (!changer.timedChangeMinute.Passed(app, now.minute)) return;
     // A copy: a message box shown by one change keeps dispatching messages,

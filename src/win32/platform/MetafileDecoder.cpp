@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/imaging/Decoders.h"
+#include "win32/platform/Handles.h"
+
 // Both kinds of metafile are played through an enhanced metafile handle:
 // old-style ones are converted by SetWinMetaFileBits, which needs to be told
 // how large the picture is meant to be.
@@ -23,18 +26,15 @@
 
 namespace {
 
+using imaging::le16;
+using imaging::le32;
+
 constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr std::size_t kPlaceableHeaderSize = 22;
 constexpr std::size_t kWmfHeaderSize = 18;
 // The header of the first EMF version, without the later description and
 // pixel-format fields; every EMF header is at least this long.
 constexpr std::size_t kEmfMinHeaderSize = 88;
-
-std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t le32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
-}
 
 class EnhMetafile {
 public:
@@ -56,10 +56,9 @@ struct ScreenResolution {
 
 ScreenResolution screenResolution() {
     ScreenResolution r;
-    HDC screen = GetDC(nullptr);
-    if (!screen) return r;
-    int x = GetDeviceCaps(screen, LOGPIXELSX), y = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    ScreenDC screen;
+    if (!screen.get()) return r;
+    int x = GetDeviceCaps(screen.get(), LOGPIXELSX), y = GetDeviceCaps(screen.get(), LOGPIXELSY);
     if (x > 0) r.x = x;
     if (y > 0) r.y = y;
     return r;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/text/Mbcs.h"
+#include "win32/platform/Win32Text.h"
 
 namespace {
 
@@ -55,11 +56,9 @@ std::string InstanceFileName(const unsigned char* data, std::size_t size, std::s
     }
     if (name.empty()) return std::string();
 
-    char ansi[kMaxName];
-    int n = WideCharToMultiByte(CP_ACP, 0, name.data(), static_cast<int>(name.size()), ansi, sizeof ansi, nullptr,
-                                nullptr);
-    if (n <= 0) return std::string();
-    return std::string(ansi, static_cast<std::size_t>(n)) + ".exe";
+    const std::string ansi = CodePageFromWide(name, CP_ACP);
+    if (ansi.empty() || ansi.size() > kMaxName) return std::string();
+    return ansi + ".exe";
 }
 
 // The file-name part of the entry's full path: what follows its last

@@ -2,27 +2,13 @@
 
 #include <windows.h>
 
+#include "win32/platform/Handles.h"
 #include "win32/services/IconTransparency.h"
 #include "win32/settings/RegistryProfileStore.h"
 
 namespace {
 
 const char kDesktopKey[] = "Control Panel\\desktop";
-
-// The screen's drawing context, released on every path out.
-class ScreenDC {
-public:
-    ScreenDC() : dc_(GetDC(nullptr)) {}
-    ~ScreenDC() {
-        if (dc_) ReleaseDC(nullptr, dc_);
-    }
-    ScreenDC(const ScreenDC&) = delete;
-    ScreenDC& operator=(const ScreenDC&) = delete;
-    HDC get() const { return dc_; }
-
-private:
-    HDC dc_;
-};
 
 }  // namespace
 

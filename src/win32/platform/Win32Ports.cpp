@@ -10,8 +10,9 @@
 #include "win32/platform/DibCanvas.h"
 #include "win32/platform/Win32Desktop.h"
 #include "win32/platform/Win32FileSystem.h"
-#include "win32/platform/ProbePorts.h"
 #include "win32/platform/Win32Ports.h"
+#include "win32/platform/Win32CpuUsage.h"
+#include "win32/platform/Win32Processes.h"
 #include "win32/platform/Win32ScreenSaver.h"
 
 namespace {
@@ -50,6 +51,10 @@ Ports SystemPorts() {
     static Win32Desktop desktop;
     static Win32Clock clock;
     static Win32ScreenSaver screenSaver;
+    static Win32Processes processes;
+    // The processor probe measures from its previous reading: one for the
+    // life of the program.
+    static Win32CpuUsage cpuUsage;
     Ports ports;
     ports.fileSystem = &fileSystem;
     ports.desktop = &desktop;
@@ -58,8 +63,8 @@ Ports SystemPorts() {
     ports.launcher = &SystemLauncher();
     ports.clock = &clock;
     ports.screenSaver = &screenSaver;
-    ports.processes = &SystemProcesses();
-    ports.cpuUsage = &SystemCpuUsage();
+    ports.processes = &processes;
+    ports.cpuUsage = &cpuUsage;
     return ports;
 }
 

@@ -76,12 +76,7 @@ bool ReadPerformanceData(const std::string& objectIndex, std::vector<unsigned ch
 
 }  // namespace
 
-bool IsProgramRunning(const std::string& entry) { return IsProgramRunning(entry, SystemPlatformId()); }
-
 bool IsProgramRunning(const std::string& entry, DWORD platformId) {
-    // An empty entry names no program. (A process that is still starting or
-    // already ending is listed without a name, and must not match it.)
-    if (entry.empty()) return false;
     switch (platformId) {
     case VER_PLATFORM_WIN32_WINDOWS:
         return IsRunningInProcessSnapshot(entry);
@@ -93,6 +88,8 @@ bool IsProgramRunning(const std::string& entry, DWORD platformId) {
 }
 
 bool IsRunningInProcessSnapshot(const std::string& entry) {
+    // An empty entry names no program; a process still starting or already
+    // ending is listed without a name and must not match it.
     if (entry.empty()) return false;
     FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot.valid()) return false;

@@ -11,9 +11,8 @@
 #include "core/ports/Processes.h"
 #include "win32/platform/PlatformId.h"
 
-// Asks GetVersionExA which family this is, then looks the entry up.
-bool IsProgramRunning(const std::string& entry);
-// The same on the family a caller names; any family but the two answers false.
+// Looks the entry up the way the family does; any family but the two answers
+// false.
 bool IsProgramRunning(const std::string& entry, DWORD platformId);
 
 // The two routes on their own. Each answers false when it cannot look.

@@ -183,7 +183,12 @@ TEST(TgaDecoder, RunLengthPacketsCrossRowsAndStopAtTheEnd) {
     expectIndices(image, {{50, 50}, {70, 70}}, "grey runs");
 }
 
-Tga smallTrueColour() { return row(2, 24, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 2); }
+// Two by two pixels of 24 bits.
+Tga smallTrueColour() {
+    Tga t = row(2, 24, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 2);
+    t.height = 2;
+    return t;
+}
 
 TEST(TgaDecoder, RefusesHeadersOutOfRangeAndShortData) {
     struct Case {
@@ -233,7 +238,6 @@ TEST(TgaDecoder, RefusesHeadersOutOfRangeAndShortData) {
     };
     for (const Case& c : cases) {
         Tga t = smallTrueColour();
-        t.height = 2;
         c.change(t);
         Image image;
         EXPECT_FALSE(decode(DecodeTga, t.build(), image)) << c.name;
@@ -243,8 +247,6 @@ TEST(TgaDecoder, RefusesHeadersOutOfRangeAndShortData) {
 
 TEST(TgaDecoder, TruncatedAndDamagedFiles) {
     Tga plain = smallTrueColour();
-    plain.height = 2;
-    plain.pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     Tga runs = withDescriptor(row(10, 32, {0x82, 1, 2, 3, 4, 0x00, 5, 6, 7, 8}, 2), 0x08);
     runs.height = 2;
     const Tga indices = withId(mapped(16, {0x00, 0x7C, 0xE0, 0x03}, 1, 2, {1, 2, 2}), {7});
@@ -261,7 +263,6 @@ TEST(TgaDecoder, TruncatedAndDamagedFiles) {
 TEST(TgaDecoder, FoundWithoutAFormatNumber) {
     // The formats tried before it must all turn these down.
     Tga plain = smallTrueColour();
-    plain.height = 2;
     const Tga indices = mapped(24, {10, 20, 30, 40, 50, 60}, 0, 2, {1, 0});
     for (const Bytes& file : {plain.build(), indices.build()}) {
         Image image;
