@@ -16,7 +16,7 @@
 // through the same libraries the decoders read them with, so those seeds are
 // what common writers produce.
 
-#include <cstdarg>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,17 +24,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
 
 #include "JpegWriter.h"
+#include "PngWriter.h"
+#include "TiffWriter.h"
 #include "core/imaging/Decoders.h"
 #include "core/imaging/Image.h"
 
@@ -286,37 +285,48 @@ Bytes bmp(const Picture& p, const BmpLayout& l) {
 
 // ---- PNG, through libpng ------------------------------------------------
 
-struct PngLayout {
+struct PngSeedLayout {
     int colourType;
     int bitDepth;
     bool interlaced = false;
     bool transparency = false;
 };
 
-void pngWrite(png_structp png, png_bytep data, std::size_t length) {
-    Bytes* out = static_cast<Bytes*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-void pngFlush(png_structp) {}
-void pngError(png_structp, png_const_charp message) { die(std::string("libpng: ") + message); }
-void pngWarning(png_structp, png_const_charp) {}
-
-Bytes png(const Picture& p, const PngLayout& l) {
+Bytes png(const Picture& p, const PngSeedLayout& l) {
+    PngLayout layout;
+    layout.colorType = l.colourType;
+    layout.depth = l.bitDepth;
+    layout.interlaced = l.interlaced;
+    if (l.colourType == PNG_COLOR_TYPE_PALETTE)
+        for (const Rgb& c : paletteOf(p.kind)) layout.palette.push_back(png_color{c.r, c.g, c.b});
+    if (l.transparency) {
+        if (l.colourType == PNG_COLOR_TYPE_PALETTE) {
+            const png_byte alphas[5] = {255, 128, 255, 0, 200};
+            layout.paletteAlpha.assign(alphas, alphas + layout.palette.size());
+        } else {
+            // The colour of the top-left quadrant becomes transparent.
+            const Rgb c = colourAt(p, 0, 0);
+            layout.keyed = true;
+            layout.key.red = c.r;
+            layout.key.green = c.g;
+            layout.key.blue = c.b;
+            layout.key.gray = c.r;
+        }
+    }
     const int channels = l.colourType == PNG_COLOR_TYPE_RGB          ? 3
                          : l.colourType == PNG_COLOR_TYPE_RGB_ALPHA  ? 4
                          : l.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
                                                                      : 1;
     const std::size_t rowBytes = (std::size_t(p.width) * channels * l.bitDepth + 7) / 8;
-    std::vector<Bytes> rows(p.height);
-    for (std::uint32_t y = 0; y < p.height; ++y) {
+    Bytes out = WritePng(p.width, p.height, layout, [&](std::uint32_t y, std::uint8_t* row) {
         if (l.colourType == PNG_COLOR_TYPE_PALETTE || (l.colourType == PNG_COLOR_TYPE_GRAY && l.bitDepth < 8)) {
-            rows[y] = packedRow(p, y, l.bitDepth, rowBytes);
-            continue;
+            const Bytes packed = packedRow(p, y, l.bitDepth, rowBytes);
+            std::copy(packed.begin(), packed.end(), row);
+            return;
         }
-        Bytes& row = rows[y];
         auto sample = [&](std::uint8_t v) {
-            row.push_back(v);
-            if (l.bitDepth == 16) row.push_back(v);  // v * 257, high byte first
+            *row++ = v;
+            if (l.bitDepth == 16) *row++ = v;  // v * 257, high byte first
         };
         for (std::uint32_t x = 0; x < p.width; ++x) {
             const Rgb c = colourAt(p, x, y);
@@ -329,43 +339,8 @@ Bytes png(const Picture& p, const PngLayout& l) {
             }
             if (channels == 2 || channels == 4) sample((x + y) % 3 ? 255 : 96);
         }
-    }
-
-    Bytes out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) die("libpng: out of memory");
-    png_set_write_fn(png, &out, pngWrite, pngFlush);
-    png_set_IHDR(png, info, p.width, p.height, l.bitDepth, l.colourType,
-                 l.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_color> plte;
-    if (l.colourType == PNG_COLOR_TYPE_PALETTE) {
-        for (const Rgb& c : paletteOf(p.kind)) plte.push_back(png_color{c.r, c.g, c.b});
-        png_set_PLTE(png, info, plte.data(), int(plte.size()));
-    }
-    png_byte alphas[5] = {255, 128, 255, 0, 200};
-    png_color_16 key{};
-    if (l.transparency) {
-        if (l.colourType == PNG_COLOR_TYPE_PALETTE) {
-            png_set_tRNS(png, info, alphas, int(plte.size()), nullptr);
-        } else {
-            // The colour of the top-left quadrant becomes transparent.
-            const Rgb c = colourAt(p, 0, 0);
-            key.red = c.r;
-            key.green = c.g;
-            key.blue = c.b;
-            key.gray = c.r;
-            png_set_tRNS(png, info, nullptr, 0, &key);
-        }
-    }
-    png_write_info(png, info);
-    std::vector<png_bytep> pointers;
-    for (Bytes& row : rows) pointers.push_back(row.data());
-    // png_write_image runs the interlace passes itself when there are any.
-    png_write_image(png, pointers.data());
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
+    });
+    if (out.empty()) die("libpng failed to write a seed");
     return out;
 }
 
@@ -389,108 +364,54 @@ Bytes jpeg(const Picture& p, const JpegLayout& l) {
 
 // ---- TIFF, through libtiff ----------------------------------------------
 
-struct TiffLayout {
+struct TiffSeedLayout {
     std::uint16_t photometric;
     std::uint16_t bits = 8;
     std::uint16_t compression = COMPRESSION_NONE;
     std::uint32_t tile = 0;  // 0: strips of four rows
 };
 
-void tiffError(const char* module, const char* format, va_list args) {
-    char text[512];
-    std::vsnprintf(text, sizeof text, format, args);
-    die(std::string("libtiff: ") + (module ? module : "") + ": " + text);
-}
-
-// libtiff writes to files, so the seed goes through a temporary one.
-Bytes tiff(const Picture& p, const TiffLayout& l) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path();
-    std::string path = (dir / "corvella-seed-XXXXXX").string();
-    const int fd = ::mkstemp(path.data());
-    if (fd < 0) die("cannot create a temporary file in " + dir.string());
-    ::close(fd);
-
-    TIFFSetErrorHandler(tiffError);
-    TIFFSetWarningHandler(nullptr);
-    TIFF* t = TIFFOpen(path.c_str(), "w");
-    if (!t) die("libtiff cannot write " + path);
+Bytes tiff(const Picture& p, const TiffSeedLayout& l) {
     const bool rgb = l.photometric == PHOTOMETRIC_RGB;
-    const std::uint16_t samples = rgb ? 3 : 1;
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, p.width);
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, p.height);
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, l.bits);
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, l.photometric);
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_COMPRESSION, l.compression);
-    std::vector<std::uint16_t> red, green, blue;
+    TiffLayout layout;
+    layout.samplesPerPixel = rgb ? 3 : 1;
+    layout.bitsPerSample = l.bits;
+    layout.photometric = l.photometric;
+    layout.compression = l.compression;
+    layout.rowsPerStrip = 4;
+    layout.tileSize = l.tile;
     if (l.photometric == PHOTOMETRIC_PALETTE) {
         const std::size_t n = std::size_t(1) << l.bits;
-        red.assign(n, 0);
-        green.assign(n, 0);
-        blue.assign(n, 0);
+        layout.colourMap.assign(3 * n, 0);
         const std::vector<Rgb>& pal = paletteOf(p.kind);
         for (std::size_t i = 0; i < pal.size() && i < n; ++i) {
-            red[i] = std::uint16_t(pal[i].r * 257);
-            green[i] = std::uint16_t(pal[i].g * 257);
-            blue[i] = std::uint16_t(pal[i].b * 257);
+            layout.colourMap[i] = std::uint16_t(pal[i].r * 257);
+            layout.colourMap[n + i] = std::uint16_t(pal[i].g * 257);
+            layout.colourMap[2 * n + i] = std::uint16_t(pal[i].b * 257);
         }
-        TIFFSetField(t, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
     }
 
     // Sample values of one row, packed at the file's depth. A bilevel
     // picture stored as min-is-white has its bits inverted.
-    const std::size_t rowBytes = (std::size_t(p.width) * samples * l.bits + 7) / 8;
-    auto rowOf = [&](std::uint32_t y) {
+    const std::size_t rowBytes = (std::size_t(p.width) * layout.samplesPerPixel * l.bits + 7) / 8;
+    Bytes out = WriteTiff(p.width, p.height, layout, [&](std::uint32_t y, std::uint8_t* row) {
         if (l.photometric == PHOTOMETRIC_PALETTE || l.bits < 8) {
-            Bytes row = packedRow(p, y, l.bits, rowBytes);
+            Bytes packed = packedRow(p, y, l.bits, rowBytes);
             if (l.photometric == PHOTOMETRIC_MINISWHITE)
-                for (std::uint8_t& b : row) b = static_cast<std::uint8_t>(~b);
-            return row;
+                for (std::uint8_t& b : packed) b = static_cast<std::uint8_t>(~b);
+            std::copy(packed.begin(), packed.end(), row);
+            return;
         }
-        Bytes row;
         for (std::uint32_t x = 0; x < p.width; ++x) {
             const Rgb c = colourAt(p, x, y);
-            row.push_back(c.r);
+            *row++ = c.r;
             if (rgb) {
-                row.push_back(c.g);
-                row.push_back(c.b);
+                *row++ = c.g;
+                *row++ = c.b;
             }
         }
-        return row;
-    };
-
-    bool ok = true;
-    if (l.tile) {
-        TIFFSetField(t, TIFFTAG_TILEWIDTH, l.tile);
-        TIFFSetField(t, TIFFTAG_TILELENGTH, l.tile);
-        const std::size_t pixelBytes = std::size_t(samples) * l.bits / 8;
-        for (std::uint32_t ty = 0; ty < p.height; ty += l.tile) {
-            for (std::uint32_t tx = 0; tx < p.width; tx += l.tile) {
-                // Tiles past the right or bottom edge are padded with zeros.
-                Bytes tile(std::size_t(l.tile) * l.tile * pixelBytes, 0);
-                for (std::uint32_t y = ty; y < ty + l.tile && y < p.height; ++y) {
-                    const Bytes row = rowOf(y);
-                    for (std::uint32_t x = tx; x < tx + l.tile && x < p.width; ++x)
-                        std::memcpy(&tile[(std::size_t(y - ty) * l.tile + (x - tx)) * pixelBytes],
-                                    &row[std::size_t(x) * pixelBytes], pixelBytes);
-                }
-                ok = ok && TIFFWriteTile(t, tile.data(), tx, ty, 0, 0) >= 0;
-            }
-        }
-    } else {
-        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 4u);
-        for (std::uint32_t y = 0; y < p.height && ok; ++y) {
-            Bytes row = rowOf(y);
-            ok = TIFFWriteScanline(t, row.data(), y, 0) >= 0;
-        }
-    }
-    TIFFClose(t);
-    std::ifstream in(path, std::ios::binary);
-    Bytes out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    std::filesystem::remove(path);
-    if (!ok || out.empty()) die("libtiff failed to write a seed");
+    });
+    if (out.empty()) die("libtiff failed to write a seed");
     return out;
 }
 
@@ -833,7 +754,7 @@ std::vector<Seed> icoSeeds() {
     const Picture p16{16, 16, Kind::Colour, true};
     s.push_back({"24bit_mask", p16, ico({{16, 16, 24, iconBitmap(p16, 24)}})});
     s.push_back({"32bit_alpha", p16, ico({{16, 16, 32, iconBitmap(p16, 32)}})});
-    PngLayout rgba{PNG_COLOR_TYPE_RGB_ALPHA, 8};
+    PngSeedLayout rgba{PNG_COLOR_TYPE_RGB_ALPHA, 8};
     const Picture p20{20, 20, Kind::Colour, true};
     s.push_back({"png", p20, ico({{20, 20, 32, png(p20, rgba)}})});
     // Two sizes: the larger, 8-bit one is the one shown.
@@ -907,7 +828,7 @@ std::vector<Seed> jpegSeeds() {
 
 std::vector<Seed> pngSeeds() {
     std::vector<Seed> s;
-    auto add = [&](const char* name, Picture p, const PngLayout& l) { s.push_back({name, p, png(p, l)}); };
+    auto add = [&](const char* name, Picture p, const PngSeedLayout& l) { s.push_back({name, p, png(p, l)}); };
     add("palette8_trns", {20, 12, Kind::Colour, true}, {PNG_COLOR_TYPE_PALETTE, 8, false, true});
     add("palette4_interlaced", {13, 9, Kind::Colour, true}, {PNG_COLOR_TYPE_PALETTE, 4, true});
     add("palette1", {17, 5, Kind::Bilevel, true}, {PNG_COLOR_TYPE_PALETTE, 1});
@@ -924,7 +845,7 @@ std::vector<Seed> pngSeeds() {
 
 std::vector<Seed> tiffSeeds() {
     std::vector<Seed> s;
-    auto add = [&](const char* name, Picture p, const TiffLayout& l) { s.push_back({name, p, tiff(p, l)}); };
+    auto add = [&](const char* name, Picture p, const TiffSeedLayout& l) { s.push_back({name, p, tiff(p, l)}); };
     add("rgb", {15, 9, Kind::Colour, true}, {PHOTOMETRIC_RGB});
     add("palette8", {12, 10, Kind::Colour, true}, {PHOTOMETRIC_PALETTE});
     add("palette4", {9, 5, Kind::Colour, true}, {PHOTOMETRIC_PALETTE, 4});

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "DecoderTestSupport.h"
+#include "PngWriter.h"
 
 namespace {
 
@@ -144,51 +147,14 @@ TEST(IcoDecoder, ThirtyTwoBitIconsUseTheirAlphaUnlessItIsAllZero) {
 
 // ---- PNG inside an icon ----------------------------------------------------
 
-std::uint32_t crc32(const std::uint8_t* p, std::size_t n) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < n; ++i) {
-        c ^= p[i];
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
-    }
-    return ~c;
-}
-
-void putBig32(Bytes& out, std::uint32_t v) {
-    append(out, {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
-}
-
-void pngChunk(Bytes& out, const char* type, const Bytes& body) {
-    putBig32(out, static_cast<std::uint32_t>(body.size()));
-    Bytes typed(type, type + 4);
-    append(typed, body);
-    append(out, typed);
-    putBig32(out, crc32(typed.data(), typed.size()));
-}
-
-// A 2 x 1 RGBA picture, red and opaque then blue and half transparent, its
-// data kept in one stored (uncompressed) deflate block.
+// A 2 x 1 RGBA picture, red and opaque then blue and half transparent.
 Bytes smallPng() {
-    const Bytes raw = {0, 255, 0, 0, 255, 0, 0, 255, 128};  // filter byte, then the pixels
-    Bytes z = {0x78, 0x01, 0x01};
-    put16(z, static_cast<unsigned>(raw.size()));
-    put16(z, static_cast<unsigned>(~raw.size() & 0xFFFF));
-    append(z, raw);
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t v : raw) {
-        a = (a + v) % 65521;
-        b = (b + a) % 65521;
-    }
-    putBig32(z, (b << 16) | a);
-
-    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes header;
-    putBig32(header, 2);
-    putBig32(header, 1);
-    append(header, {8, 6, 0, 0, 0});
-    pngChunk(png, "IHDR", header);
-    pngChunk(png, "IDAT", z);
-    pngChunk(png, "IEND", {});
-    return png;
+    PngLayout layout;
+    layout.colorType = PNG_COLOR_TYPE_RGBA;
+    return WritePng(2, 1, layout, [](std::uint32_t, std::uint8_t* row) {
+        const std::uint8_t pixels[] = {255, 0, 0, 255, 0, 0, 255, 128};
+        std::copy(std::begin(pixels), std::end(pixels), row);
+    });
 }
 
 TEST(IcoDecoder, PngImagesGoToThePngDecoder) {
@@ -198,8 +164,8 @@ TEST(IcoDecoder, PngImagesGoToThePngDecoder) {
     const Bytes ico = iconFile({{1, 1, 32, pixelIcon(rgb(1, 2, 3))}, {2, 1, 32, png}});
     Image direct, viaIcon;
     const bool pngLoads = decode(imaging::DecodePng, png, direct);
+    ASSERT_TRUE(pngLoads);
     EXPECT_EQ(pngLoads, decode(DecodeIco, ico, viaIcon));
-    if (!pngLoads) GTEST_SKIP() << "the PNG decoder does not read the embedded picture yet";
 
     ASSERT_EQ(2u, viaIcon.GetWidth());
     ASSERT_EQ(1u, viaIcon.GetHeight());

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +17,8 @@
 
 #include "DecoderTestSupport.h"
 #include "JpegWriter.h"
+#include "PngWriter.h"
+#include "TiffWriter.h"
 #include "core/ports/SystemPorts.h"
 
 namespace {
@@ -82,14 +83,8 @@ std::string snapshot(const Image& image) {
 
 // ---- PNG ----------------------------------------------------------------
 
-struct PngPicture {
+struct PngPicture : PngLayout {
     std::uint32_t width = 0, height = 0;
-    int colorType = PNG_COLOR_TYPE_RGB, depth = 8;
-    bool interlaced = false;
-    std::vector<png_color> palette;
-    std::vector<png_byte> paletteAlpha;
-    bool keyed = false;
-    png_color_16 key{};
     // Samples of each pixel, channel by channel, at the file's depth.
     std::function<std::vector<unsigned>(std::uint32_t, std::uint32_t)> samples;
 };
@@ -108,48 +103,16 @@ Bytes packRow(const std::vector<unsigned>& samples, int depth) {
     return row;
 }
 
-void appendToBytes(png_structp png, png_bytep data, std::size_t length) {
-    Bytes* out = static_cast<Bytes*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-void flushNothing(png_structp) {}
-
 Bytes encodePng(const PngPicture& p) {
-    std::vector<Bytes> rows;
-    for (std::uint32_t y = 0; y < p.height; ++y) {
+    return WritePng(p.width, p.height, p, [&](std::uint32_t y, std::uint8_t* row) {
         std::vector<unsigned> line;
         for (std::uint32_t x = 0; x < p.width; ++x) {
             std::vector<unsigned> s = p.samples(x, y);
             line.insert(line.end(), s.begin(), s.end());
         }
-        rows.push_back(packRow(line, p.depth));
-    }
-    std::vector<png_bytep> pointers;
-    for (Bytes& r : rows) pointers.push_back(r.data());
-
-    Bytes out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return Bytes();
-    }
-    png_set_write_fn(png, &out, appendToBytes, flushNothing);
-    png_set_IHDR(png, info, p.width, p.height, p.depth, p.colorType,
-                 p.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (!p.palette.empty()) png_set_PLTE(png, info, p.palette.data(), static_cast<int>(p.palette.size()));
-    if (!p.paletteAlpha.empty())
-        png_set_tRNS(png, info, p.paletteAlpha.data(), static_cast<int>(p.paletteAlpha.size()), nullptr);
-    if (p.keyed) {
-        png_color_16 key = p.key;
-        png_set_tRNS(png, info, nullptr, 0, &key);
-    }
-    png_write_info(png, info);
-    png_write_image(png, pointers.data());
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return out;
+        const Bytes packed = packRow(line, p.depth);
+        std::copy(packed.begin(), packed.end(), row);
+    });
 }
 
 std::vector<png_color> pngPalette(int count) {
@@ -528,125 +491,34 @@ TEST(JpegDecoder, FilesWithEndlessScansFail) {
 
 // ---- TIFF ---------------------------------------------------------------
 
-struct TiffPicture {
+struct TiffPicture : TiffLayout {
+    TiffPicture() {
+        compression = COMPRESSION_ADOBE_DEFLATE;
+        rowsPerStrip = 3;
+    }
     std::uint32_t width = 20, height = 13;
-    std::uint16_t samplesPerPixel = 3, bitsPerSample = 8;
-    std::uint16_t photometric = PHOTOMETRIC_RGB;
-    std::uint16_t compression = COMPRESSION_ADOBE_DEFLATE;
-    std::uint16_t planar = PLANARCONFIG_CONTIG;
-    std::uint16_t orientation = ORIENTATION_TOPLEFT;
-    std::uint16_t extraSample = 0xFFFF;  // none
-    std::uint32_t rowsPerStrip = 3;
-    std::uint32_t tileSize = 0;  // tiles of this many pixels square instead of strips
-    std::vector<std::uint16_t> colourMap;
     // The samples of a pixel at the file's depth, in stored order.
     std::function<std::vector<unsigned>(std::uint32_t, std::uint32_t)> samples;
 };
 
-// A growing buffer that libtiff writes the fixture into.
-struct MemoryFile {
-    Bytes data;
-    std::uint64_t pos = 0;
-};
-
-tmsize_t memoryRead(thandle_t h, void* buffer, tmsize_t n) {
-    MemoryFile* f = static_cast<MemoryFile*>(h);
-    if (f->pos >= f->data.size()) return 0;
-    const std::size_t k = std::min<std::size_t>(static_cast<std::size_t>(n), f->data.size() - f->pos);
-    std::memcpy(buffer, f->data.data() + f->pos, k);
-    f->pos += k;
-    return static_cast<tmsize_t>(k);
-}
-tmsize_t memoryWrite(thandle_t h, void* buffer, tmsize_t n) {
-    MemoryFile* f = static_cast<MemoryFile*>(h);
-    const std::size_t end = static_cast<std::size_t>(f->pos) + static_cast<std::size_t>(n);
-    if (end > f->data.size()) f->data.resize(end);
-    std::memcpy(f->data.data() + f->pos, buffer, static_cast<std::size_t>(n));
-    f->pos = end;
-    return n;
-}
-toff_t memorySeek(thandle_t h, toff_t offset, int whence) {
-    MemoryFile* f = static_cast<MemoryFile*>(h);
-    f->pos = (whence == SEEK_SET ? 0 : whence == SEEK_CUR ? f->pos : f->data.size()) + offset;
-    return f->pos;
-}
-int memoryClose(thandle_t) { return 0; }
-toff_t memorySize(thandle_t h) { return static_cast<MemoryFile*>(h)->data.size(); }
-int memoryMap(thandle_t, void**, toff_t*) { return 0; }
-void memoryUnmap(thandle_t, void*, toff_t) {}
-
-// Sample s of every pixel in a rectangle, packed as the file stores it: all
-// samples of a pixel together, or the one plane of a separate layout.
-Bytes packTiff(const TiffPicture& p, std::uint32_t x0, std::uint32_t y0, std::uint32_t w, std::uint32_t h, int plane) {
-    Bytes out;
-    for (std::uint32_t y = y0; y < y0 + h; ++y) {
+Bytes encodeTiff(const TiffPicture& p) {
+    return WriteTiff(p.width, p.height, p, [&](std::uint32_t y, std::uint8_t* row) {
         std::vector<unsigned> line;
-        for (std::uint32_t x = x0; x < x0 + w; ++x) {
-            std::vector<unsigned> s = x < p.width && y < p.height ? p.samples(x, y)
-                                                                   : std::vector<unsigned>(p.samplesPerPixel, 0);
-            if (plane < 0) {
-                line.insert(line.end(), s.begin(), s.end());
-            } else {
-                line.push_back(s[plane]);
-            }
+        for (std::uint32_t x = 0; x < p.width; ++x) {
+            std::vector<unsigned> s = p.samples(x, y);
+            line.insert(line.end(), s.begin(), s.end());
         }
         if (p.bitsPerSample == 16) {
             // In the byte order of the machine, as libtiff expects to be given.
-            for (unsigned v : line) {
-                std::uint16_t v16 = std::uint16_t(v);
-                const auto* b = reinterpret_cast<const std::uint8_t*>(&v16);
-                append(out, {b[0], b[1]});
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                const std::uint16_t v16 = std::uint16_t(line[i]);
+                std::memcpy(row + 2 * i, &v16, 2);
             }
         } else {
-            append(out, packRow(line, p.bitsPerSample));
+            const Bytes packed = packRow(line, p.bitsPerSample);
+            std::copy(packed.begin(), packed.end(), row);
         }
-    }
-    return out;
-}
-
-Bytes encodeTiff(const TiffPicture& p) {
-    MemoryFile file;
-    TIFF* tif = TIFFClientOpen("fixture", "w", &file, memoryRead, memoryWrite, memorySeek, memoryClose, memorySize,
-                               memoryMap, memoryUnmap);
-    if (!tif) return Bytes();
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, p.width);
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, p.height);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, p.samplesPerPixel);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, p.bitsPerSample);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, p.photometric);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, p.compression);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, p.planar);
-    TIFFSetField(tif, TIFFTAG_ORIENTATION, p.orientation);
-    if (p.extraSample != 0xFFFF) {
-        std::uint16_t extra = p.extraSample;
-        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &extra);
-    }
-    if (!p.colourMap.empty()) {
-        const std::size_t n = std::size_t(1) << p.bitsPerSample;
-        TIFFSetField(tif, TIFFTAG_COLORMAP, p.colourMap.data(), p.colourMap.data() + n, p.colourMap.data() + 2 * n);
-    }
-    if (p.compression == COMPRESSION_JPEG) TIFFSetField(tif, TIFFTAG_JPEGQUALITY, 95);
-    const int planes = p.planar == PLANARCONFIG_SEPARATE ? p.samplesPerPixel : 1;
-    bool ok = true;
-    if (p.tileSize) {
-        TIFFSetField(tif, TIFFTAG_TILEWIDTH, p.tileSize);
-        TIFFSetField(tif, TIFFTAG_TILELENGTH, p.tileSize);
-        for (int s = 0; s < planes; ++s)
-            for (std::uint32_t y = 0; y < p.height; y += p.tileSize)
-                for (std::uint32_t x = 0; x < p.width; x += p.tileSize) {
-                    Bytes tile = packTiff(p, x, y, p.tileSize, p.tileSize, planes > 1 ? s : -1);
-                    ok = ok && TIFFWriteTile(tif, tile.data(), x, y, 0, std::uint16_t(s)) >= 0;
-                }
-    } else {
-        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, p.rowsPerStrip);
-        for (int s = 0; s < planes; ++s)
-            for (std::uint32_t y = 0; y < p.height; ++y) {
-                Bytes row = packTiff(p, 0, y, p.width, 1, planes > 1 ? s : -1);
-                ok = ok && TIFFWriteScanline(tif, row.data(), y, std::uint16_t(s)) >= 0;
-            }
-    }
-    TIFFClose(tif);
-    return ok ? file.data : Bytes();
+    });
 }
 
 Rgba pattern(std::uint32_t x, std::uint32_t y) {
