@@ -1,0 +1,29 @@
+// Resource and command identifiers. Plain definitions only, so that the
+// resource compiler, the Win32 front end and the portable command handling
+// share one list.
+#pragma once
+
+// The program's own resources.
+#define IDR_MAINFRAME 128       // application icon and the title string
+#define IDR_TRAY_MENU 130       // the tray icon's popup menu
+#define IDI_TRAY_PAUSED 144     // tray icon while paused
+#define IDD_WALLPAPER_VIEW 145  // the full-screen wallpaper viewer
+#define IDI_TRAY_NORMAL 152     // tray icon while running
+
+// Commands of the tray menu.
+#define ID_NEXT_DIRECTORY 154
+#define ID_PREVIOUS_DIRECTORY 155
+#define ID_RANDOM_DIRECTORY 156
+#define ID_SHOW_SETTINGS 32771
+#define ID_UPDATE_FILE_LIST 32772
+#define ID_PAUSE 32773
+#define ID_CLEAR_WALLPAPER 32774
+#define ID_NEXT_WALLPAPER 32775
+#define ID_PREVIOUS_WALLPAPER 32776
+#define ID_RANDOM_WALLPAPER 32777
+#define ID_VIEW_WALLPAPER 32780
+#define ID_START_SLIDESHOW 32781
+#define ID_EXIT 32796
+#define ID_OPEN_SETTINGS_FILE 57601
+#define ID_SAVE_SETTINGS_FILE 57604
+#define ID_ABOUT 57664
