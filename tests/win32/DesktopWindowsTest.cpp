@@ -33,7 +33,7 @@ TEST(MainWindowPort, PostsTheTimerMessageAndKnowsWhenTheWindowIsGone) {
     ASSERT_NE(nullptr, window);
     Win32MainWindow port;
     EXPECT_FALSE(port.exists());
-    port.attach(window, nullptr, nullptr);
+    port.attach(window, nullptr, nullptr, nullptr);
     EXPECT_TRUE(port.exists());
     port.postTimerMessage();
     MSG msg;

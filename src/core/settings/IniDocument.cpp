@@ -105,6 +105,13 @@ IniDocument::Group* IniDocument::findGroup(const std::string& name) {
     return const_cast<Group*>(static_cast<const IniDocument*>(this)->findGroup(name));
 }
 
+std::vector<std::string> IniDocument::groupNames() const {
+    std::vector<std::string> names;
+    for (const Group& g : groups_)
+        if (g.hasHeader) names.push_back(g.name);
+    return names;
+}
+
 const IniDocument::Line* IniDocument::findLine(const std::string& group, const std::string& key) const {
     const Group* g = findGroup(group);
     if (!g) return nullptr;

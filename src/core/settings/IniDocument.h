@@ -38,6 +38,9 @@ public:
 
     bool empty() const { return groups_.size() == 1 && groups_[0].lines.empty(); }
 
+    // The names of the groups that have a header, in file order.
+    std::vector<std::string> groupNames() const;
+
 private:
     struct Line {
         std::string raw;    // the line as it stands in the file

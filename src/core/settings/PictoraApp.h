@@ -108,7 +108,14 @@ public:
     void ReadSettings(ProfileStore& store);
     void WriteSettings(ProfileStore& store) const;
     void LoadIniFilePath();
-    void SaveIniFilePath();
+    // False when the pointer file could not be written.
+    bool SaveIniFilePath();
+
+    // Whether a file the user chose may be read as settings and later be
+    // rewritten by the program: one that is missing, empty, or holds at least
+    // one of the settings file's groups. Anything else is some other document,
+    // which the program would destroy at its next write.
+    bool MayAdoptSettingsFile(const std::string& path) const;
 
     // Reads a settings file; a missing one gives the defaults. False when the
     // file could not be read.

@@ -190,10 +190,34 @@ void CPictoraApp::LoadIniFilePath() {
     szIniFilePath = store.GetString("szDefaultIniFileName", exeFolder + "default.ini");
 }
 
-void CPictoraApp::SaveIniFilePath() {
+bool CPictoraApp::SaveIniFilePath() {
     IniProfileStore store(*ports_.fileSystem, exeFolder + "public.dat", "public");
     store.WriteString("szDefaultIniFileName", szIniFilePath);
-    store.commit();
+    return store.commit();
+}
+
+bool CPictoraApp::MayAdoptSettingsFile(const std::string& path) const {
+    std::string bytes;
+    if (!ports_.fileSystem->readFile(path, bytes)) return true;
+    if (bytes.find_first_not_of(" \t\r\n") == std::string::npos) return true;
+    // Group names are compared as the profile functions compare them,
+    // without regard to the case of ASCII letters.
+    auto fold = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    };
+    static const char* const kGroups[] = {"software", "filepath", "hotkey", "invalid soft", "timechange", "app"};
+    for (const std::string& name : IniDocument::parse(bytes).groupNames()) {
+        const std::string folded = fold(name);
+        for (const char* g : kGroups)
+            if (folded == g) return true;
+        // The timed changes are numbered groups: Clock0, Clock1 and so on.
+        if (folded.size() > 5 && folded.compare(0, 5, "clock") == 0 &&
+            folded.find_first_not_of("0123456789", 5) == std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 bool CPictoraApp::ReadSettingsFile(const std::string& path) {

@@ -1,28 +1,11 @@
 #include "win32/platform/Win32MainWindow.h"
 
-#include <shellapi.h>
-
-#include <cwchar>
-
 #include "win32/platform/Win32Text.h"
+#include "win32/shell/NotifyIcon.h"
 
-namespace {
-
-// The layout every system from Windows 2000 on understands, with the long
-// tooltip.
-NOTIFYICONDATAW trayIcon(HWND window, UINT flags) {
-    NOTIFYICONDATAW data = {};
-    data.cbSize = NOTIFYICONDATAW_V2_SIZE;
-    data.hWnd = window;
-    data.uID = Win32MainWindow::kTrayIconId;
-    data.uFlags = flags;
-    return data;
-}
-
-}  // namespace
-
-void Win32MainWindow::attach(HWND window, HICON normalIcon, HICON pausedIcon) {
+void Win32MainWindow::attach(HWND window, NotifyIcon* icon, HICON normalIcon, HICON pausedIcon) {
     window_ = window;
+    icon_ = icon;
     normal_ = normalIcon;
     paused_ = pausedIcon;
 }
@@ -30,20 +13,15 @@ void Win32MainWindow::attach(HWND window, HICON normalIcon, HICON pausedIcon) {
 bool Win32MainWindow::exists() { return window_ && IsWindow(window_); }
 
 void Win32MainWindow::setTooltip(const std::string& label, const std::string& data) {
-    NOTIFYICONDATAW icon = trayIcon(window_, NIF_TIP);
-    const std::wstring text = WideFromUtf8(label) + WideFromAnsi(data);
-    // The caller keeps the text within 127 bytes, which is never more
-    // characters than the field holds; the copy still stops at its end.
-    const std::size_t n = text.size() < 127 ? text.size() : 127;
-    wmemcpy(icon.szTip, text.data(), n);
-    icon.szTip[n] = L'\0';
-    Shell_NotifyIconW(NIM_MODIFY, &icon);
+    // The caller keeps the text within 127 bytes; the icon cuts what its
+    // field cannot hold.
+    if (icon_) icon_->SetTip(WideFromUtf8(label) + WideFromAnsi(data), true);
 }
 
 void Win32MainWindow::showPausedIcon(bool paused) {
-    NOTIFYICONDATAW icon = trayIcon(window_, NIF_ICON);
-    icon.hIcon = paused ? paused_ : normal_;
-    Shell_NotifyIconW(NIM_MODIFY, &icon);
+    if (icon_) icon_->SetIcon(paused ? paused_ : normal_, true);
 }
 
-void Win32MainWindow::postTimerMessage() { PostMessageW(window_, WM_TIMER, kTimerId, 0); }
+void Win32MainWindow::postTimerMessage() {
+    if (window_) PostMessageW(window_, WM_TIMER, kTimerId, 0);
+}

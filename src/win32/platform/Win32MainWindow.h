@@ -5,15 +5,18 @@
 
 #include "core/ports/MainWindow.h"
 
+class NotifyIcon;
+
 class Win32MainWindow : public MainWindow {
 public:
     // The tray icon's identifier and the timer the interval change runs on.
     static constexpr UINT kTrayIconId = 1;
     static constexpr UINT_PTR kTimerId = 3;
 
-    // The window is attached once it exists; the icons are the window's
-    // resources and outlive this object.
-    void attach(HWND window, HICON normalIcon, HICON pausedIcon);
+    // The window is attached once it exists, and detached when it goes; the
+    // icon and its images belong to the window.
+    void attach(HWND window, NotifyIcon* icon, HICON normalIcon, HICON pausedIcon);
+    void detach() { attach(nullptr, nullptr, nullptr, nullptr); }
 
     bool exists() override;
     void setTooltip(const std::string& label, const std::string& data) override;
@@ -22,6 +25,7 @@ public:
 
 private:
     HWND window_ = nullptr;
+    NotifyIcon* icon_ = nullptr;
     HICON normal_ = nullptr;
     HICON paused_ = nullptr;
 };

@@ -1,0 +1,89 @@
+#pragma once
+// The resident program's behaviour, apart from the windows that carry it:
+// what the hidden main window does when it is made and closed, at each timer
+// message, tray-icon click, hotkey and menu command, and when the session
+// ends. The Win32 main window forwards its messages here; tests drive it
+// with fakes.
+
+#include <cstdint>
+#include <string>
+
+class CPictoraApp;
+class ShellUi;
+class WallpaperChanger;
+
+// The mouse messages the tray icon reports, with their Win32 values.
+namespace tray_mouse {
+constexpr unsigned kLeftUp = 0x0202;
+constexpr unsigned kLeftDoubleClick = 0x0203;
+constexpr unsigned kRightUp = 0x0205;
+constexpr unsigned kMiddleUp = 0x0208;
+}  // namespace tray_mouse
+
+// The tray icon's tooltip until the first change after start-up.
+extern const char kStartTooltip[];
+
+// Whether a copy of the program may start: every copy runs unless the user
+// asked for one copy only and another copy holds the mutex.
+bool MayStartInstance(bool disableSecondExe, bool ownsMutex);
+
+class ResidentShell {
+public:
+    ResidentShell(CPictoraApp& app, WallpaperChanger& changer, ShellUi& ui);
+
+    // The main window's creation: the first-run message, the hotkeys, the
+    // start-up change, the tray icon and the timer. False when the tray icon
+    // could not be added, which ends the program.
+    bool OnCreate();
+
+    // Every timer message: the interval change, then the timed changes.
+    void OnTimer();
+    void OnTrayNotify(unsigned mouseMessage);
+    void OnHotKey(int slot);
+    void OnCommand(int id);
+
+    struct CommandState {
+        bool enabled = true;
+        bool checked = false;
+    };
+    // Whether a menu item is enabled and checked, asked before the menu shows.
+    CommandState UpdateCommand(int id) const;
+
+    // The main window is closing: hotkeys, timer, then the settings written.
+    void OnClose();
+    // The session may end: the settings written, then the shutdown change.
+    void OnQueryEndSession();
+    // The session ended (or its end was cancelled): the settings written.
+    void OnEndSession();
+    // The shell restarted and lost the icon.
+    void OnTaskbarCreated();
+
+    void RegisterHotKeys();
+    // Drops every hotkey and registers the set ones again, as after the
+    // hotkey page was confirmed.
+    void ReregisterHotKeys();
+    void UnregisterHotKeys();
+
+    // True while a wallpaper change runs. A change shows message boxes, whose
+    // message loops deliver further timer messages, hotkeys and clicks; a
+    // change asked for meanwhile is dropped instead of nesting in the first.
+    bool changing() const { return changing_; }
+
+private:
+    class ChangeScope;
+    bool writeSettings(bool report);
+    void togglePause();
+    void forcedChange(int op, bool restartInterval);
+    void openSettingsFile();
+    void saveSettingsFile();
+    void showSettingsWindow();
+    void updateFileList();
+
+    CPictoraApp& app_;
+    WallpaperChanger& changer_;
+    ShellUi& ui_;
+    bool changing_ = false;
+    // The trailing button-up of a double click, which must not pause again.
+    bool swallowNextLeftUp_ = false;
+    std::uint32_t doubleClickAt_ = 0;
+};

@@ -1,0 +1,66 @@
+// corvel.exe: the resident program. It reads its settings, makes its hidden
+// main window with the tray icon, and runs the message loop until the exit
+// command or the end of the session.
+
+#include <windows.h>
+#include <objbase.h>
+
+#include <ctime>
+#include <exception>
+
+#include "core/ports/Desktop.h"
+#include "core/ports/SystemPorts.h"
+#include "core/render/WallpaperChanger.h"
+#include "core/services/ShowMessage.h"
+#include "core/settings/PictoraApp.h"
+#include "core/shell/ResidentShell.h"
+#include "core/util/Random.h"
+#include "win32/framework/Application.h"
+#include "win32/shell/MainFrame.h"
+#include "win32/shell/SingleInstance.h"
+
+namespace {
+
+int runProgram() {
+    UseSystemCodePage();
+    UsePlatformImaging();
+    rng::seed(static_cast<std::uint32_t>(std::time(nullptr)));
+
+    const Ports ports = SystemPorts();
+    CPictoraApp app(ports);
+    app.exeFolder = app_framework::ExeFolder();
+    app.LoadIniFilePath();
+    app.ReadSettingsFile(app.szIniFilePath);
+
+    // Every copy makes the mutex, so that the copy started next can tell.
+    SingleInstanceMutex mutex;
+    // A second copy that must not run leaves before it has a window, and
+    // writes nothing.
+    if (!MayStartInstance(app.bDisableSecondExe != 0, mutex.owned())) return 0;
+
+    WallpaperChanger changer(app);
+    rng::seed(static_cast<std::uint32_t>(std::time(nullptr)));
+
+    CMainFrame frame(app, changer);
+    if (!frame.Create()) return 1;
+    if (app.bTransIcon) ports.desktop->makeIconTextTransparent();
+    return app_framework::RunMessageLoop();
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // The file dialogs and the shell's link and folder objects want the
+    // thread in a single-threaded apartment.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    int code = 1;
+    try {
+        code = runProgram();
+    } catch (const std::exception& e) {
+        ShowMessage(SystemPorts(), "%s", e.what());
+    } catch (...) {
+        ShowMessage(SystemPorts(), "unknown exception");
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
+    return code;
+}

@@ -1,0 +1,196 @@
+#include "win32/shell/MainFrame.h"
+
+#include <commdlg.h>
+
+#include <vector>
+
+#include "core/ports/SystemPorts.h"
+#include "core/services/ShowMessage.h"
+#include "core/settings/PictoraApp.h"
+#include "core/shell/ResidentShell.h"
+#include "resource.h"
+#include "win32/platform/Win32MainWindow.h"
+#include "win32/platform/Win32Ports.h"
+#include "win32/platform/Win32Text.h"
+#include "win32/viewer/WallpaperViewer.h"
+
+const wchar_t CMainFrame::kClassName[] = L"CorvellaMainFrame";
+
+namespace {
+
+// Every command of the tray menu; the shell decides what each does and when
+// it is enabled.
+const UINT kCommands[] = {
+    ID_SHOW_SETTINGS,      ID_UPDATE_FILE_LIST,   ID_OPEN_SETTINGS_FILE, ID_SAVE_SETTINGS_FILE,
+    ID_NEXT_WALLPAPER,     ID_PREVIOUS_WALLPAPER, ID_RANDOM_WALLPAPER,   ID_NEXT_DIRECTORY,
+    ID_PREVIOUS_DIRECTORY, ID_RANDOM_DIRECTORY,   ID_PAUSE,              ID_CLEAR_WALLPAPER,
+    ID_VIEW_WALLPAPER,     ID_START_SLIDESHOW,    ID_ABOUT,              ID_EXIT,
+};
+
+HICON loadSmallIcon(int id) {
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON,
+                                         GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CPictoraApp& app, WallpaperChanger& changer)
+    : app_(app), shell_(std::make_unique<ResidentShell>(app, changer, *this)) {
+    for (UINT id : kCommands) {
+        commands_.add(
+            id, [this, id] { shell_->OnCommand(static_cast<int>(id)); },
+            [this, id] {
+                const ResidentShell::CommandState s = shell_->UpdateCommand(static_cast<int>(id));
+                return CommandRouter::State{s.enabled, s.checked};
+            });
+    }
+}
+
+CMainFrame::~CMainFrame() { SystemMainWindow().detach(); }
+
+bool CMainFrame::Create() {
+    if (!RegisterClassOnce(kClassName, LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))))
+        return false;
+    taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
+    // No style bit but the ones a plain top-level window needs: no caption,
+    // border or menu, and never shown.
+    return Window::Create(kClassName, L"pictora", 0, WS_EX_TOOLWINDOW, nullptr);
+}
+
+bool CMainFrame::onCreate() {
+    normalIcon_ = loadSmallIcon(IDI_TRAY_NORMAL);
+    pausedIcon_ = loadSmallIcon(IDI_TRAY_PAUSED);
+    if (!shell_->OnCreate()) return false;
+    // From here on changes update the tooltip and post the next timer
+    // message; the start-up change above did neither.
+    SystemMainWindow().attach(hwnd(), &icon_, normalIcon_, pausedIcon_);
+    return true;
+}
+
+void CMainFrame::onDestroy() {
+    SystemMainWindow().detach();
+    if (icon_.added()) icon_.Delete();
+    if (normalIcon_) DestroyIcon(normalIcon_);
+    if (pausedIcon_) DestroyIcon(pausedIcon_);
+    normalIcon_ = pausedIcon_ = nullptr;
+    PostQuitMessage(0);
+}
+
+LRESULT CMainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE: return onCreate() ? 0 : -1;
+        case WM_TIMER: shell_->OnTimer(); return 0;
+        case kTrayMessage: shell_->OnTrayNotify(static_cast<unsigned>(lParam)); return 0;
+        case WM_HOTKEY: shell_->OnHotKey(static_cast<int>(wParam)); return 0;
+        case WM_COMMAND:
+            if (commands_.route(LOWORD(wParam))) return 0;
+            break;
+        case WM_INITMENUPOPUP: commands_.updatePopup(reinterpret_cast<HMENU>(wParam)); return 0;
+        case WM_CLOSE:
+            shell_->OnClose();
+            DestroyWindow(hwnd());
+            return 0;
+        case WM_DESTROY: onDestroy(); return 0;
+        case WM_QUERYENDSESSION: shell_->OnQueryEndSession(); return TRUE;
+        case WM_ENDSESSION: shell_->OnEndSession(); return 0;
+        default:
+            if (message == taskbarCreated_ && taskbarCreated_ != 0) {
+                shell_->OnTaskbarCreated();
+                return 0;
+            }
+            break;
+    }
+    return Window::HandleMessage(message, wParam, lParam);
+}
+
+bool CMainFrame::registerHotKey(int slot, unsigned modifiers, unsigned key) {
+    return RegisterHotKey(hwnd(), slot, modifiers, key) != FALSE;
+}
+
+void CMainFrame::unregisterHotKey(int slot) { UnregisterHotKey(hwnd(), slot); }
+
+bool CMainFrame::addTrayIcon(bool paused, const std::string& tooltip) {
+    icon_.Set(hwnd(), Win32MainWindow::kTrayIconId, kTrayMessage, paused ? pausedIcon_ : normalIcon_,
+              WideFromUtf8(tooltip));
+    return icon_.Add();
+}
+
+bool CMainFrame::restoreTrayIcon() {
+    // The image follows the pause state, which may have changed meanwhile.
+    icon_.SetIcon(app_.bPaused ? pausedIcon_ : normalIcon_, false);
+    return icon_.Restore();
+}
+
+bool CMainFrame::startTimer() { return SetTimer(hwnd(), Win32MainWindow::kTimerId, 1000, nullptr) != 0; }
+
+void CMainFrame::stopTimer() { KillTimer(hwnd(), Win32MainWindow::kTimerId); }
+
+void CMainFrame::showTrayMenu() {
+    POINT at;
+    GetCursorPos(&at);
+    HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_TRAY_MENU));
+    if (!menu) return;
+    HMENU popup = GetSubMenu(menu, 0);
+    if (popup) {
+        // Without the foreground the menu would not close when the user
+        // clicks elsewhere.
+        SetForegroundWindow(hwnd());
+        TrackPopupMenu(popup, TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd(), nullptr);
+        PostMessageW(hwnd(), WM_NULL, 0, 0);
+    }
+    DestroyMenu(menu);
+}
+
+void CMainFrame::viewWallpaper(bool giveForegroundBack) {
+    CDlgWallpaperViewing viewer;
+    if (giveForegroundBack) viewer.returnWindow = GetForegroundWindow();
+    viewer.DoModal(hwnd());
+}
+
+bool CMainFrame::chooseFileToOpen(std::string& path) { return chooseSettingsFile(false, path); }
+bool CMainFrame::chooseFileToSave(std::string& path) { return chooseSettingsFile(true, path); }
+
+bool CMainFrame::chooseSettingsFile(bool save, std::string& path) {
+    // The filters hold NULs of their own, so they are spelled out whole.
+    static const wchar_t kOpenFilter[] = L"データファイル(*.ini)\0*.ini\0All Files(*.*)\0*.*\0";
+    static const wchar_t kSaveFilter[] = L"データファイル(*.ini)\0*.ini\0";
+    const std::wstring folder = WideFromAnsi(app_.exeFolder);
+    std::vector<wchar_t> file(32768, L'\0');
+
+    OPENFILENAMEW ofn = {};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = hwnd();
+    ofn.lpstrFilter = save ? kSaveFilter : kOpenFilter;
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = static_cast<DWORD>(file.size());
+    ofn.lpstrInitialDir = folder.c_str();
+    ofn.lpstrDefExt = L"ini";
+    // The program's working folder stays where it was.
+    ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | (save ? 0 : OFN_READONLY);
+    if (!(save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn))) return false;
+
+    const std::wstring chosen(file.data());
+    const std::string ansi = CodePageFromWide(chosen, CP_ACP);
+    // Settings files are named in the system's code page; a name it cannot
+    // spell would come back as another file.
+    if (ansi.empty() || WideFromAnsi(ansi) != chosen) {
+        ShowMessage(SystemPorts(), "このファイル名はこのシステムの文字コードで表せないため、使えません。\n%s",
+                    Utf8FromWide(chosen).c_str());
+        return false;
+    }
+    path = ansi;
+    return true;
+}
+
+void CMainFrame::postClose() { PostMessageW(hwnd(), WM_CLOSE, 0, 0); }
+
+// The settings sheet is not part of the program yet. Its three openers (the
+// tray command, the about command and the hotkey) all end here, and nothing
+// is shown; no sheet is ever open.
+int CMainFrame::openSheetCount() { return 0; }
+void CMainFrame::bringSheetToFront() {}
+void CMainFrame::closeOpenSheet() {}
+bool CMainFrame::showSettingsSheet(int firstPage) {
+    (void)firstPage;
+    return false;
+}

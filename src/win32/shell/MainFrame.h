@@ -1,0 +1,62 @@
+#pragma once
+// The hidden main window: a real top-level window (a message-only one would
+// not hear that the session ends) that owns the tray icon, the timer and the
+// hotkeys, and hands every message to the resident shell.
+
+#include <memory>
+
+#include "core/shell/ShellUi.h"
+#include "win32/framework/CommandRouter.h"
+#include "win32/framework/Window.h"
+#include "win32/shell/NotifyIcon.h"
+
+class CPictoraApp;
+class ResidentShell;
+class WallpaperChanger;
+
+class CMainFrame : public Window, public ShellUi {
+public:
+    static constexpr UINT kTrayMessage = WM_USER + 37;
+    static const wchar_t kClassName[];
+
+    CMainFrame(CPictoraApp& app, WallpaperChanger& changer);
+    ~CMainFrame() override;
+
+    // Makes the window, which runs the start-up steps; false when they
+    // failed and the program must end.
+    bool Create();
+
+    // ShellUi
+    bool registerHotKey(int slot, unsigned modifiers, unsigned key) override;
+    void unregisterHotKey(int slot) override;
+    bool addTrayIcon(bool paused, const std::string& tooltip) override;
+    bool restoreTrayIcon() override;
+    bool startTimer() override;
+    void stopTimer() override;
+    void showTrayMenu() override;
+    void viewWallpaper(bool giveForegroundBack) override;
+    bool chooseFileToOpen(std::string& path) override;
+    bool chooseFileToSave(std::string& path) override;
+    void postClose() override;
+    int openSheetCount() override;
+    void bringSheetToFront() override;
+    void closeOpenSheet() override;
+    bool showSettingsSheet(int firstPage) override;
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    bool onCreate();
+    void onDestroy();
+    bool chooseSettingsFile(bool save, std::string& path);
+
+    CPictoraApp& app_;
+    std::unique_ptr<ResidentShell> shell_;
+    CommandRouter commands_;
+    NotifyIcon icon_;
+    HICON normalIcon_ = nullptr;
+    HICON pausedIcon_ = nullptr;
+    // Broadcast by the shell when it starts again, after a crash included.
+    UINT taskbarCreated_ = 0;
+};

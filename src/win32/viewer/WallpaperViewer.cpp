@@ -1,0 +1,57 @@
+#include "win32/viewer/WallpaperViewer.h"
+
+#include "resource.h"
+
+CDlgWallpaperViewing::CDlgWallpaperViewing() : Dialog(IDD_WALLPAPER_VIEW), paint(PaintDesktop) {}
+
+BOOL CDlgWallpaperViewing::OnInitDialog() {
+    MoveWindow(hwnd(), 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), FALSE);
+    return TRUE;
+}
+
+bool CDlgWallpaperViewing::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    (void)lParam;
+    switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd(), &ps);
+            if (dc) {
+                paint(dc);
+                EndPaint(hwnd(), &ps);
+            }
+            return true;
+        }
+        case WM_ERASEBKGND:
+            // The paint covers everything; erasing first would only flicker.
+            SetWindowLongPtrW(hwnd(), DWLP_MSGRESULT, 1);
+            return true;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+        case WM_CHAR:
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+            EndDialog(0);
+            return false;
+        case WM_COMMAND:
+            // The dialog's own keyboard handling turns Enter and Escape into
+            // these before the window sees the key.
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+                EndDialog(0);
+                return true;
+            }
+            return false;
+        case WM_CLOSE:
+            EndDialog(IDCANCEL);
+            return true;
+        case WM_GETDLGCODE:
+            // Every key comes to the window, not to the dialog's navigation.
+            SetWindowLongPtrW(hwnd(), DWLP_MSGRESULT, DLGC_WANTALLKEYS);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CDlgWallpaperViewing::OnDestroy() {
+    if (returnWindow && IsWindow(returnWindow)) SetForegroundWindow(returnWindow);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The full-screen window that shows the bare wallpaper: it covers the
+// primary screen, lets the system paint the desktop background into it, and
+// closes at the first key or click.
+
+#include "win32/framework/Dialog.h"
+
+class CDlgWallpaperViewing : public Dialog {
+public:
+    // Paints the desktop background into a device context. The system's
+    // PaintDesktop unless a test gives something else.
+    using PaintFunction = BOOL(WINAPI*)(HDC);
+
+    CDlgWallpaperViewing();
+
+    // The window that gets the foreground back when the viewer closes; none
+    // leaves the foreground to the system.
+    HWND returnWindow = nullptr;
+    PaintFunction paint;
+
+protected:
+    BOOL OnInitDialog() override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnDestroy() override;
+};
