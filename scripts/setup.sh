@@ -6,7 +6,8 @@
 # ones that scripts/build-deps.sh cross-builds with nasm, dpkg-dev (to unpack
 # Debian's source packages) and the MinGW zlib. The fuzz build needs clang
 # and its sanitizer and libFuzzer runtimes, which clang only recommends. The
-# desktop tests run Wine on an Xvfb display and read it back with ImageMagick.
+# desktop tests run Wine on an Xvfb display, drive it with xdotool and read it
+# back with ImageMagick; the IPA font gives Wine's windows Japanese glyphs.
 set -euo pipefail
 
 packages=(
@@ -17,7 +18,7 @@ packages=(
     libjpeg62-turbo-dev libpng-dev libtiff-dev
     nasm dpkg-dev libz-mingw-w64-dev
     clang libclang-rt-14-dev
-    xvfb imagemagick
+    xvfb imagemagick xdotool fonts-ipafont-gothic
 )
 
 missing=()

@@ -8,11 +8,20 @@ here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$(dirname "$WINEPREFIX")"
 exec 9>"$WINEPREFIX.lock"
 flock 9
-if [ ! -f "$WINEPREFIX/.corvella-ready" ]; then
+# The recipe's version: a prefix made by an older recipe is made again.
+recipe=2
+if [ "$(cat "$WINEPREFIX/.corvella-ready" 2>/dev/null)" != "$recipe" ]; then
     rm -rf "$WINEPREFIX"
     "$WINE" wineboot -i </dev/null >/dev/null 2>&1 9>&-
+    # The program's texts are Japanese. The fonts Wine's windows use have no
+    # Japanese glyphs; linking them to the IPA font shows the texts under any
+    # locale instead of empty boxes.
+    link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+    for face in "Tahoma" "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft Sans Serif" "Segoe UI" "Arial" "Lucida Sans Unicode"; do
+        "$WINE" reg add "$link" /v "$face" /t REG_MULTI_SZ /d 'ipag.ttf,IPAGothic' /f </dev/null >/dev/null 2>&1 9>&-
+    done
     "$WINESERVER" -w 9>&-
-    touch "$WINEPREFIX/.corvella-ready"
+    echo "$recipe" >"$WINEPREFIX/.corvella-ready"
 fi
 # Keep the server up between test programs, but not for ever.
 # The lock's descriptor is closed for Wine's processes: the server and its
