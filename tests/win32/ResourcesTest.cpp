@@ -1,0 +1,226 @@
+// The program's resources as the program loads them: the tray menu's layout
+// and texts, the icons, the title string, the viewer's dialog template, the
+// version block and the manifest. This executable links resources/corvella.rc.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cwctype>
+#include <string>
+#include <vector>
+
+#include "resource.h"
+#include "win32/platform/Win32Text.h"
+
+namespace {
+
+HINSTANCE self() { return GetModuleHandleW(nullptr); }
+
+struct MenuEntry {
+    UINT id;           // 0 for a separator and for the submenu
+    const char* text;  // UTF-8; null for a separator
+    bool submenu;
+};
+
+const MenuEntry kTrayMenu[] = {
+    {ID_SHOW_SETTINGS, u8"設定ｳｲﾝﾄﾞｳの表示(&W)", false},
+    {0, nullptr, false},
+    {ID_UPDATE_FILE_LIST, u8"ﾌｧｲﾙﾘｽﾄの更新(&F)", false},
+    {ID_OPEN_SETTINGS_FILE, u8"設定ﾌｧｲﾙを開く(&O)", false},
+    {ID_SAVE_SETTINGS_FILE, u8"設定ﾌｧｲﾙを保存する(&S)", false},
+    {0, nullptr, false},
+    {0, u8"強制変更(&M)", true},
+    {ID_PAUSE, u8"一時停止(&P)", false},
+    {ID_CLEAR_WALLPAPER, u8"壁紙をｸﾘｱ(&C)", false},
+    {ID_VIEW_WALLPAPER, u8"壁紙鑑賞(&W)", false},
+    {ID_START_SLIDESHOW, u8"ｽﾗｲﾄﾞｼｮｳ開始(&A)", false},
+    {0, nullptr, false},
+    {ID_ABOUT, u8"ﾊﾞｰｼﾞｮﾝ情報(&V)", false},
+    {ID_EXIT, u8"終了(&E)", false},
+};
+
+const MenuEntry kForcedChange[] = {
+    {ID_NEXT_WALLPAPER, u8"次の壁紙(&N)", false},
+    {ID_PREVIOUS_WALLPAPER, u8"前の壁紙(&B)", false},
+    {ID_RANDOM_WALLPAPER, u8"ランダム(&R)", false},
+    {ID_NEXT_DIRECTORY, u8"次のディレクトリ(&1)", false},
+    {ID_PREVIOUS_DIRECTORY, u8"前のディレクトリ(&2)", false},
+    {ID_RANDOM_DIRECTORY, u8"ランダムでディレクトリの先頭(&3)", false},
+};
+
+// Compares every item of the menu with the table and notes the submenu.
+template <std::size_t N>
+void expectItems(HMENU menu, const MenuEntry (&expected)[N], HMENU& submenu) {
+    submenu = nullptr;
+    EXPECT_EQ(static_cast<int>(N), GetMenuItemCount(menu));
+    for (std::size_t i = 0; i < N; ++i) {
+        SCOPED_TRACE("item " + std::to_string(i));
+        wchar_t text[128] = {};
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING | MIIM_SUBMENU;
+        info.dwTypeData = text;
+        info.cch = sizeof text / sizeof text[0];
+        ASSERT_TRUE(GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info));
+        const MenuEntry& e = expected[i];
+        if (!e.text) {
+            EXPECT_TRUE(info.fType & MFT_SEPARATOR);
+            continue;
+        }
+        EXPECT_FALSE(info.fType & MFT_SEPARATOR);
+        EXPECT_EQ(WideFromUtf8(e.text), std::wstring(text));
+        EXPECT_EQ(e.submenu, info.hSubMenu != nullptr);
+        if (e.submenu)
+            submenu = info.hSubMenu;
+        else
+            EXPECT_EQ(e.id, info.wID);
+    }
+}
+
+TEST(Resources, TrayMenuIsOnePopupWithTheLayoutAndTexts) {
+    HMENU bar = LoadMenuW(self(), MAKEINTRESOURCEW(IDR_TRAY_MENU));
+    ASSERT_NE(nullptr, bar);
+    ASSERT_EQ(1, GetMenuItemCount(bar));
+    HMENU popup = GetSubMenu(bar, 0);
+    ASSERT_NE(nullptr, popup);
+    HMENU forced = nullptr;
+    expectItems(popup, kTrayMenu, forced);
+    ASSERT_NE(nullptr, forced);
+    HMENU none = nullptr;
+    expectItems(forced, kForcedChange, none);
+    EXPECT_EQ(nullptr, none);
+    DestroyMenu(bar);
+}
+
+TEST(Resources, TitleString) {
+    wchar_t title[64] = {};
+    ASSERT_GT(LoadStringW(self(), IDR_MAINFRAME, title, 64), 0);
+    EXPECT_EQ(std::wstring(L"pictora"), title);
+}
+
+// Draws the icon's 16 x 16 image on white and returns the pixel at (x, y) as
+// 0xRRGGBB.
+DWORD pixelOfSmallIcon(int id, int x, int y) {
+    HICON icon = static_cast<HICON>(LoadImageW(self(), MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16, 0));
+    EXPECT_NE(nullptr, icon);
+    if (!icon) return 0;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = 16;
+    info.bmiHeader.biHeight = -16;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all = {0, 0, 16, 16};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DrawIconEx(dc, 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    const DWORD pixel = static_cast<const DWORD*>(bits)[y * 16 + x] & 0xFFFFFF;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    DestroyIcon(icon);
+    return pixel;
+}
+
+bool reddish(DWORD rgb) { return (rgb >> 16 & 0xFF) > 180 && (rgb >> 8 & 0xFF) < 80 && (rgb & 0xFF) < 80; }
+
+TEST(Resources, IconsLoadAndThePausedOneShowsRedBarsWhereTheNormalOneDoesNot) {
+    for (int id : {IDR_MAINFRAME, IDI_TRAY_PAUSED, IDI_TRAY_NORMAL}) {
+        HICON icon = LoadIconW(self(), MAKEINTRESOURCEW(id));
+        EXPECT_NE(nullptr, icon) << id;
+    }
+    // (5, 8) lies inside the left pause bar; (0, 0) is outside the frame.
+    EXPECT_TRUE(reddish(pixelOfSmallIcon(IDI_TRAY_PAUSED, 5, 8)));
+    EXPECT_FALSE(reddish(pixelOfSmallIcon(IDI_TRAY_NORMAL, 5, 8)));
+    EXPECT_EQ(0xFFFFFFu, pixelOfSmallIcon(IDI_TRAY_NORMAL, 0, 0));
+}
+
+// The start of a DIALOGEX template.
+#pragma pack(push, 1)
+struct DialogExHeader {
+    WORD dlgVer;
+    WORD signature;
+    DWORD helpID;
+    DWORD exStyle;
+    DWORD style;
+    WORD cDlgItems;
+};
+#pragma pack(pop)
+
+TEST(Resources, ViewerDialogIsABarePopupWithoutControls) {
+    HRSRC found = FindResourceW(self(), MAKEINTRESOURCEW(IDD_WALLPAPER_VIEW), MAKEINTRESOURCEW(5));
+    ASSERT_NE(nullptr, found);
+    ASSERT_GE(SizeofResource(self(), found), sizeof(DialogExHeader));
+    const auto* header = static_cast<const DialogExHeader*>(LockResource(LoadResource(self(), found)));
+    ASSERT_NE(nullptr, header);
+    ASSERT_EQ(0xFFFF, header->signature);
+    EXPECT_EQ(static_cast<DWORD>(WS_POPUP | DS_SETFOREGROUND | DS_SETFONT), header->style);
+    EXPECT_EQ(0, header->cDlgItems);
+}
+
+TEST(Resources, VersionBlocksNameTheProductInBothLanguages) {
+    wchar_t exe[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameW(nullptr, exe, MAX_PATH), 0u);
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(exe, &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<BYTE> block(size);
+    ASSERT_TRUE(GetFileVersionInfoW(exe, 0, size, block.data()));
+    const struct {
+        const wchar_t* key;
+        const wchar_t* value;
+    } values[] = {
+        {L"CompanyName", L"Tessaly"},
+        {L"ProductName", L"Corvella"},
+        {L"OriginalFilename", L"corvel.exe"},
+        {L"FileVersion", L"0.1.0.0"},
+    };
+    for (const wchar_t* language : {L"041104b0", L"040904b0"}) {
+        for (const auto& v : values) {
+            const std::wstring query = std::wstring(L"\\StringFileInfo\\") + language + L"\\" + v.key;
+            void* value = nullptr;
+            UINT length = 0;
+            ASSERT_TRUE(VerQueryValueW(block.data(), query.c_str(), &value, &length)) << Utf8FromWide(query);
+            EXPECT_EQ(std::wstring(v.value), static_cast<const wchar_t*>(value)) << Utf8FromWide(query);
+        }
+    }
+    void* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", &fixed, &length));
+    EXPECT_EQ(MAKELONG(1, 0), static_cast<VS_FIXEDFILEINFO*>(fixed)->dwFileVersionMS);
+}
+
+// The manifest is checked by its effect on this process: the system loads
+// the common controls of version 6 from its side-by-side store (Wine's copy
+// reports 5.81 from DllGetVersion, so the file it came from is what tells),
+// and runs the process aware of each monitor's DPI.
+TEST(Resources, ManifestBringsCommonControlsSixAndPerMonitorAwareness) {
+    HMODULE comctl = LoadLibraryW(L"comctl32.dll");
+    ASSERT_NE(nullptr, comctl);
+    wchar_t file[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameW(comctl, file, MAX_PATH), 0u);
+    std::wstring loaded = file;
+    for (wchar_t& c : loaded) c = static_cast<wchar_t>(std::towlower(c));
+    EXPECT_NE(std::wstring::npos, loaded.find(L"\\winsxs\\")) << Utf8FromWide(loaded);
+    EXPECT_NE(std::wstring::npos, loaded.find(L"common-controls_6595b64144ccf1df_6.0.")) << Utf8FromWide(loaded);
+
+    // Both functions are newer than the program's floor, so they are looked
+    // up rather than linked.
+    HMODULE user = GetModuleHandleW(L"user32.dll");
+    using Context = HANDLE;
+    auto threadContext = reinterpret_cast<Context(WINAPI*)()>(
+        reinterpret_cast<void*>(GetProcAddress(user, "GetThreadDpiAwarenessContext")));
+    auto awarenessOf = reinterpret_cast<int(WINAPI*)(Context)>(
+        reinterpret_cast<void*>(GetProcAddress(user, "GetAwarenessFromDpiAwarenessContext")));
+    ASSERT_NE(nullptr, threadContext);
+    ASSERT_NE(nullptr, awarenessOf);
+    const int perMonitorAware = 2;
+    EXPECT_EQ(perMonitorAware, awarenessOf(threadContext()));
+}
+
+}  // namespace
