@@ -4,12 +4,10 @@
 
 namespace {
 
-// The shell allocator frees what the shell allocates; the list's memory may
-// come from the shell, so the runtime's free must not touch it.
-IMalloc* shellAllocator() {
-    IMalloc* allocator = nullptr;
-    if (FAILED(SHGetMalloc(&allocator))) return nullptr;
-    return allocator;
+// A list the shell may have allocated goes back to the shell's allocator,
+// never to the runtime's free.
+bool shellAllocator(ComPtr<IMalloc>& allocator) {
+    return SUCCEEDED(SHGetMalloc(reinterpret_cast<IMalloc**>(allocator.put()))) && allocator;
 }
 
 // Bytes of a list, its terminating zero-length item included.
@@ -33,16 +31,13 @@ ShellItemList::ShellItemList(const ShellItemList& other) { *this = other; }
 ShellItemList& ShellItemList::operator=(const ShellItemList& other) {
     if (this == &other) return *this;
     free();
-    if (!other.list_) return *this;
-    IMalloc* allocator = shellAllocator();
-    if (!allocator) return *this;
+    ComPtr<IMalloc> allocator;
+    if (!other.list_ || !shellAllocator(allocator)) return *this;
     const std::size_t size = listSize(other.list_);
-    void* copy = allocator->Alloc(size);
-    if (copy) {
+    if (void* copy = allocator->Alloc(size)) {
         std::memcpy(copy, other.list_, size);
         list_ = static_cast<LPITEMIDLIST>(copy);
     }
-    allocator->Release();
     return *this;
 }
 
@@ -52,11 +47,8 @@ void ShellItemList::adopt(LPITEMIDLIST list) {
 }
 
 void ShellItemList::free() {
-    if (!list_) return;
-    if (IMalloc* allocator = shellAllocator()) {
-        allocator->Free(list_);
-        allocator->Release();
-    }
+    ComPtr<IMalloc> allocator;
+    if (list_ && shellAllocator(allocator)) allocator->Free(list_);
     list_ = nullptr;
 }
 
@@ -79,7 +71,9 @@ bool ShellLink::Create() {
 bool ShellLink::SetProperties(const ShellLinkProperties& properties) {
     if (!Create()) return false;
     static_cast<ShellLinkProperties&>(*this) = properties;
-    return true;
+    // Without its copy of the item list the shortcut would quietly point at
+    // the target path instead.
+    return static_cast<bool>(itemList) == static_cast<bool>(properties.itemList);
 }
 
 bool ShellLink::SaveLink(const std::string& linkPath) {

@@ -1,0 +1,551 @@
+// Drives the running resident program from outside, as the end-to-end tests
+// need it: finds its hidden main window, posts the messages a user's clicks
+// and keys would cause, and reads what the program shows (its windows,
+// message boxes, the foreground window, the wallpaper value).
+//
+//   corvella_driver SUBCOMMAND [ARGS...]
+//
+// Results go to standard output as key=value lines, UTF-8, with "\n" line
+// ends. Where a subcommand reports several windows, each gets one line of
+// space-separated key=value fields, with the free text (title or caption)
+// last so it may hold spaces. Line breaks inside texts are written as the
+// two characters \n. Exit status: 0 done, 1 not found or failed (with a
+// message on standard error), 2 wrong usage.
+//
+// The program is recognised by its process name (corvel.exe, as Toolhelp
+// lists it) and its main window by its class (CorvellaMainFrame).
+
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const wchar_t kProcessName[] = L"corvel.exe";
+const wchar_t kMainClass[] = L"CorvellaMainFrame";
+const wchar_t kDialogClass[] = L"#32770";
+const UINT kTrayMessage = WM_USER + 37;
+const UINT kTrayIconId = 1;
+const wchar_t kOwnWindowClass[] = L"CorvellaDriverWindow";
+const wchar_t kOwnWindowTitle[] = L"corvella-driver-window";
+// Asks a window of the driver's own to take the foreground itself: a
+// process may bring its own window forward where another may not.
+const wchar_t kActivateMessage[] = L"CorvellaDriverActivate";
+// How long a cross-process text query may take before the window counts as
+// hung; a test must not hang with it.
+const UINT kSendTimeoutMs = 2000;
+
+std::string utf8(const std::wstring& text) {
+    if (text.empty()) return std::string();
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                      nullptr);
+    std::string out(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], n, nullptr, nullptr);
+    return out;
+}
+
+// A text on one output line: line breaks become the two characters \n.
+std::string oneLine(const std::wstring& text) {
+    std::string out;
+    for (char c : utf8(text)) {
+        if (c == '\r') continue;
+        if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    return out;
+}
+
+void say(const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "corvella_driver: %s\n", message.c_str());
+    return 1;
+}
+
+std::string hex(HWND window) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "0x%llx",
+                  static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)));
+    return buffer;
+}
+
+// A number in decimal or, with 0x, in hexadecimal; false when it is not one.
+bool parseNumber(const wchar_t* text, unsigned long long& value) {
+    if (!text || !*text) return false;
+    wchar_t* end = nullptr;
+    value = std::wcstoull(text, &end, 0);
+    return end && *end == L'\0';
+}
+
+// The window's text, asked for with WM_GETTEXT: GetWindowText does not ask
+// a control of another process and returns nothing for it.
+std::wstring textOf(HWND window) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &length))
+        return std::wstring();
+    std::vector<wchar_t> buffer(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
+                             SMTO_ABORTIFHUNG, kSendTimeoutMs, &copied))
+        return std::wstring();
+    return std::wstring(buffer.data(), copied < buffer.size() ? copied : buffer.size() - 1);
+}
+
+std::wstring classOf(HWND window) {
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return name;
+}
+
+DWORD processOf(HWND window) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    return pid;
+}
+
+// Process ids whose executable has the given bare name, compared without
+// regard to case.
+std::set<DWORD> processesNamed(const wchar_t* exe) {
+    std::set<DWORD> found;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return found;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        // Toolhelp gives bare names under Wine; a full path would end in one.
+        const wchar_t* name = std::wcsrchr(entry.szExeFile, L'\\');
+        name = name ? name + 1 : entry.szExeFile;
+        if (lstrcmpiW(name, exe) == 0) found.insert(entry.th32ProcessID);
+    }
+    CloseHandle(snapshot);
+    return found;
+}
+
+std::wstring exeOf(DWORD pid) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return std::wstring();
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    std::wstring name;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ProcessID == pid) {
+            name = entry.szExeFile;
+            break;
+        }
+    }
+    CloseHandle(snapshot);
+    return name;
+}
+
+struct WindowQuery {
+    std::set<DWORD> processes;
+    std::vector<HWND> windows;
+};
+
+BOOL CALLBACK collectWindow(HWND window, LPARAM data) {
+    auto* query = reinterpret_cast<WindowQuery*>(data);
+    if (query->processes.count(processOf(window))) query->windows.push_back(window);
+    return TRUE;
+}
+
+// Top-level windows of the program's processes, topmost first (the order in
+// which EnumWindows goes down the Z order).
+std::vector<HWND> programWindows() {
+    WindowQuery query;
+    query.processes = processesNamed(kProcessName);
+    if (!query.processes.empty()) EnumWindows(collectWindow, reinterpret_cast<LPARAM>(&query));
+    return query.windows;
+}
+
+std::vector<HWND> mainWindows() {
+    std::vector<HWND> found;
+    for (HWND window : programWindows())
+        if (classOf(window) == kMainClass) found.push_back(window);
+    return found;
+}
+
+std::vector<HWND> visibleDialogs() {
+    std::vector<HWND> found;
+    for (HWND window : programWindows())
+        if (IsWindowVisible(window) && classOf(window) == kDialogClass) found.push_back(window);
+    return found;
+}
+
+// The messages below go to exactly one main window: none or two mean the
+// test is not where it thinks it is.
+int withMainWindow(HWND& main) {
+    const std::vector<HWND> found = mainWindows();
+    if (found.empty()) return fail("no main window of corvel.exe");
+    if (found.size() > 1) return fail(std::to_string(found.size()) + " main windows of corvel.exe; expected one");
+    main = found.front();
+    return 0;
+}
+
+int postToMain(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND main = nullptr;
+    if (int status = withMainWindow(main)) return status;
+    if (!PostMessageW(main, message, wParam, lParam)) return fail("PostMessage failed");
+    say("hwnd=" + hex(main));
+    return 0;
+}
+
+int usage() {
+    std::fputs(
+        "usage: corvella_driver SUBCOMMAND [ARGS]\n"
+        "  main                       the main windows: hwnd= pid= per window, then count=\n"
+        "  wait-main SECONDS          wait until a main window exists\n"
+        "  wait-exit SECONDS          wait until no corvel.exe process is left\n"
+        "  tray MOUSEMSG              post the tray notification (number, lbuttonup, lbuttondblclk,\n"
+        "                             rbuttonup, mbuttonup)\n"
+        "  hotkey SLOT                post WM_HOTKEY with the slot\n"
+        "  command ID                 post WM_COMMAND with the command\n"
+        "  post HWND MSG WPARAM LPARAM  post any message to any window\n"
+        "  windows                    every top-level window of corvel.exe\n"
+        "  messagebox                 caption, texts and buttons of each visible dialog\n"
+        "  press ID                   press button ID of the topmost visible dialog\n"
+        "  filedialog PATH            type PATH into the open/save dialog and press OK\n"
+        "  foreground                 the foreground window\n"
+        "  broadcast-taskbarcreated   broadcast the TaskbarCreated message\n"
+        "  regget                     HKCU\\Control Panel\\desktop wallpaper values\n"
+        "  own-window SECONDS [TITLE] show a window of the driver's own for SECONDS\n"
+        "  setfocus-window TITLE      bring the driver's window TITLE to the foreground\n"
+        "  enable-window TITLE 0|1    disable or enable the driver's window TITLE\n",
+        stderr);
+    return 2;
+}
+
+int cmdMain() {
+    const std::vector<HWND> found = mainWindows();
+    for (HWND window : found) say("hwnd=" + hex(window) + " pid=" + std::to_string(processOf(window)));
+    say("count=" + std::to_string(found.size()));
+    return 0;
+}
+
+int cmdWaitMain(double seconds) {
+    const DWORD until = GetTickCount() + static_cast<DWORD>(seconds * 1000);
+    for (;;) {
+        const std::vector<HWND> found = mainWindows();
+        if (!found.empty()) {
+            say("hwnd=" + hex(found.front()) + " pid=" + std::to_string(processOf(found.front())));
+            return 0;
+        }
+        if (static_cast<LONG>(GetTickCount() - until) >= 0) return fail("no main window appeared");
+        Sleep(100);
+    }
+}
+
+int cmdWaitExit(double seconds) {
+    const DWORD until = GetTickCount() + static_cast<DWORD>(seconds * 1000);
+    while (!processesNamed(kProcessName).empty()) {
+        if (static_cast<LONG>(GetTickCount() - until) >= 0) return fail("corvel.exe is still running");
+        Sleep(100);
+    }
+    say("exited=1");
+    return 0;
+}
+
+int cmdTray(const wchar_t* argument) {
+    const struct {
+        const wchar_t* name;
+        UINT message;
+    } names[] = {
+        {L"lbuttonup", WM_LBUTTONUP},
+        {L"lbuttondblclk", WM_LBUTTONDBLCLK},
+        {L"rbuttonup", WM_RBUTTONUP},
+        {L"mbuttonup", WM_MBUTTONUP},
+    };
+    unsigned long long mouse = 0;
+    bool known = parseNumber(argument, mouse);
+    for (const auto& n : names) {
+        if (lstrcmpiW(argument, n.name) == 0) {
+            mouse = n.message;
+            known = true;
+        }
+    }
+    if (!known) return usage();
+    return postToMain(kTrayMessage, kTrayIconId, static_cast<LPARAM>(mouse));
+}
+
+int cmdWindows() {
+    const std::vector<HWND> found = programWindows();
+    for (HWND window : found) {
+        RECT r = {};
+        GetWindowRect(window, &r);
+        say("hwnd=" + hex(window) + " pid=" + std::to_string(processOf(window)) +
+            " visible=" + (IsWindowVisible(window) ? "1" : "0") + " rect=" + std::to_string(r.left) + "," +
+            std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom) +
+            " class=" + utf8(classOf(window)) + " title=" + oneLine(textOf(window)));
+    }
+    say("count=" + std::to_string(found.size()));
+    return 0;
+}
+
+BOOL CALLBACK collectChild(HWND window, LPARAM data) {
+    reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> childrenOf(HWND parent) {
+    std::vector<HWND> children;
+    EnumChildWindows(parent, collectChild, reinterpret_cast<LPARAM>(&children));
+    return children;
+}
+
+int cmdMessageBox() {
+    const std::vector<HWND> dialogs = visibleDialogs();
+    for (HWND dialog : dialogs) {
+        say("dialog=" + hex(dialog) + " caption=" + oneLine(textOf(dialog)));
+        for (HWND child : childrenOf(dialog)) {
+            if (!IsWindowVisible(child)) continue;
+            const std::wstring cls = classOf(child);
+            if (lstrcmpiW(cls.c_str(), L"Static") == 0) {
+                const std::wstring text = textOf(child);
+                if (!text.empty()) say("text=" + oneLine(text));
+            } else if (lstrcmpiW(cls.c_str(), L"Button") == 0) {
+                say("button=" + std::to_string(GetDlgCtrlID(child)) + " " + oneLine(textOf(child)));
+            }
+        }
+    }
+    say("count=" + std::to_string(dialogs.size()));
+    return 0;
+}
+
+int cmdPress(unsigned long long id) {
+    const std::vector<HWND> dialogs = visibleDialogs();
+    if (dialogs.empty()) return fail("no visible dialog of corvel.exe");
+    HWND dialog = dialogs.front();
+    HWND button = GetDlgItem(dialog, static_cast<int>(id));
+    if (!button || !IsWindowVisible(button) || !IsWindowEnabled(button))
+        return fail("the dialog has no enabled button " + std::to_string(id));
+    // Posted, not sent: the program may open its next modal window from the
+    // handler of this click, and the driver must not wait inside it.
+    if (!PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+                      reinterpret_cast<LPARAM>(button)))
+        return fail("PostMessage failed");
+    say("dialog=" + hex(dialog) + " pressed=" + std::to_string(id));
+    return 0;
+}
+
+// The file-name box of an open or save dialog: the combo box of the newer
+// layout (0x47c), else the plain edit (0x480), else the edit inside a combo.
+HWND fileNameBox(HWND dialog) {
+    for (int id : {0x47c, 0x480}) {
+        if (HWND box = GetDlgItem(dialog, id)) return box;
+    }
+    for (HWND child : childrenOf(dialog)) {
+        if (lstrcmpiW(classOf(child).c_str(), L"ComboBoxEx32") == 0 ||
+            lstrcmpiW(classOf(child).c_str(), L"ComboBox") == 0) {
+            if (HWND edit = FindWindowExW(child, nullptr, L"Edit", nullptr)) return edit;
+        }
+    }
+    return nullptr;
+}
+
+int cmdFileDialog(const wchar_t* path) {
+    const DWORD until = GetTickCount() + 10000;
+    for (;;) {
+        for (HWND dialog : visibleDialogs()) {
+            HWND box = fileNameBox(dialog);
+            if (!box) continue;
+            DWORD_PTR ignored = 0;
+            if (!SendMessageTimeoutW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path), SMTO_ABORTIFHUNG,
+                                     kSendTimeoutMs, &ignored))
+                return fail("the file-name box did not take the text");
+            say("dialog=" + hex(dialog) + " caption=" + oneLine(textOf(dialog)));
+            say("set=" + oneLine(textOf(box)));
+            if (!PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                              reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK))))
+                return fail("PostMessage failed");
+            return 0;
+        }
+        if (static_cast<LONG>(GetTickCount() - until) >= 0) return fail("no file dialog appeared within 10 s");
+        Sleep(100);
+    }
+}
+
+int cmdForeground() {
+    HWND window = GetForegroundWindow();
+    if (!window) return fail("no foreground window");
+    const DWORD pid = processOf(window);
+    say("hwnd=" + hex(window));
+    say("pid=" + std::to_string(pid));
+    say("exe=" + utf8(exeOf(pid)));
+    say("class=" + utf8(classOf(window)));
+    say("title=" + oneLine(textOf(window)));
+    return 0;
+}
+
+int cmdBroadcastTaskbarCreated() {
+    const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+    if (!message) return fail("RegisterWindowMessage failed");
+    if (!PostMessageW(HWND_BROADCAST, message, 0, 0)) return fail("PostMessage failed");
+    say("message=" + std::to_string(message));
+    return 0;
+}
+
+int cmdRegGet() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\desktop", 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return fail("cannot open HKCU\\Control Panel\\desktop");
+    int status = 1;
+    for (const wchar_t* name : {L"WallPaper", L"TileWallpaper", L"WallpaperStyle"}) {
+        DWORD type = 0;
+        DWORD size = 0;
+        if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) continue;
+        if (type != REG_SZ && type != REG_EXPAND_SZ) continue;
+        std::vector<wchar_t> value(size / sizeof(wchar_t) + 1, L'\0');
+        if (RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(value.data()), &size) !=
+            ERROR_SUCCESS)
+            continue;
+        say(utf8(name) + "=" + oneLine(value.data()));
+        if (lstrcmpW(name, L"WallPaper") == 0) status = 0;
+    }
+    RegCloseKey(key);
+    if (status) return fail("no WallPaper value");
+    return 0;
+}
+
+UINT gActivate = 0;
+
+LRESULT CALLBACK ownWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == gActivate && gActivate) {
+        SetForegroundWindow(window);
+        SetFocus(window);
+        return GetForegroundWindow() == window;
+    }
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A plain visible window that stands for the user's editor: a test makes
+// it the foreground window, lets the program take the foreground, and then
+// checks that it comes back here.
+int cmdOwnWindow(double seconds, const wchar_t* title) {
+    gActivate = RegisterWindowMessageW(kActivateMessage);
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = ownWindowProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = kOwnWindowClass;
+    if (!RegisterClassW(&wc)) return fail("RegisterClass failed");
+    HWND window = CreateWindowExW(0, kOwnWindowClass, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 320, 200,
+                                  nullptr, nullptr, wc.hInstance, nullptr);
+    if (!window) return fail("CreateWindow failed");
+    SetForegroundWindow(window);
+    say("hwnd=" + hex(window) + " pid=" + std::to_string(GetCurrentProcessId()));
+    SetTimer(window, 1, static_cast<UINT>(seconds * 1000), nullptr);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (msg.message == WM_TIMER && msg.hwnd == window) {
+            DestroyWindow(window);
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
+
+int cmdSetFocusWindow(const wchar_t* title) {
+    HWND window = FindWindowW(kOwnWindowClass, title);
+    if (!window) return fail("no driver window titled " + utf8(title) + " (start one with own-window)");
+    const UINT activate = RegisterWindowMessageW(kActivateMessage);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(window, activate, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &result);
+    if (GetForegroundWindow() != window) return fail("the window did not come to the foreground");
+    say("hwnd=" + hex(window));
+    say("foreground=1");
+    return 0;
+}
+
+// Enables or disables a window of the driver's own. When a window that has
+// the foreground closes, the system picks another to activate, and which
+// one varies; it never picks a disabled window. So a test disables the
+// window that had the foreground before a full-screen window opens: if it
+// has the foreground again after the close, it was handed back on purpose.
+int cmdEnableWindow(const wchar_t* title, bool enable) {
+    HWND window = FindWindowW(kOwnWindowClass, title);
+    if (!window) return fail("no driver window titled " + utf8(title) + " (start one with own-window)");
+    EnableWindow(window, enable ? TRUE : FALSE);
+    if ((IsWindowEnabled(window) != FALSE) != enable) return fail("the window kept its state");
+    say("hwnd=" + hex(window));
+    say(std::string("enabled=") + (enable ? "1" : "0"));
+    return 0;
+}
+
+int run(int argc, wchar_t** argv) {
+    if (argc < 2) return usage();
+    const std::wstring command = argv[1];
+    auto argument = [&](int i) -> const wchar_t* { return i < argc ? argv[i] : nullptr; };
+    auto seconds = [&](int i, double& value) {
+        const wchar_t* text = argument(i);
+        if (!text) return false;
+        wchar_t* end = nullptr;
+        value = std::wcstod(text, &end);
+        return end && *end == L'\0' && value >= 0;
+    };
+    unsigned long long number = 0;
+    double wait = 0;
+
+    if (command == L"main" && argc == 2) return cmdMain();
+    if (command == L"wait-main" && argc == 3 && seconds(2, wait)) return cmdWaitMain(wait);
+    if (command == L"wait-exit" && argc == 3 && seconds(2, wait)) return cmdWaitExit(wait);
+    if (command == L"tray" && argc == 3) return cmdTray(argv[2]);
+    if (command == L"hotkey" && argc == 3 && parseNumber(argv[2], number))
+        return postToMain(WM_HOTKEY, static_cast<WPARAM>(number), 0);
+    if (command == L"command" && argc == 3 && parseNumber(argv[2], number))
+        return postToMain(WM_COMMAND, static_cast<WPARAM>(number), 0);
+    if (command == L"post" && argc == 6) {
+        unsigned long long window = 0, message = 0, wParam = 0, lParam = 0;
+        if (!parseNumber(argv[2], window) || !parseNumber(argv[3], message) || !parseNumber(argv[4], wParam) ||
+            !parseNumber(argv[5], lParam))
+            return usage();
+        HWND target = reinterpret_cast<HWND>(static_cast<UINT_PTR>(window));
+        if (!PostMessageW(target, static_cast<UINT>(message), static_cast<WPARAM>(wParam),
+                          static_cast<LPARAM>(lParam)))
+            return fail("PostMessage failed");
+        say("posted=1");
+        return 0;
+    }
+    if (command == L"windows" && argc == 2) return cmdWindows();
+    if (command == L"messagebox" && argc == 2) return cmdMessageBox();
+    if (command == L"press" && argc == 3 && parseNumber(argv[2], number)) return cmdPress(number);
+    if (command == L"filedialog" && argc == 3) return cmdFileDialog(argv[2]);
+    if (command == L"foreground" && argc == 2) return cmdForeground();
+    if (command == L"broadcast-taskbarcreated" && argc == 2) return cmdBroadcastTaskbarCreated();
+    if (command == L"regget" && argc == 2) return cmdRegGet();
+    if (command == L"own-window" && (argc == 3 || argc == 4) && seconds(2, wait))
+        return cmdOwnWindow(wait, argc == 4 ? argv[3] : kOwnWindowTitle);
+    if (command == L"setfocus-window" && argc == 3) return cmdSetFocusWindow(argv[2]);
+    if (command == L"enable-window" && argc == 4 && parseNumber(argv[3], number) && number <= 1)
+        return cmdEnableWindow(argv[2], number == 1);
+    return usage();
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    // Plain "\n" line ends, whatever reads the output.
+    _setmode(_fileno(stdout), _O_BINARY);
+    return run(argc, argv);
+}
