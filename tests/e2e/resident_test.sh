@@ -50,6 +50,7 @@ same_icon() {  # same_icon A B -> yes/no
     diff=$(compare -metric AE "$work/icon-$1.png" "$work/icon-$2.png" null: 2>&1 || true)
     [ "$diff" = 0 ] && echo yes || echo no
 }
+colours() { convert "$work/icon-$1.png" -format %k info:; }  # distinct colours of a saved icon
 red_pixels() {  # the strongly red pixels of a saved icon: the pause bars
     convert "$work/icon-$1.png" -fx 'r>0.7 && g<0.3 && b<0.3 ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:
 }
@@ -78,7 +79,11 @@ app=$work/app
 mkdir -p "$app"
 cp "$corvel" "$app/corvel.exe"
 pids=()
-finish() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+finish() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    # For a look at what the test saw: CORVELLA_E2E_KEEP=DIR keeps the shots.
+    if [ -n "${CORVELLA_E2E_KEEP:-}" ]; then mkdir -p "$CORVELLA_E2E_KEEP" && cp "$work"/*.png "$CORVELLA_E2E_KEEP/"; fi
+}
 trap finish EXIT
 
 settings() {  # settings [KEY=VALUE ...]: default.ini with the three folders
@@ -131,8 +136,7 @@ if [ "$group" = tray ]; then
     shot
     check "start-up change shows on the desktop" "$red" "$(pixel 300 300)"
     icon normal
-    convert "$work/shot.png" -crop 16x16+900+750 +repage "$work/icon-empty.png"
-    check "the icon is not the bare taskbar" no "$(same_icon normal empty)"
+    check "the icon is in the notification area" yes "$([ "$(colours normal)" -gt 8 ] && echo yes || echo no)"
 
     # A left click pauses: the icon changes to the paused image; a second
     # click brings the first image back.
@@ -190,6 +194,9 @@ if [ "$group" = tray ]; then
     pids+=($!)
     sleep 2
     drive setfocus-window editor >/dev/null
+    # Disabled, the window never gets the foreground back from the system on
+    # its own; only the viewer's hand-back gives it.
+    drive enable-window editor 0 >/dev/null
     focus_desktop
     xdotool key ctrl+alt+v
     sleep 2
@@ -217,12 +224,17 @@ if [ "$group" = tray ]; then
     s3=$(bitmap_stamp)
     check "a tray click ends the slideshow" "$s3" "$(wait_stamp_change "$s3" 6)"
 
-    # After the shell announces that it started again, the icon is there.
+    # A shell that starts again has forgotten the icon; when it announces
+    # itself, the program adds the icon again.
+    xdotool mousemove 500 300
+    drive tray-forget >/dev/null
+    sleep 1.5
+    shot; icon forgotten
+    check "the forgotten icon is gone" yes "$([ "$(colours forgotten)" -le 2 ] && echo yes || echo no)"
     drive broadcast-taskbarcreated >/dev/null
     sleep 1.5
-    xdotool mousemove 500 300
     shot; icon restored
-    check "the icon is there after TaskbarCreated" yes "$(same_icon normal restored)"
+    check "the icon is there again after TaskbarCreated" yes "$(same_icon normal restored)"
     check "exit ends the program" 0 "$(stop)"
 fi
 

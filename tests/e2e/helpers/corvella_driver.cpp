@@ -16,6 +16,7 @@
 // lists it) and its main window by its class (CorvellaMainFrame).
 
 #include <windows.h>
+#include <shellapi.h>
 #include <tlhelp32.h>
 
 #include <fcntl.h>
@@ -222,6 +223,7 @@ int usage() {
         "  filedialog PATH            type PATH into the open/save dialog and press OK\n"
         "  foreground                 the foreground window\n"
         "  broadcast-taskbarcreated   broadcast the TaskbarCreated message\n"
+        "  tray-forget                remove the program's tray icon behind its back\n"
         "  regget                     HKCU\\Control Panel\\desktop wallpaper values\n"
         "  own-window SECONDS [TITLE] show a window of the driver's own for SECONDS\n"
         "  setfocus-window TITLE      bring the driver's window TITLE to the foreground\n"
@@ -391,6 +393,20 @@ int cmdForeground() {
     return 0;
 }
 
+// Takes the program's icon out of the notification area, as a shell that
+// crashed and started again would have lost it.
+int cmdTrayForget() {
+    HWND main = nullptr;
+    if (int status = withMainWindow(main)) return status;
+    NOTIFYICONDATAW data = {};
+    data.cbSize = NOTIFYICONDATAW_V2_SIZE;
+    data.hWnd = main;
+    data.uID = kTrayIconId;
+    if (!Shell_NotifyIconW(NIM_DELETE, &data)) return fail("NIM_DELETE failed");
+    say("hwnd=" + hex(main));
+    return 0;
+}
+
 int cmdBroadcastTaskbarCreated() {
     const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
     if (!message) return fail("RegisterWindowMessage failed");
@@ -533,6 +549,7 @@ int run(int argc, wchar_t** argv) {
     if (command == L"filedialog" && argc == 3) return cmdFileDialog(argv[2]);
     if (command == L"foreground" && argc == 2) return cmdForeground();
     if (command == L"broadcast-taskbarcreated" && argc == 2) return cmdBroadcastTaskbarCreated();
+    if (command == L"tray-forget" && argc == 2) return cmdTrayForget();
     if (command == L"regget" && argc == 2) return cmdRegGet();
     if (command == L"own-window" && (argc == 3 || argc == 4) && seconds(2, wait))
         return cmdOwnWindow(wait, argc == 4 ? argv[3] : kOwnWindowTitle);
