@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "core/ports/SystemPorts.h"
+#include "core/settings/PictoraApp.h"
 #include "core/services/ShowMessage.h"
 #include "core/settings_window/SettingsPages.h"
 #include "resource.h"
@@ -11,11 +11,15 @@
 int Cpsheet::openCount_ = 0;
 Cpsheet* Cpsheet::openSheet_ = nullptr;
 
-Cpsheet::Cpsheet(CPictoraApp& app, int firstPage, HWND mainWindow, std::function<void()> reregisterHotKeys)
+Cpsheet::Cpsheet(CPictoraApp& app, int firstPage, HWND mainWindow, std::function<void()> reregisterHotKeys,
+                 const std::function<void(int)>& pageAdded)
     : SheetBase(L"設定", firstPage), mainWindow_(mainWindow) {
     try {
+        int added = 0;
         auto add = [&](int templateId, PageTable table) {
             AddPage(std::make_unique<BoundPage>(templateId, app, std::move(table), mainWindow));
+            if (pageAdded) pageAdded(added);
+            ++added;
         };
         // In tab order. The folder list, settings 2 and 3, the image list and
         // the information page have no bindings of this kind.
@@ -33,7 +37,7 @@ Cpsheet::Cpsheet(CPictoraApp& app, int firstPage, HWND mainWindow, std::function
         add(IDD_PAGE_IMAGE_LIST, PageTable{});
         add(IDD_PAGE_INFORMATION, PageTable{});
     } catch (...) {
-        ShowMessage(SystemPorts(), "Cpsheet::Cpsheet()で例外が発生");
+        ShowMessage(app.ports(), "Cpsheet::Cpsheet()で例外が発生");
         throw;
     }
     // Counted only once every page is in place: a sheet that failed above

@@ -18,7 +18,9 @@ public:
     // reregisterHotKeys runs when the hotkey page stored new hotkeys. A
     // failure while the pages are made is reported and passed on; the count
     // is then as it was.
-    Cpsheet(CPictoraApp& app, int firstPage, HWND mainWindow, std::function<void()> reregisterHotKeys);
+    // pageAdded, when given, runs after each page is added.
+    Cpsheet(CPictoraApp& app, int firstPage, HWND mainWindow, std::function<void()> reregisterHotKeys,
+            const std::function<void(int)>& pageAdded = nullptr);
     ~Cpsheet() override;
 
     // Shows the sheet; true when the user left it with OK. A second sheet is
