@@ -7,7 +7,8 @@
 # Debian's source packages) and the MinGW zlib. The fuzz build needs clang
 # and its sanitizer and libFuzzer runtimes, which clang only recommends. The
 # desktop tests run Wine on an Xvfb display, drive it with xdotool and read it
-# back with ImageMagick; the IPA font gives Wine's windows Japanese glyphs.
+# back with ImageMagick; the IPA font gives Wine's windows Japanese glyphs, and
+# Wine's own fonts the symbols of the caption buttons.
 set -euo pipefail
 
 packages=(
@@ -18,7 +19,7 @@ packages=(
     libjpeg62-turbo-dev libpng-dev libtiff-dev
     nasm dpkg-dev libz-mingw-w64-dev
     clang libclang-rt-14-dev
-    xvfb imagemagick xdotool fonts-ipafont-gothic
+    xvfb imagemagick xdotool fonts-ipafont-gothic fonts-wine
 )
 
 missing=()

@@ -552,7 +552,11 @@ int cmdSheet(int argc, wchar_t** argv) {
         DWORD_PTR pages = 0, current = 0;
         SendMessageTimeoutW(tab, TCM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &pages);
         SendMessageTimeoutW(tab, TCM_GETCURSEL, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &current);
+        RECT r = {};
+        GetWindowRect(sheet, &r);
         say("sheet=" + hex(sheet));
+        say("rect=" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+            std::to_string(r.bottom));
         say("pages=" + std::to_string(pages));
         say("current=" + std::to_string(current));
         say("page=" + hex(page));
