@@ -21,7 +21,7 @@ if [ "$(cat "$WINEPREFIX/.corvella-ready" 2>/dev/null)" != "$recipe" ]; then
         "$WINE" reg add "$link" /v "$face" /t REG_MULTI_SZ /d 'ipag.ttf,IPAGothic' /f </dev/null >/dev/null 2>&1 9>&-
     done
     # The caption buttons are drawn with this symbol font.
-    cp /usr/share/fonts/truetype/wine/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+    cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
     "$WINESERVER" -w 9>&-
     echo "$recipe" >"$WINEPREFIX/.corvella-ready"
 fi
