@@ -28,6 +28,46 @@ FileSystem::ListResult Win32FileSystem::listFolder(const std::string& folder, st
     return GetLastError() == ERROR_NO_MORE_FILES ? ListResult::Listed : ListResult::Unreadable;
 }
 
+FileSystem::ListResult Win32FileSystem::listEntries(const std::string& folder, std::vector<Entry>& entries) {
+    WIN32_FIND_DATAA data;
+    FindHandle find(FindFirstFileA((folder + "*").c_str(), &data));
+    if (find.get() == INVALID_HANDLE_VALUE) {
+        switch (GetLastError()) {
+        case ERROR_FILE_NOT_FOUND: return ListResult::Listed;
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_DIRECTORY: return ListResult::NotFound;
+        default: return ListResult::Unreadable;
+        }
+    }
+    do {
+        const std::string name = data.cFileName;
+        if (name == "." || name == "..") continue;
+        Entry e;
+        e.name = name;
+        e.folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        // Junctions, directory symbolic links and mount points all carry the
+        // reparse-point attribute in the find data itself.
+        e.link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        entries.push_back(std::move(e));
+    } while (FindNextFileA(find.get(), &data));
+    return GetLastError() == ERROR_NO_MORE_FILES ? ListResult::Listed : ListResult::Unreadable;
+}
+
+std::string Win32FileSystem::folderIdentity(const std::string& path) {
+    // A folder can be opened as a handle only with backup semantics; no
+    // access right is asked for, as the attributes are all that is read.
+    FileHandle folder(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder.valid()) return std::string();
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(folder.get(), &info) || !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::string();
+    char text[40];
+    wsprintfA(text, "%lx:%lx:%lx", info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
+    return text;
+}
+
 bool Win32FileSystem::readFile(const std::string& path, std::string& bytes) {
     FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
