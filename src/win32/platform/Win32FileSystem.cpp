@@ -10,7 +10,13 @@ bool Win32FileSystem::isFolder(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-FileSystem::ListResult Win32FileSystem::listFolder(const std::string& folder, std::vector<std::string>& names) {
+namespace {
+
+// Calls each(find data) for every entry of folder, in the order the system
+// enumerates them.
+template <typename Each>
+FileSystem::ListResult enumerate(const std::string& folder, Each each) {
+    using ListResult = FileSystem::ListResult;
     WIN32_FIND_DATAA data;
     FindHandle find(FindFirstFileA((folder + "*").c_str(), &data));
     if (find.get() == INVALID_HANDLE_VALUE) {
@@ -23,26 +29,21 @@ FileSystem::ListResult Win32FileSystem::listFolder(const std::string& folder, st
         }
     }
     do {
-        names.emplace_back(data.cFileName);
+        each(data);
     } while (FindNextFileA(find.get(), &data));
     return GetLastError() == ERROR_NO_MORE_FILES ? ListResult::Listed : ListResult::Unreadable;
 }
 
+}  // namespace
+
+FileSystem::ListResult Win32FileSystem::listFolder(const std::string& folder, std::vector<std::string>& names) {
+    return enumerate(folder, [&](const WIN32_FIND_DATAA& data) { names.emplace_back(data.cFileName); });
+}
+
 FileSystem::ListResult Win32FileSystem::listEntries(const std::string& folder, std::vector<Entry>& entries) {
-    WIN32_FIND_DATAA data;
-    FindHandle find(FindFirstFileA((folder + "*").c_str(), &data));
-    if (find.get() == INVALID_HANDLE_VALUE) {
-        switch (GetLastError()) {
-        case ERROR_FILE_NOT_FOUND: return ListResult::Listed;
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_NAME:
-        case ERROR_DIRECTORY: return ListResult::NotFound;
-        default: return ListResult::Unreadable;
-        }
-    }
-    do {
+    return enumerate(folder, [&](const WIN32_FIND_DATAA& data) {
         const std::string name = data.cFileName;
-        if (name == "." || name == "..") continue;
+        if (name == "." || name == "..") return;
         Entry e;
         e.name = name;
         e.folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -50,8 +51,7 @@ FileSystem::ListResult Win32FileSystem::listEntries(const std::string& folder, s
         // reparse-point attribute in the find data itself.
         e.link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
         entries.push_back(std::move(e));
-    } while (FindNextFileA(find.get(), &data));
-    return GetLastError() == ERROR_NO_MORE_FILES ? ListResult::Listed : ListResult::Unreadable;
+    });
 }
 
 std::string Win32FileSystem::folderIdentity(const std::string& path) {
