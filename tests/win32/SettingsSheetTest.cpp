@@ -34,8 +34,10 @@ TEST_F(SheetRig, CountAndOpenSheetThroughTheLifeOfSheets) {
         {"the second sheet's DoModal", [&] { EXPECT_TRUE(second->DoModal()); }, 2, first.get()},
         {"the second sheet goes", [&] { second.reset(); }, 1, first.get()},
         {"a sheet that fails half-way", [&] {
-             EXPECT_THROW(make([](int page) { if (page == 5) throw std::runtime_error("no memory"); }),
-                          std::runtime_error);
+             auto failAtFive = [](int page) {
+                 if (page == 5) throw std::runtime_error("no memory");
+             };
+             EXPECT_THROW(make(failAtFive), std::runtime_error);
          }, 1, first.get()},
         {"the open sheet goes", [&] { first.reset(); }, 0, nullptr},
         {"a new sheet becomes the open one", [&] { second = make(); }, 1, nullptr},
