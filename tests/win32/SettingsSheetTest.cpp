@@ -45,7 +45,9 @@ TEST_F(SheetRig, CountAndOpenSheetThroughTheLifeOfSheets) {
     for (Step& s : steps) {
         s.act();
         EXPECT_EQ(s.count, Cpsheet::OpenCount()) << s.what;
-        if (s.open || Cpsheet::OpenCount() == 0) EXPECT_EQ(s.open, Cpsheet::OpenSheet()) << s.what;
+        if (s.open || Cpsheet::OpenCount() == 0) {
+            EXPECT_EQ(s.open, Cpsheet::OpenSheet()) << s.what;
+        }
     }
     EXPECT_EQ(second.get(), Cpsheet::OpenSheet());
     second.reset();
