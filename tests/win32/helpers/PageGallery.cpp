@@ -62,7 +62,7 @@ void announce(HWND sheet, int page) {
     GetWindowRect(sheet, &r);
     const std::wstring ready = flagFile(page, L"ready");
     const std::wstring partial = ready + L".part";
-    FILE* f = _wfopen(partial.c_str(), L"w");
+    FILE* f = _wfopen(partial.c_str(), L"wb");
     if (!f) return;
     std::fprintf(f, "%ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
     std::fclose(f);
