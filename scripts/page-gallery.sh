@@ -41,7 +41,7 @@ if [ -z "$inside" ]; then
         (cd "$root" && cmake --preset win64 >/dev/null && cmake --build --preset win64 --target page_gallery)
     fi
     export LANG=$locale LC_ALL=$locale
-    exec "$root/tests/e2e/with_desktop.sh" bash ${PAGE_GALLERY_TRACE:+-x} "$0" --inside --locale "$locale" --pages "$pages" "$out"
+    exec "$root/tests/e2e/with_desktop.sh" bash "$0" --inside --locale "$locale" --pages "$pages" "$out"
 fi
 
 # From here on we run inside the desktop that with_desktop.sh made.
