@@ -37,9 +37,12 @@ if [ -z "$inside" ]; then
         echo "page-gallery: the locale $locale is not generated; scripts/setup.sh makes it" >&2
         exit 1
     fi
-    if [ ! -f "$exe" ]; then
-        (cd "$root" && cmake --preset win64 >/dev/null && cmake --build --preset win64 --target page_gallery)
-    fi
+    # Built every time, so that the pictures show the templates as they are.
+    (
+        cd "$root"
+        [ -f build/win64/build.ninja ] || cmake --preset win64 >/dev/null
+        cmake --build --preset win64 --target page_gallery >/dev/null
+    )
     export LANG=$locale LC_ALL=$locale
     exec "$root/tests/e2e/with_desktop.sh" bash "$0" --inside --locale "$locale" --pages "$pages" "$out"
 fi
