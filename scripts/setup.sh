@@ -7,9 +7,10 @@
 # Debian's source packages) and the MinGW zlib. The fuzz build needs clang
 # and its sanitizer and libFuzzer runtimes, which clang only recommends. The
 # desktop tests run Wine on an Xvfb display, drive it with xdotool and read it
-# back with ImageMagick; the IPA font gives Wine's windows Japanese glyphs.
-# Wine takes its code page from the locale, so the pictures of the settings
-# pages need the Japanese and a Western UTF-8 locale generated.
+# back with ImageMagick; the IPA font gives Wine's windows Japanese glyphs, and
+# Wine's own fonts the symbols of the caption buttons. Wine takes its code page
+# from the locale, so the pictures of the settings pages need the Japanese and
+# a Western UTF-8 locale generated.
 set -euo pipefail
 
 packages=(
@@ -20,7 +21,7 @@ packages=(
     libjpeg62-turbo-dev libpng-dev libtiff-dev
     nasm dpkg-dev libz-mingw-w64-dev
     clang libclang-rt-14-dev
-    xvfb imagemagick xdotool fonts-ipafont-gothic locales
+    xvfb imagemagick xdotool fonts-ipafont-gothic fonts-wine locales
 )
 
 missing=()

@@ -9,7 +9,7 @@ mkdir -p "$(dirname "$WINEPREFIX")"
 exec 9>"$WINEPREFIX.lock"
 flock 9
 # The recipe's version: a prefix made by an older recipe is made again.
-recipe=2
+recipe=3
 if [ "$(cat "$WINEPREFIX/.corvella-ready" 2>/dev/null)" != "$recipe" ]; then
     rm -rf "$WINEPREFIX"
     "$WINE" wineboot -i </dev/null >/dev/null 2>&1 9>&-
@@ -20,6 +20,8 @@ if [ "$(cat "$WINEPREFIX/.corvella-ready" 2>/dev/null)" != "$recipe" ]; then
     for face in "Tahoma" "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft Sans Serif" "Segoe UI" "Arial" "Lucida Sans Unicode"; do
         "$WINE" reg add "$link" /v "$face" /t REG_MULTI_SZ /d 'ipag.ttf,IPAGothic' /f </dev/null >/dev/null 2>&1 9>&-
     done
+    # The caption buttons are drawn with this symbol font.
+    cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
     "$WINESERVER" -w 9>&-
     echo "$recipe" >"$WINEPREFIX/.corvella-ready"
 fi

@@ -81,6 +81,10 @@ public:
         if (r == ListResult::Unreadable && unreadable.empty()) unreadable = folder;
         return r;
     }
+    ListResult listEntries(const std::string& folder, std::vector<Entry>& entries) override {
+        return inner_.listEntries(folder, entries);
+    }
+    std::string folderIdentity(const std::string& path) override { return inner_.folderIdentity(path); }
     bool readFile(const std::string& path, std::string& bytes) override { return inner_.readFile(path, bytes); }
     bool replaceFile(const std::string& path, const std::vector<Piece>& pieces) override {
         return inner_.replaceFile(path, pieces);

@@ -35,6 +35,11 @@ public:
     std::map<std::string, std::vector<std::string>> folders;
     std::map<std::string, std::string> files;
     std::vector<std::string> unreadableFolders;
+    // Entries (full paths, no final separator) that are links or junctions.
+    std::vector<std::string> links;
+    // Folder identities by path without a final separator; a folder without
+    // one has none, as on a platform that cannot tell.
+    std::map<std::string, std::string> identities;
     bool failWrites = false;
 
     void addFolder(const std::string& folder, std::vector<std::string> names) {
@@ -49,6 +54,23 @@ public:
         if (it == folders.end()) return ListResult::NotFound;
         names.insert(names.end(), it->second.begin(), it->second.end());
         return ListResult::Listed;
+    }
+    ListResult listEntries(const std::string& folder, std::vector<Entry>& entries) override {
+        std::vector<std::string> names;
+        ListResult r = listFolder(folder, names);
+        for (const std::string& n : names) {
+            if (n == "." || n == "..") continue;
+            Entry e;
+            e.name = n;
+            e.folder = folders.count(folder + n + path_sep::kSep) > 0;
+            for (const std::string& l : links) e.link = e.link || l == folder + n;
+            entries.push_back(e);
+        }
+        return r;
+    }
+    std::string folderIdentity(const std::string& path) override {
+        auto it = identities.find(path);
+        return it == identities.end() ? std::string() : it->second;
     }
     bool readFile(const std::string& path, std::string& bytes) override {
         auto it = files.find(path);

@@ -196,6 +196,44 @@ TEST(WriteSettings, WrittenSettingsReadBackTheSame) {
     EXPECT_EQ(3, g.app.orderState->index);
 }
 
+// Values that a crafted list file or a pasted text could bring: a line break
+// inside any of them must not add a key or a group to the settings file.
+TEST(WriteSettings, ValuesWithLineBreaksAreLeftOutAndAddNothing) {
+    FakeApp f;
+    f.read("[app]\r\nbPaused=0\r\n");
+    f.app.SourceList = {"A", "B\r\n[app]\r\nbPaused=1", "C\rszTempPath=X", "D\n[Injected]\nk=v", "E\x95\x5C"};
+    f.app.InvalidSoftList = {"x.exe\n[Clock9]"};
+    f.app.TimedChangeList.emplace_back(-1, 5, 0, "p.bmp\r\nauto=1");
+    f.app.szChangeAndExecuteCommandLine = "/a\r\nbTransIcon=1";
+    f.app.szChangeAndExecutePath = "\r\n  C:\\run.exe";  // leading breaks are blanks, dropped
+    const std::string out = f.written();
+
+    IniDocument doc = IniDocument::parse(out);
+    // The excluded-program list had nothing that could be stored, so its
+    // group is not written at all, as for an empty list.
+    EXPECT_EQ((std::vector<std::string>{"Software", "FilePath", "HotKey", "TimeChange", "Clock0", "app"}),
+              doc.groupNames());
+    FakeApp g;
+    g.read(out);
+    EXPECT_EQ((std::vector<std::string>{"A", "E\x95\x5C"}), g.app.SourceList);
+    EXPECT_TRUE(g.app.InvalidSoftList.empty());
+    ASSERT_EQ(1u, g.app.TimedChangeList.size());
+    EXPECT_EQ(0, g.app.TimedChangeList[0].autoChange);
+    EXPECT_EQ("", g.app.TimedChangeList[0].path);
+    EXPECT_EQ(0, g.app.bPaused);
+    EXPECT_EQ(0, g.app.bTransIcon);
+    EXPECT_EQ("", g.app.szChangeAndExecuteCommandLine);
+    EXPECT_EQ("C:\\run.exe", g.app.szChangeAndExecutePath);
+    std::string value;
+    EXPECT_FALSE(doc.getString("app", "szTempPath", value) && value == "X");
+
+    IniDocument plain = IniDocument::parse("[a]\r\nk=old\r\n");
+    EXPECT_FALSE(plain.setString("a", "k", "new\rx=1"));
+    EXPECT_FALSE(plain.setString("a\n[b]", "k", "v"));
+    EXPECT_FALSE(plain.setString("a", "k\nz", "v"));
+    EXPECT_EQ("[a]\r\nk=old\r\n", plain.serialize());
+}
+
 TEST(WriteSettings, FailedWriteLeavesTheOldFile) {
     FakeApp f;
     f.read("[app]\r\nnMethod=2\r\n");

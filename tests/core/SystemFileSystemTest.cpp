@@ -126,4 +126,40 @@ TEST(SystemFileSystem, ListsFoldersAndTellsMissingOnes) {
     EXPECT_TRUE(names.empty());
 }
 
+TEST(SystemFileSystem, ListsEntriesWithFoldersLinksAndIdentities) {
+    TempFolder dir;
+    FileSystem& fs = *SystemPorts().fileSystem;
+    writeAll(dir.path + "a.jpg", "");
+    ASSERT_EQ(0, mkdir((dir.path + "sub").c_str(), 0700));
+#ifndef _WIN32
+    // A link back to the folder itself, the smallest loop a walk can meet.
+    ASSERT_EQ(0, symlink(dir.path.c_str(), (dir.path + "back").c_str()));
+#endif
+    std::vector<FileSystem::Entry> entries;
+    ASSERT_EQ(FileSystem::ListResult::Listed, fs.listEntries(dir.path, entries));
+    std::sort(entries.begin(), entries.end(),
+              [](const FileSystem::Entry& x, const FileSystem::Entry& y) { return x.name < y.name; });
+    std::vector<std::string> seen;
+    for (const FileSystem::Entry& e : entries)
+        seen.push_back(e.name + (e.folder ? " folder" : " file") + (e.link ? " link" : ""));
+#ifdef _WIN32
+    EXPECT_EQ((std::vector<std::string>{"a.jpg file", "sub folder"}), seen);
+#else
+    EXPECT_EQ((std::vector<std::string>{"a.jpg file", "back folder link", "sub folder"}), seen);
+    EXPECT_EQ(fs.folderIdentity(dir.path), fs.folderIdentity(dir.path + "back"));
+#endif
+    const std::string self = fs.folderIdentity(dir.path);
+    EXPECT_FALSE(self.empty());
+    EXPECT_EQ(self, fs.folderIdentity(dir.path + "sub" + path_sep::kSep + ".."));
+    EXPECT_NE(self, fs.folderIdentity(dir.path + "sub"));
+    EXPECT_EQ("", fs.folderIdentity(dir.path + "a.jpg"));
+    EXPECT_EQ("", fs.folderIdentity(dir.path + "missing"));
+    entries.clear();
+    EXPECT_EQ(FileSystem::ListResult::NotFound, fs.listEntries(dir.path + "missing" + path_sep::kSep, entries));
+    EXPECT_TRUE(entries.empty());
+#ifndef _WIN32
+    ::unlink((dir.path + "back").c_str());
+#endif
+}
+
 }  // namespace

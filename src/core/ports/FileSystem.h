@@ -1,6 +1,7 @@
 #pragma once
 // The file system as the core sees it: folder enumeration for the scan and
-// whole-file reads and writes for the settings files.
+// the folder-tree walk, and whole-file reads and writes for the settings and
+// list files.
 
 #include <cstddef>
 #include <string>
@@ -19,6 +20,25 @@ public:
     // in the order the platform enumerates them, "." and ".." included where
     // the platform reports them. A path that is not a folder gives NotFound.
     virtual ListResult listFolder(const std::string& folder, std::vector<std::string>& names) = 0;
+
+    // One entry of a folder as listEntries reports it.
+    struct Entry {
+        std::string name;
+        // The entry is a folder, or a link that leads to one.
+        bool folder = false;
+        // The entry is a symbolic link, a junction or another reparse point:
+        // following it may lead back into the tree it stands in.
+        bool link = false;
+    };
+
+    // Like listFolder, with what each entry is. "." and ".." are left out.
+    virtual ListResult listEntries(const std::string& folder, std::vector<Entry>& entries) = 0;
+
+    // A text that is the same for every path that reaches the same folder
+    // (the device and inode, the volume serial and file index), so that a
+    // walk can tell a folder it has seen under another name. Empty when the
+    // folder cannot be opened or the platform cannot tell.
+    virtual std::string folderIdentity(const std::string& path) = 0;
 
     // Reads the whole file. False when it is missing or cannot be read.
     virtual bool readFile(const std::string& path, std::string& bytes) = 0;

@@ -26,6 +26,8 @@ std::string cutAtNul(std::string s) {
     return s;
 }
 
+bool hasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+
 std::string fold(const std::string& name) { return mbcs::toLower(name); }
 
 }  // namespace
@@ -173,12 +175,13 @@ void IniDocument::addLine(Group& g, Line line, std::size_t at) {
     g.index.emplace(fold(g.lines[at].name), at);
 }
 
-void IniDocument::setString(const std::string& group, const std::string& key, const std::string& value) {
+bool IniDocument::setString(const std::string& group, const std::string& key, const std::string& value) {
     std::string v = value;
     std::size_t lead = 0;
     while (lead < v.size() && isBlank(v[lead])) ++lead;
     v.erase(0, lead);
     std::string k = trim(key);
+    if (hasLineBreak(v) || hasLineBreak(k) || hasLineBreak(trim(group))) return false;
 
     Group* g = findGroup(group);
     if (!g) {
@@ -193,11 +196,11 @@ void IniDocument::setString(const std::string& group, const std::string& key, co
     auto it = g->index.find(fold(k));
     if (it != g->index.end()) {
         Line& l = g->lines[it->second];
-        if (l.hasValue && l.value == v) return;
+        if (l.hasValue && l.value == v) return true;
         l.raw = l.name + "=" + v;
         l.value = trim(cutAtNul(v));
         l.hasValue = true;
-        return;
+        return true;
     }
     Line l;
     l.name = k;
@@ -209,6 +212,7 @@ void IniDocument::setString(const std::string& group, const std::string& key, co
     std::size_t at = g->lines.size();
     while (at > 0 && g->lines[at - 1].blank) --at;
     addLine(*g, std::move(l), at);
+    return true;
 }
 
 void IniDocument::removeKey(const std::string& group, const std::string& key) {

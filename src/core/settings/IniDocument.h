@@ -32,7 +32,15 @@ public:
     int getInt(const std::string& group, const std::string& key, int def) const;
 
     // WritePrivateProfileStringA with a value: replace, or append.
-    void setString(const std::string& group, const std::string& key, const std::string& value);
+    //
+    // A line break inside the value, the key or the group name is refused:
+    // nothing is written and the result is false. Written as it stands, the
+    // text after the break would be read back as lines of their own, so a
+    // crafted path could add keys and groups to the settings file. (Blanks
+    // before the value, breaks among them, are dropped as the system drops
+    // them.) A refused value is not replaced by another text either, since an
+    // altered path may name some other folder that exists.
+    bool setString(const std::string& group, const std::string& key, const std::string& value);
     // WritePrivateProfileStringA without a value: remove the key.
     void removeKey(const std::string& group, const std::string& key);
 

@@ -20,15 +20,12 @@ std::string IniProfileStore::GetString(const std::string& key, const std::string
 }
 
 bool IniProfileStore::WriteInt(const std::string& key, int value) {
-    doc_.setString(group(), key, std::to_string(value));
-    return true;
+    return doc_.setString(group(), key, std::to_string(value));
 }
 
 bool IniProfileStore::WriteString(const std::string& key, const char* value) {
-    if (value)
-        doc_.setString(group(), key, value);
-    else
-        doc_.removeKey(group(), key);
+    if (value) return doc_.setString(group(), key, value);
+    doc_.removeKey(group(), key);
     return true;
 }
 

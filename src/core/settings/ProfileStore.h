@@ -13,6 +13,8 @@ public:
 
     virtual int GetInt(const std::string& key, int def) = 0;
     virtual std::string GetString(const std::string& key, const std::string& def) = 0;
+    // False when the value was not stored; the INI store refuses a value
+    // with a line break in it, which would make lines of its own in the file.
     virtual bool WriteInt(const std::string& key, int value) = 0;
     // A null value removes the key.
     virtual bool WriteString(const std::string& key, const char* value) = 0;

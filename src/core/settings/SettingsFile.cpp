@@ -98,9 +98,14 @@ void readList(ProfileStore& store, const char* group, std::vector<std::string>& 
     }
 }
 
+// An entry the store refuses is left out and the next one takes its number:
+// the reader stops at the first missing number, so a gap would lose every
+// entry after it.
 void writeList(ProfileStore& store, const char* group, const std::vector<std::string>& list) {
     store.setGroup(group);
-    for (std::size_t n = 0; n < list.size(); ++n) store.WriteString(numbered("%d", static_cast<int>(n)), list[n]);
+    int n = 0;
+    for (const std::string& item : list)
+        if (store.WriteString(numbered("%d", n), item)) ++n;
 }
 
 }  // namespace
@@ -192,8 +197,7 @@ void CPictoraApp::LoadIniFilePath() {
 
 bool CPictoraApp::SaveIniFilePath() {
     IniProfileStore store(*ports_.fileSystem, exeFolder + "public.dat", "public");
-    store.WriteString("szDefaultIniFileName", szIniFilePath);
-    return store.commit();
+    return store.WriteString("szDefaultIniFileName", szIniFilePath) && store.commit();
 }
 
 bool CPictoraApp::MayAdoptSettingsFile(const std::string& path) const {

@@ -56,6 +56,21 @@ std::string toLower(const std::string& s) {
     return out;
 }
 
+int compare(const std::string& a, const std::string& b) {
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const std::size_t na = charLength(a, i), nb = charLength(b, j);
+        unsigned ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[j]);
+        if (na == 2) ca = ca * 256 + static_cast<unsigned char>(a[i + 1]);
+        if (nb == 2) cb = cb * 256 + static_cast<unsigned char>(b[j + 1]);
+        if (ca != cb) return ca < cb ? -1 : 1;
+        i += na;
+        j += nb;
+    }
+    if (i < a.size()) return 1;
+    return j < b.size() ? -1 : 0;
+}
+
 std::string cutOnCharBoundary(const std::string& s, std::size_t maxBytes) {
     if (s.size() <= maxBytes) return s;
     std::size_t i = 0;

@@ -29,6 +29,13 @@ bool lastCharIs(const std::string& s, char c);
 // ASCII letters lowered; double-byte characters are left as they are.
 std::string toLower(const std::string& s);
 
+// Compares like the runtime's _mbscmp: character by character, a single-byte
+// character by its byte value and a double-byte character by lead byte * 256
+// + trail byte, so that every single-byte character (half-width katakana
+// included) comes before every double-byte one; a text that is a prefix of
+// the other comes first. Negative, zero or positive as for strcmp.
+int compare(const std::string& a, const std::string& b);
+
 // Cuts s to at most maxBytes bytes without splitting a double-byte character.
 std::string cutOnCharBoundary(const std::string& s, std::size_t maxBytes);
 

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -60,6 +61,34 @@ FileSystem::ListResult PosixFileSystem::listFolder(const std::string& folder, st
     bool failed = errno != 0;
     ::closedir(dir);
     return failed ? ListResult::Unreadable : ListResult::Listed;
+}
+
+FileSystem::ListResult PosixFileSystem::listEntries(const std::string& folder, std::vector<Entry>& entries) {
+    std::vector<std::string> names;
+    ListResult result = listFolder(folder, names);
+    if (result != ListResult::Listed) return result;
+    for (std::string& name : names) {
+        if (name == "." || name == "..") continue;
+        Entry e;
+        const std::string path = folder + name;
+        struct stat st;
+        // lstat tells a link from what it points to; the link's target is
+        // looked at only to say whether it leads to a folder.
+        if (::lstat(path.c_str(), &st) == 0) {
+            e.link = S_ISLNK(st.st_mode);
+            e.folder = e.link ? isFolder(path) : S_ISDIR(st.st_mode);
+        }
+        e.name = std::move(name);
+        entries.push_back(std::move(e));
+    }
+    return ListResult::Listed;
+}
+
+std::string PosixFileSystem::folderIdentity(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::string();
+    return std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
+           std::to_string(static_cast<unsigned long long>(st.st_ino));
 }
 
 bool PosixFileSystem::readFile(const std::string& path, std::string& bytes) {

@@ -10,7 +10,13 @@ bool Win32FileSystem::isFolder(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-FileSystem::ListResult Win32FileSystem::listFolder(const std::string& folder, std::vector<std::string>& names) {
+namespace {
+
+// Calls each(find data) for every entry of folder, in the order the system
+// enumerates them.
+template <typename Each>
+FileSystem::ListResult enumerate(const std::string& folder, Each each) {
+    using ListResult = FileSystem::ListResult;
     WIN32_FIND_DATAA data;
     FindHandle find(FindFirstFileA((folder + "*").c_str(), &data));
     if (find.get() == INVALID_HANDLE_VALUE) {
@@ -23,9 +29,43 @@ FileSystem::ListResult Win32FileSystem::listFolder(const std::string& folder, st
         }
     }
     do {
-        names.emplace_back(data.cFileName);
+        each(data);
     } while (FindNextFileA(find.get(), &data));
     return GetLastError() == ERROR_NO_MORE_FILES ? ListResult::Listed : ListResult::Unreadable;
+}
+
+}  // namespace
+
+FileSystem::ListResult Win32FileSystem::listFolder(const std::string& folder, std::vector<std::string>& names) {
+    return enumerate(folder, [&](const WIN32_FIND_DATAA& data) { names.emplace_back(data.cFileName); });
+}
+
+FileSystem::ListResult Win32FileSystem::listEntries(const std::string& folder, std::vector<Entry>& entries) {
+    return enumerate(folder, [&](const WIN32_FIND_DATAA& data) {
+        const std::string name = data.cFileName;
+        if (name == "." || name == "..") return;
+        Entry e;
+        e.name = name;
+        e.folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        // Junctions, directory symbolic links and mount points all carry the
+        // reparse-point attribute in the find data itself.
+        e.link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        entries.push_back(std::move(e));
+    });
+}
+
+std::string Win32FileSystem::folderIdentity(const std::string& path) {
+    // A folder can be opened as a handle only with backup semantics; no
+    // access right is asked for, as the attributes are all that is read.
+    FileHandle folder(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder.valid()) return std::string();
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(folder.get(), &info) || !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::string();
+    char text[40];
+    wsprintfA(text, "%lx:%lx:%lx", info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
+    return text;
 }
 
 bool Win32FileSystem::readFile(const std::string& path, std::string& bytes) {

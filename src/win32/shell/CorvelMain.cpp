@@ -3,6 +3,7 @@
 // command or the end of the session.
 
 #include <windows.h>
+#include <commctrl.h>
 #include <objbase.h>
 
 #include <ctime>
@@ -53,6 +54,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // The file dialogs and the shell's link and folder objects want the
     // thread in a single-threaded apartment.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    // The settings sheet's spin and hotkey controls.
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
     int code = 1;
     try {
         code = runProgram();

@@ -12,6 +12,7 @@
 #include "win32/platform/Win32MainWindow.h"
 #include "win32/platform/Win32Ports.h"
 #include "win32/platform/Win32Text.h"
+#include "win32/settings_window/Cpsheet.h"
 #include "win32/viewer/WallpaperViewer.h"
 
 const wchar_t CMainFrame::kClassName[] = L"CorvellaMainFrame";
@@ -184,13 +185,22 @@ bool CMainFrame::chooseSettingsFile(bool save, std::string& path) {
 
 void CMainFrame::postClose() { PostMessageW(hwnd(), WM_CLOSE, 0, 0); }
 
-// The settings sheet is not part of the program yet. Its three openers (the
-// tray command, the about command and the hotkey) all end here, and nothing
-// is shown; no sheet is ever open.
-int CMainFrame::openSheetCount() { return 0; }
-void CMainFrame::bringSheetToFront() {}
-void CMainFrame::closeOpenSheet() {}
+// The settings sheet: its three openers (the tray command, the about command
+// and the hotkey) all come here.
+int CMainFrame::openSheetCount() { return Cpsheet::OpenCount(); }
+
+void CMainFrame::bringSheetToFront() {
+    if (Cpsheet* sheet = Cpsheet::OpenSheet())
+        if (HWND window = sheet->hwnd()) SetForegroundWindow(window);
+}
+
+void CMainFrame::closeOpenSheet() {
+    // Handled before this returns: the sheet ends as by Cancel.
+    if (Cpsheet* sheet = Cpsheet::OpenSheet())
+        if (HWND window = sheet->hwnd()) SendMessageW(window, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+}
+
 bool CMainFrame::showSettingsSheet(int firstPage) {
-    (void)firstPage;
-    return false;
+    Cpsheet sheet(app_, firstPage, hwnd(), [this] { shell_->ReregisterHotKeys(); });
+    return sheet.DoModal();
 }

@@ -16,6 +16,7 @@
 // lists it) and its main window by its class (CorvellaMainFrame).
 
 #include <windows.h>
+#include <commctrl.h>
 #include <shellapi.h>
 #include <tlhelp32.h>
 
@@ -224,6 +225,8 @@ int usage() {
         "  foreground                 the foreground window\n"
         "  broadcast-taskbarcreated   broadcast the TaskbarCreated message\n"
         "  tray-forget                remove the program's tray icon behind its back\n"
+        "  sheet [count | apply-enabled | page N | set ID TEXT | click ID | get ID | hotkey ID WORD | ok | apply | cancel]\n"
+        "                             the settings sheet and the controls of its current page\n"
         "  regget                     HKCU\\Control Panel\\desktop wallpaper values\n"
         "  own-window SECONDS [TITLE] show a window of the driver's own for SECONDS\n"
         "  setfocus-window TITLE      bring the driver's window TITLE to the foreground\n"
@@ -509,6 +512,110 @@ int cmdEnableWindow(const wchar_t* title, bool enable) {
     return 0;
 }
 
+// The settings sheet: the program's visible dialog captioned 設定 that holds
+// a tab control.
+HWND settingsSheet() {
+    for (HWND dialog : visibleDialogs()) {
+        if (textOf(dialog) == L"設定" && FindWindowExW(dialog, nullptr, WC_TABCONTROLW, nullptr)) return dialog;
+    }
+    return nullptr;
+}
+
+HWND sendForWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kSendTimeoutMs, &result))
+        return nullptr;
+    return reinterpret_cast<HWND>(result);
+}
+
+// sheet                  the sheet, its page count and the current page
+// sheet page N           select page N
+// sheet set ID TEXT      put TEXT into control ID of the current page
+// sheet click ID         click button ID of the current page
+// sheet get ID           the text and check state of control ID
+// sheet hotkey ID WORD   set hotkey control ID (key in the low byte)
+// sheet ok|apply|cancel  press the sheet's button
+// sheet count            how many settings sheets are shown
+int cmdSheet(int argc, wchar_t** argv) {
+    if (argc >= 3 && std::wstring(argv[2]) == L"count") {
+        int n = 0;
+        for (HWND dialog : visibleDialogs())
+            if (textOf(dialog) == L"設定" && FindWindowExW(dialog, nullptr, WC_TABCONTROLW, nullptr)) ++n;
+        say("count=" + std::to_string(n));
+        return 0;
+    }
+    HWND sheet = settingsSheet();
+    if (!sheet) return fail("no settings sheet is shown");
+    HWND tab = FindWindowExW(sheet, nullptr, WC_TABCONTROLW, nullptr);
+    HWND page = sendForWindow(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
+    if (argc == 2) {
+        DWORD_PTR pages = 0, current = 0;
+        SendMessageTimeoutW(tab, TCM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &pages);
+        SendMessageTimeoutW(tab, TCM_GETCURSEL, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs, &current);
+        RECT r = {};
+        GetWindowRect(sheet, &r);
+        say("sheet=" + hex(sheet));
+        say("rect=" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+            std::to_string(r.bottom));
+        say("pages=" + std::to_string(pages));
+        say("current=" + std::to_string(current));
+        say("page=" + hex(page));
+        say("title=" + oneLine(textOf(page)));
+        return 0;
+    }
+    const std::wstring verb = argv[2];
+    unsigned long long n = 0, word = 0;
+    auto control = [&](HWND& out) {
+        if (argc < 4 || !parseNumber(argv[3], n) || !page) return false;
+        out = GetDlgItem(page, static_cast<int>(n));
+        return out != nullptr;
+    };
+    HWND item = nullptr;
+    if (verb == L"page" && argc == 4 && parseNumber(argv[3], n)) {
+        sendForWindow(sheet, PSM_SETCURSEL, static_cast<WPARAM>(n), 0);
+        say("page=" + hex(sendForWindow(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)));
+        return 0;
+    }
+    if (verb == L"set" && argc == 5) {
+        if (!control(item)) return fail("no such control on the current page");
+        sendForWindow(item, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[4]));
+        say("text=" + oneLine(textOf(item)));
+        return 0;
+    }
+    if (verb == L"click" && argc == 4) {
+        if (!control(item)) return fail("no such control on the current page");
+        sendForWindow(item, BM_CLICK, 0, 0);
+        say("clicked=1");
+        return 0;
+    }
+    if (verb == L"get" && argc == 4) {
+        if (!control(item)) return fail("no such control on the current page");
+        say("text=" + oneLine(textOf(item)));
+        say("checked=" + std::to_string(reinterpret_cast<UINT_PTR>(sendForWindow(item, BM_GETCHECK, 0, 0))));
+        say("enabled=" + std::string(IsWindowEnabled(item) ? "1" : "0"));
+        return 0;
+    }
+    if (verb == L"hotkey" && argc == 5 && parseNumber(argv[4], word)) {
+        if (!control(item)) return fail("no such control on the current page");
+        sendForWindow(item, HKM_SETHOTKEY, static_cast<WPARAM>(word), 0);
+        say("hotkey=" + std::to_string(reinterpret_cast<UINT_PTR>(sendForWindow(item, HKM_GETHOTKEY, 0, 0))));
+        return 0;
+    }
+    if (verb == L"apply-enabled" && argc == 3) {
+        HWND apply = GetDlgItem(sheet, 0x3021);  // the sheet's Apply button
+        say(std::string("enabled=") + (apply && IsWindowEnabled(apply) ? "1" : "0"));
+        return 0;
+    }
+    const int button = verb == L"ok" ? PSBTN_OK : verb == L"apply" ? PSBTN_APPLYNOW : verb == L"cancel" ? PSBTN_CANCEL : -1;
+    if (button >= 0 && argc == 3) {
+        // Posted: the sheet may answer with a message box of its own.
+        if (!PostMessageW(sheet, PSM_PRESSBUTTON, static_cast<WPARAM>(button), 0)) return fail("PostMessage failed");
+        say("pressed=" + oneLine(verb));
+        return 0;
+    }
+    return usage();
+}
+
 int run(int argc, wchar_t** argv) {
     if (argc < 2) return usage();
     const std::wstring command = argv[1];
@@ -550,6 +657,7 @@ int run(int argc, wchar_t** argv) {
     if (command == L"foreground" && argc == 2) return cmdForeground();
     if (command == L"broadcast-taskbarcreated" && argc == 2) return cmdBroadcastTaskbarCreated();
     if (command == L"tray-forget" && argc == 2) return cmdTrayForget();
+    if (command == L"sheet") return cmdSheet(argc, argv);
     if (command == L"regget" && argc == 2) return cmdRegGet();
     if (command == L"own-window" && (argc == 3 || argc == 4) && seconds(2, wait))
         return cmdOwnWindow(wait, argc == 4 ? argv[3] : kOwnWindowTitle);

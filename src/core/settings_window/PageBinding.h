@@ -1,0 +1,115 @@
+#pragma once
+// The settings pages as tables: one row per control (or per group of radio
+// buttons) that binds it to a setting of the application object, with the
+// kind of control, the range of a number, whether a change marks the page
+// modified and whether it re-runs the page's enable rules. The same table
+// loads the controls, checks them when the user leaves the page, and stores
+// them on OK or Apply. Pages reach their controls through ControlSurface, so
+// the tables are tested without windows.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CPictoraApp;
+
+// The controls of one page as the binding sees them. Texts are data text in
+// the system's ANSI code page.
+class ControlSurface {
+public:
+    virtual ~ControlSurface() = default;
+    virtual bool checked(int id) = 0;
+    virtual void setChecked(int id, bool on) = 0;
+    virtual std::string text(int id) = 0;
+    virtual void setText(int id, const std::string& text) = 0;
+    virtual void enable(int id, bool on) = 0;
+    virtual void setSpinRange(int id, int min, int max) = 0;
+    // A hotkey control's word: the key in the low byte, the control's own
+    // modifier bits in the high byte.
+    virtual unsigned hotKey(int id) = 0;
+    virtual void setHotKey(int id, unsigned word) = 0;
+    // Tells the user that the number in the control must lie in the range,
+    // and puts the focus on it.
+    virtual void rangeMessage(int id, int min, int max) = 0;
+    // The browse dialogs: true with the chosen path, false when cancelled.
+    virtual bool browseFolder(std::string& path) = 0;
+    virtual bool browseImageFile(std::string& path) = 0;
+};
+
+struct RadioChoice {
+    int control;
+    int value;
+};
+
+struct Binding {
+    enum class Kind { Check, Radios, Integer, Text, BrowseFolder, BrowseFile, Special };
+    Kind kind = Kind::Check;
+    int control = 0;  // Check, Integer, Text; the button of a browse row
+    int CPictoraApp::*number = nullptr;
+    std::string CPictoraApp::*string = nullptr;
+    std::vector<RadioChoice> radios;
+    int min = 0, max = 0;
+    int spin = 0;     // Integer: its spin control, or 0
+    int target = 0;   // browse rows: the edit that receives the path
+    bool modifies = true;
+    bool rules = false;
+
+    // Special rows bind what is not one control to one member.
+    std::vector<int> controls;  // the controls whose notifications it takes
+    std::function<void(CPictoraApp&, ControlSurface&)> load;
+    std::function<bool(ControlSurface&)> validate;
+    std::function<void(CPictoraApp&, ControlSurface&)> store;
+
+    Binding& noModify() {
+        modifies = false;
+        return *this;
+    }
+    Binding& withRules() {
+        rules = true;
+        return *this;
+    }
+};
+
+// The kinds of row, as a page table spells them.
+Binding Check(int control, int CPictoraApp::*flag);
+Binding Radios(std::vector<RadioChoice> radios, int CPictoraApp::*member);
+Binding Integer(int control, int CPictoraApp::*member, int min, int max, int spin = 0);
+Binding Text(int control, std::string CPictoraApp::*member);
+Binding BrowseFolder(int button, int edit);
+Binding BrowseFile(int button, int edit);
+
+struct PageTable {
+    std::vector<Binding> rows;
+    // Check boxes of which at most one may be on: the one just checked wins.
+    std::vector<std::pair<int, int>> exclusive;
+    // Enables and disables controls by the state of others.
+    std::function<void(ControlSurface&)> rules;
+    // Runs after the page stored its values (the hotkeys register again).
+    std::function<void()> applied;
+};
+
+// What a notification from a control asks of the page.
+struct Reaction {
+    bool modified = false;
+};
+
+// Puts the settings into the controls and runs the enable rules.
+void LoadPage(const PageTable& page, CPictoraApp& app, ControlSurface& controls);
+// Checks every number; on the first one out of range tells the user and
+// returns false.
+bool ValidatePage(const PageTable& page, ControlSurface& controls);
+// Validates, then writes the controls into the settings. False, writing
+// nothing, when a value is refused.
+bool StorePage(const PageTable& page, CPictoraApp& app, ControlSurface& controls);
+// A click on a button or a change of an edit's text.
+Reaction OnControl(const PageTable& page, ControlSurface& controls, int id);
+
+// A whole number as the user typed it: optional blanks and sign around the
+// digits, nothing else, and within the range of an int.
+bool ParseInteger(const std::string& text, int& value);
+
+// The hotkey control's modifier bits (Shift 1, Ctrl 2, Alt 4, extended 8)
+// and the ones RegisterHotKey takes (Alt 1, Ctrl 2, Shift 4) differ in
+// where Shift and Alt sit; other bits are dropped.
+unsigned StoredModifiersFromControl(unsigned controlBits);
+unsigned ControlModifiersFromStored(unsigned storedBits);

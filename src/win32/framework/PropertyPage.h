@@ -1,0 +1,46 @@
+#pragma once
+// A page of a property sheet on a template of the program's resources. The
+// sheet's notifications become virtual functions, and no exception leaves
+// the page's dialog procedure into the system.
+
+#include <windows.h>
+#include <commctrl.h>
+
+class SheetBase;
+
+class PropertyPage {
+public:
+    explicit PropertyPage(int templateId) : templateId_(templateId) {}
+    virtual ~PropertyPage() = default;
+    PropertyPage(const PropertyPage&) = delete;
+    PropertyPage& operator=(const PropertyPage&) = delete;
+
+    // The page's description for the sheet; the system makes its window the
+    // first time its tab is selected.
+    HPROPSHEETPAGE Create(SheetBase& sheet);
+    HWND hwnd() const { return hwnd_; }
+
+protected:
+    // Enables the sheet's Apply button (or disables it again).
+    void SetModified(bool modified);
+
+    virtual BOOL OnInitDialog() { return TRUE; }
+    // The user leaves the page (another tab, OK, Apply): false keeps them on
+    // it, as for a value the page refuses.
+    virtual bool OnKillActive() { return true; }
+    // OK or Apply: false when the page could not store its values; the sheet
+    // then stays open on this page.
+    virtual bool OnApply() { return true; }
+    // Cancel: the sheet ends without applying.
+    virtual void OnReset() {}
+    // A button click or an edit change of one of the page's controls.
+    virtual void OnCommand(int id, int code) { (void)id, (void)code; }
+
+private:
+    static INT_PTR CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+
+    int templateId_;
+    HWND hwnd_ = nullptr;
+    SheetBase* sheet_ = nullptr;
+};

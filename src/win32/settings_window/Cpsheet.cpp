@@ -1,0 +1,57 @@
+#include "win32/settings_window/Cpsheet.h"
+
+#include <exception>
+
+#include "core/settings/PictoraApp.h"
+#include "core/services/ShowMessage.h"
+#include "core/settings_window/SettingsPages.h"
+#include "resource.h"
+#include "win32/settings_window/BoundPage.h"
+
+int Cpsheet::openCount_ = 0;
+Cpsheet* Cpsheet::openSheet_ = nullptr;
+
+Cpsheet::Cpsheet(CPictoraApp& app, int firstPage, HWND mainWindow, std::function<void()> reregisterHotKeys,
+                 const std::function<void(int)>& pageAdded)
+    : SheetBase(L"設定", firstPage), mainWindow_(mainWindow) {
+    try {
+        int added = 0;
+        auto add = [&](int templateId, PageTable table) {
+            AddPage(std::make_unique<BoundPage>(templateId, app, std::move(table), mainWindow));
+            if (pageAdded) pageAdded(added);
+            ++added;
+        };
+        // In tab order. The folder list, settings 2 and 3, the image list and
+        // the information page have no bindings of this kind.
+        add(IDD_PAGE_FOLDERS, PageTable{});
+        add(IDD_PAGE_BASIC, BasicPage());
+        add(IDD_PAGE_SETTINGS2, PageTable{});
+        add(IDD_PAGE_SETTINGS3, PageTable{});
+        add(IDD_PAGE_RESIZE, ResizePage());
+        add(IDD_PAGE_IMAGE, ImageProcessingPage());
+        add(IDD_PAGE_HOTKEYS, HotKeyPage(std::move(reregisterHotKeys)));
+        add(IDD_PAGE_PANIC, PanicPage());
+        add(IDD_PAGE_STARTUP, StartupPage());
+        add(IDD_PAGE_SHUTDOWN, ShutdownPage());
+        add(IDD_PAGE_SLIDESHOW, SlideshowPage());
+        add(IDD_PAGE_IMAGE_LIST, PageTable{});
+        add(IDD_PAGE_INFORMATION, PageTable{});
+    } catch (...) {
+        ShowMessage(app.ports(), "Cpsheet::Cpsheet()で例外が発生");
+        throw;
+    }
+    // Counted only once every page is in place: a sheet that failed above
+    // never existed as far as the rest of the program knows.
+    ++openCount_;
+    if (!openSheet_) openSheet_ = this;
+}
+
+Cpsheet::~Cpsheet() {
+    --openCount_;
+    if (openSheet_ == this) openSheet_ = nullptr;
+}
+
+bool Cpsheet::DoModal() {
+    if (openCount_ >= 2) return true;
+    return Run(mainWindow_);
+}

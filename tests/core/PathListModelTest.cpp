@@ -1,0 +1,218 @@
+// The list model of the settings pages and the list files it reads and writes.
+
+#include <gtest/gtest.h>
+
+#include "Fakes.h"
+#include "core/catalogue/ListFile.h"
+#include "core/catalogue/PathListModel.h"
+#include "core/text/Mbcs.h"
+
+namespace {
+
+using Items = std::vector<std::string>;
+
+// Shift-JIS characters whose second byte is a backslash, and a half-width
+// katakana, which is a single byte above the ASCII range.
+const std::string kHyo = "\x95\x5C";  // 表
+const std::string kSo = "\x83\x5C";   // ソ
+const std::string kHalfA = "\xB1";    // ｱ
+
+struct ParseCase {
+    const char* name;
+    std::string bytes;
+    Items items;
+};
+
+TEST(ListFile, ParsesEveryLineEndAndKeepsTheBytes) {
+    const ParseCase cases[] = {
+        {"CR LF", "D:\\a\r\nD:\\b\r\n", {"D:\\a", "D:\\b"}},
+        {"bare LF", "D:\\a\nD:\\b\n", {"D:\\a", "D:\\b"}},
+        {"lone CR splits", "D:\\a\rD:\\b\r\n", {"D:\\a", "D:\\b"}},
+        {"lone CR before CR LF", "a\r\r\nb", {"a", "", "b"}},
+        {"LF CR is two ends", "a\n\rb", {"a", "", "b"}},
+        {"no final line end", "D:\\a\r\nD:\\b", {"D:\\a", "D:\\b"}},
+        {"empty line in the middle", "a\r\n\r\nb\r\n", {"a", "", "b"}},
+        {"only a line end", "\r\n", {""}},
+        {"empty file", "", {}},
+        {"blanks kept", " a \t\r\n", {" a \t"}},
+        {"trail byte 0x5C", "C:\\" + kHyo + "\r\nC:\\" + kSo + "\\\r\n", {"C:\\" + kHyo, "C:\\" + kSo + "\\"}},
+    };
+    for (const ParseCase& c : cases) {
+        Items items{"before"};
+        EXPECT_TRUE(list_file::parse(c.bytes, items)) << c.name;
+        EXPECT_EQ(c.items, items) << c.name;
+    }
+}
+
+TEST(ListFile, RefusesAFileWithANul) {
+    for (const std::string& bytes : {std::string("a\r\nb\0c\r\n", 8), std::string("a\0\r\0\n\0", 6)}) {
+        Items items{"kept"};
+        EXPECT_FALSE(list_file::parse(bytes, items));
+        EXPECT_EQ(Items{"kept"}, items);
+    }
+}
+
+TEST(ListFile, SerialisesWithCrLfAfterEveryLine) {
+    EXPECT_EQ("D:\\a\r\nD:\\b\r\n", list_file::serialise({"D:\\a", "D:\\b"}));
+    EXPECT_EQ("", list_file::serialise({}));
+    const Items tricky{"", "C:\\" + kHyo, " x ", kHalfA + kSo};
+    Items back;
+    ASSERT_TRUE(list_file::parse(list_file::serialise(tricky), back));
+    EXPECT_EQ(tricky, back);
+}
+
+TEST(PathListModel, ImportsAddAndReplaceOnlyAfterTheFileWasRead) {
+    FakeFileSystem fs;
+    fs.files["good.lst"] = "E:\\x\r\n" + kHyo + "\r\n";
+    fs.files["nul.lst"] = std::string("E:\\x\0\r\n", 7);
+
+    for (const char* bad : {"missing.lst", "nul.lst"}) {
+        PathListModel m({"A", "B"});
+        EXPECT_FALSE(m.replaceFromListFile(fs, bad)) << bad;
+        EXPECT_FALSE(m.addFromListFile(fs, bad)) << bad;
+        EXPECT_EQ((Items{"A", "B"}), m.items()) << bad;
+        EXPECT_FALSE(m.changed()) << bad;
+    }
+
+    PathListModel added({"E:\\x"});
+    ASSERT_TRUE(added.addFromListFile(fs, "good.lst"));
+    EXPECT_EQ((Items{"E:\\x", "E:\\x", kHyo}), added.items());
+    EXPECT_TRUE(added.changed());
+
+    PathListModel replaced({"A", "B"});
+    ASSERT_TRUE(replaced.replaceFromListFile(fs, "good.lst"));
+    EXPECT_EQ((Items{"E:\\x", kHyo}), replaced.items());
+    EXPECT_TRUE(replaced.changed());
+}
+
+TEST(PathListModel, ExportReplacesTheFileWholeOrNotAtAll) {
+    FakeFileSystem fs;
+    PathListModel m({"D:\\a", "D:\\b" + kSo});
+    ASSERT_TRUE(m.exportListFile(fs, "out.lst"));
+    EXPECT_EQ("D:\\a\r\nD:\\b" + kSo + "\r\n", fs.files["out.lst"]);
+    EXPECT_FALSE(m.changed());
+
+    ASSERT_TRUE(PathListModel().exportListFile(fs, "empty.lst"));
+    EXPECT_EQ("", fs.files["empty.lst"]);
+
+    fs.failWrites = true;
+    EXPECT_FALSE(PathListModel({"new"}).exportListFile(fs, "out.lst"));
+    EXPECT_EQ("D:\\a\r\nD:\\b" + kSo + "\r\n", fs.files["out.lst"]);
+
+    // An item that would not read back as itself is not written at all.
+    fs.failWrites = false;
+    for (const std::string& item : {std::string("a\rb"), std::string("a\nb"), std::string("a\0b", 3)}) {
+        EXPECT_FALSE(PathListModel({"ok", item}).exportListFile(fs, "out.lst"));
+        EXPECT_EQ("D:\\a\r\nD:\\b" + kSo + "\r\n", fs.files["out.lst"]);
+    }
+}
+
+TEST(PathListModel, SortsByMultibyteOrderBothWays) {
+    // Upper case before lower case, a prefix before the longer text, every
+    // single byte (half-width katakana included) before every double-byte
+    // character, and double-byte characters by lead * 256 + trail. A byte
+    // order would put ソ (0x83 0x5C) before ｱ (0xB1).
+    const Items ascending{"C:",   "C:\\",      "C:\\B", "C:\\B",     "C:\\a", "C:\\a" + kSo,
+                          kHalfA, "\xDF",      "\x83\x40", kSo,       "\x88\x9F", kHyo,
+                          kHyo + "\\"};
+    const Items shuffled{kHyo, "C:\\a", kHalfA, "C:\\B", kSo + "", "\x88\x9F", "C:", "C:\\a" + kSo,
+                         "\xDF", kHyo + "\\", "C:\\", "C:\\B", "\x83\x40"};
+    ASSERT_EQ(ascending.size(), shuffled.size());
+
+    PathListModel up(shuffled);
+    up.sort(PathListModel::SortDirection::Ascending);
+    EXPECT_EQ(ascending, up.items());
+    EXPECT_TRUE(up.changed());
+
+    PathListModel down(shuffled);
+    down.sort(PathListModel::SortDirection::Descending);
+    EXPECT_EQ(Items(ascending.rbegin(), ascending.rend()), down.items());
+
+    EXPECT_LT(mbcs::compare(kHalfA, kSo), 0);
+    EXPECT_GT(mbcs::compare(kSo, "\x83\x40"), 0);
+    EXPECT_EQ(0, mbcs::compare(kHyo, kHyo));
+}
+
+TEST(PathListModel, RemovesLaterDuplicatesOnlyWhenByteEqual) {
+    PathListModel m({"C:\\Pics", "c:\\pics", "C:\\Pics\\", "C:\\Pics", kHyo, "C:/Pics", kHyo, "C:\\Pics"});
+    EXPECT_EQ(3u, m.removeDuplicates());
+    EXPECT_EQ((Items{"C:\\Pics", "c:\\pics", "C:\\Pics\\", kHyo, "C:/Pics"}), m.items());
+    EXPECT_TRUE(m.changed());
+}
+
+TEST(PathListModel, MovesStopAtTheEdges) {
+    struct MoveCase {
+        bool down;
+        std::size_t index;
+        bool moved;
+        Items after;
+    };
+    const MoveCase cases[] = {
+        {false, 0, false, {"a", "b", "c"}}, {true, 2, false, {"a", "b", "c"}},
+        {true, 7, false, {"a", "b", "c"}},  {false, 7, false, {"a", "b", "c"}},
+        {true, 0, true, {"b", "a", "c"}},   {false, 2, true, {"a", "c", "b"}},
+    };
+    for (const MoveCase& c : cases) {
+        PathListModel m({"a", "b", "c"});
+        EXPECT_EQ(c.moved, c.down ? m.moveDown(c.index) : m.moveUp(c.index)) << c.down << c.index;
+        EXPECT_EQ(c.after, m.items()) << c.down << c.index;
+        EXPECT_EQ(c.moved, m.changed()) << c.down << c.index;
+    }
+    PathListModel empty;
+    EXPECT_FALSE(empty.moveUp(0));
+    EXPECT_FALSE(empty.moveDown(0));
+}
+
+TEST(PathListModel, AddsToTopAndDeletesSelections) {
+    PathListModel m({"old"});
+    m.addToTop("X");
+    m.addToTop("Y");
+    EXPECT_EQ((Items{"Y", "X", "old"}), m.items());
+
+    PathListModel five({"a", "b", "c", "d", "e"});
+    EXPECT_EQ(0u, five.removeAt({9}));
+    EXPECT_FALSE(five.changed());
+    EXPECT_EQ(3u, five.removeAt({3, 0, 3, 9, 1}));
+    EXPECT_EQ((Items{"c", "e"}), five.items());
+    EXPECT_TRUE(five.changed());
+    five.removeAll();
+    EXPECT_TRUE(five.empty());
+}
+
+// D/P holds Q (with Q1) and R. Q1 holds a link back up to P, P a link to
+// itself, and R a folder that is Q again under another path, as a second
+// mount or a link the platform does not report would show it. The walk must
+// end, add each folder once, and add nothing reached through a link.
+TEST(PathListModel, FolderTreeWalkSkipsLinksAndFoldersSeenBefore) {
+    FakeFileSystem fs;
+    const std::string root = P({"D", "P"});
+    const Items rootEntries{".", "..", "Q", "a.jpg", "loop", "R"};
+    fs.addFolder(P({"D", "P", ""}), rootEntries);
+    fs.addFolder(P({"D", "P", "loop", ""}), rootEntries);
+    fs.links.push_back(P({"D", "P", "loop"}));
+    fs.addFolder(P({"D", "P", "Q", ""}), {".", "..", "Q1"});
+    fs.addFolder(P({"D", "P", "Q", "Q1", ""}), {".", "..", "up", "b.jpg"});
+    fs.addFolder(P({"D", "P", "Q", "Q1", "up", ""}), rootEntries);
+    fs.links.push_back(P({"D", "P", "Q", "Q1", "up"}));
+    fs.addFolder(P({"D", "P", "R", ""}), {".", "..", "sameQ", "plain"});
+    fs.addFolder(P({"D", "P", "R", "sameQ", ""}), {".", "..", "Q1"});
+    fs.addFolder(P({"D", "P", "R", "sameQ", "Q1", ""}), {".", "..", "up", "b.jpg"});
+    // An unreported loop: plain looks like a folder of its own but is P.
+    fs.addFolder(P({"D", "P", "R", "plain", ""}), rootEntries);
+    fs.identities[root] = "p";
+    fs.identities[P({"D", "P", "R", "plain"})] = "p";
+    fs.identities[P({"D", "P", "Q"})] = "q";
+    fs.identities[P({"D", "P", "R", "sameQ"})] = "q";
+
+    PathListModel m({"older"});
+    EXPECT_EQ(3u, m.addFolderTree(fs, root));
+    EXPECT_EQ((Items{P({"D", "P", "R"}), P({"D", "P", "Q", "Q1"}), P({"D", "P", "Q"}), root, "older"}), m.items());
+    EXPECT_TRUE(m.changed());
+
+    // A root that does not exist is added alone, as the folder dialog gave it.
+    PathListModel missing;
+    EXPECT_EQ(0u, missing.addFolderTree(fs, P({"D", "none"})));
+    EXPECT_EQ(Items{P({"D", "none"})}, missing.items());
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+#!/bin/bash
+# The settings sheet of the running program, driven as a user would: opened
+# from the tray menu, every page visited, controls set, OK, Apply and Cancel
+# pressed, and the settings file read back.
+#
+#   sheet_test.sh WINE_RUN CORVEL_EXE DRIVER_EXE
+#
+# Run it inside with_desktop.sh.
+set -euo pipefail
+wine_run=$1
+corvel=$2
+driver=$3
+work=$CORVELLA_DESKTOP_WORK
+
+failures=0
+check() {
+    if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1: expected '$2', got '$3'"; failures=$((failures + 1)); fi
+}
+winpath() { echo "Z:${1//\//\\}"; }
+drive() {
+    local out status=0
+    out=$("$wine_run" "$driver" "$@" </dev/null 2>>"$work/driver.err") || status=$?
+    printf '%s\nstatus=%s\n' "$out" "$status"
+}
+value() { sed -n "s/^$1=//p" <<<"$2" | head -n 1; }
+key() { sed -n "s/\r$//; s/^$1=//p" "$app/default.ini" | head -n 1; }
+wait_sheet() {
+    for _ in $(seq 50); do
+        [ "$(value status "$(drive sheet)")" = 0 ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+wait_no_sheet() {
+    for _ in $(seq 50); do
+        [ "$(value count "$(drive sheet count)")" = 0 ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+bitmap_stamp() { stat -c %.9Y "$work/temp/corvella.bmp" 2>/dev/null || echo none; }
+
+pics=$work/pics
+mkdir -p "$pics/a" "$pics/b" "$work/temp"
+convert -size 64x48 xc:'#FF0000' "$pics/a/red.png"
+convert -size 64x48 xc:'#0000FF' "$pics/b/blue.bmp"
+app=$work/app
+mkdir -p "$app"
+cp "$corvel" "$app/corvel.exe"
+{
+    printf '[FilePath]\r\n0=%s\r\n1=%s\r\n' "$(winpath "$pics/a")" "$(winpath "$pics/b")"
+    printf '[app]\r\nnTurn=0\r\nnTimeSpan=600000\r\nnShikii=30\r\nnSlideShowInterval=3000\r\n'
+    printf 'szTempPath=%s\r\n' "$(winpath "$work/temp/")"
+} >"$app/default.ini"
+pid=
+finish() { [ -z "$pid" ] || kill "$pid" 2>/dev/null || true; }
+trap finish EXIT
+(cd "$app" && exec "$WINE" corvel.exe </dev/null >/dev/null 2>&1) &
+pid=$!
+check "the program starts" 0 "$(value status "$(drive wait-main 30)")"
+
+# The tray command opens the sheet on the folder page; a second opening, the
+# settings hotkey and the about command add no window.
+drive command 32771 >/dev/null
+wait_sheet
+out=$(drive sheet)
+check "the sheet has thirteen pages" 13 "$(value pages "$out")"
+check "the tray command opens the folder page" 0 "$(value current "$out")"
+drive command 32771 >/dev/null
+drive hotkey 5 >/dev/null
+drive command 57664 >/dev/null
+sleep 1.5
+check "no second sheet" 1 "$(value count "$(drive sheet count)")"
+
+captions=(壁紙フォルダ設定 基本設定 設定２ 設定３ 設定４ 画像処理設定 ホットキー設定 パニックチェンジ 起動時の処理 終了時の処理 スライドショーの設定 画像一覧 情報)
+for i in "${!captions[@]}"; do
+    drive sheet page "$i" >/dev/null
+    check "page $i is ${captions[$i]}" "${captions[$i]}" "$(value title "$(drive sheet)")"
+done
+check "visiting pages enables no Apply" 0 "$(value enabled "$(drive sheet apply-enabled)")"
+
+# Set controls on several pages, then OK: the file is written at once.
+drive sheet page 1 >/dev/null
+drive sheet set 1001 2 >/dev/null
+drive sheet set 1025 5 >/dev/null
+drive sheet click 1012 >/dev/null
+drive sheet click 1005 >/dev/null
+check "a style that decides by size enables the threshold" 1 "$(value enabled "$(drive sheet get 1006)")"
+drive sheet set 1006 45 >/dev/null
+check "a change enables Apply" 1 "$(value enabled "$(drive sheet apply-enabled)")"
+drive sheet page 4 >/dev/null
+drive sheet click 1059 >/dev/null
+drive sheet page 5 >/dev/null
+drive sheet click 1013 >/dev/null
+drive sheet click 1020 >/dev/null
+check "sepia turns grey off" 0 "$(value checked "$(drive sheet get 1013)")"
+drive sheet page 7 >/dev/null
+drive sheet set 1001 'C:\calm.jpg' >/dev/null
+drive sheet page 10 >/dev/null
+drive sheet set 1001 2500 >/dev/null
+drive sheet ok >/dev/null
+wait_no_sheet
+check "OK closes the sheet" 0 "$(value count "$(drive sheet count)")"
+check "OK writes the interval" 125000 "$(key nTimeSpan)"
+check "OK writes the order" 3 "$(key nTurn)"
+check "OK writes the style" 3 "$(key nMethod)"
+check "OK writes the threshold" 45 "$(key nShikii)"
+check "OK writes the resize method" 3 "$(key nResizeMethod)"
+check "OK writes sepia" 1 "$(key bGraphSepiaColor)"
+check "OK writes grey off" 0 "$(key bGraphWhiteAndBlack)"
+check "OK writes the panic file" 'C:\calm.jpg' "$(key szPanicWallPaperFile)"
+check "OK writes the slideshow interval" 2500 "$(key nSlideShowInterval)"
+
+# Apply then Cancel: the value is in effect but the file is not rewritten
+# until the program writes it at exit.
+cp "$app/default.ini" "$work/before.ini"
+drive command 32771 >/dev/null
+wait_sheet
+drive sheet page 10 >/dev/null
+drive sheet set 1001 7777 >/dev/null
+drive sheet apply >/dev/null
+sleep 1
+check "Apply leaves Apply disabled again" 0 "$(value enabled "$(drive sheet apply-enabled)")"
+drive sheet cancel >/dev/null
+wait_no_sheet
+sleep 1
+check "Apply then Cancel does not rewrite the file" yes "$(cmp -s "$app/default.ini" "$work/before.ini" && echo yes || echo no)"
+
+# A number out of range: the message, the sheet stays, nothing is stored.
+drive command 32771 >/dev/null
+wait_sheet
+drive sheet page 1 >/dev/null
+drive sheet set 1001 10001 >/dev/null
+drive sheet ok >/dev/null
+box=
+for _ in $(seq 50); do box=$(drive messagebox); [ "$(value count "$box")" -ge 1 ] 2>/dev/null && break; sleep 0.2; done
+check "out of range shows the range message" yes "$(grep -q '0 から 10000 までの整数を入力してください。' <<<"$box" && echo yes || echo no)"
+drive press 1 >/dev/null
+sleep 1
+check "the sheet stays open" 1 "$(value count "$(drive sheet count)")"
+check "on the page with the refused value" 1 "$(value current "$(drive sheet)")"
+drive sheet set 1001 abc >/dev/null
+drive sheet page 2 >/dev/null
+box=
+for _ in $(seq 50); do box=$(drive messagebox); [ "$(value count "$box")" -ge 1 ] 2>/dev/null && break; sleep 0.2; done
+check "leaving a page with letters in a number is refused" yes "$(grep -q 'までの整数を入力してください' <<<"$box" && echo yes || echo no)"
+drive press 1 >/dev/null
+sleep 0.5
+check "still on that page" 1 "$(value current "$(drive sheet)")"
+drive sheet cancel >/dev/null
+wait_no_sheet
+
+# A new hotkey confirmed with OK works at once: Ctrl+Alt+J for the next
+# wallpaper (the control's modifiers: Ctrl 2, Alt 4).
+drive command 32771 >/dev/null
+wait_sheet
+drive sheet page 6 >/dev/null
+drive sheet hotkey 1015 $((0x4A | (6 << 8))) >/dev/null
+drive sheet ok >/dev/null
+wait_no_sheet
+check "the hotkey is stored as key and modifier words" "74 3" "$(key LOWORD2) $(key HIWORD2)"
+before=$(bitmap_stamp)
+w=$(xdotool search --name 'Wine desktop' | head -n 1 || true)
+[ -z "$w" ] || xdotool windowfocus --sync "$w" 2>/dev/null || true
+xdotool key ctrl+alt+j
+for _ in $(seq 50); do [ "$(bitmap_stamp)" != "$before" ] && break; sleep 0.1; done
+check "the new hotkey changes the wallpaper" yes "$([ "$(bitmap_stamp)" != "$before" ] && echo yes || echo no)"
+
+# Exit writes what Apply stored.
+drive command 32796 >/dev/null
+check "exit" 0 "$(value status "$(drive wait-exit 30)")"
+check "exit writes the applied value" 7777 "$(key nSlideShowInterval)"
+
+[ "$failures" -eq 0 ]

@@ -1,0 +1,58 @@
+// The settings sheet's count of existing sheets: which sheet is the open one,
+// what a second sheet does, and that a sheet that fails while it is being
+// made leaves the count as it was.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "Fakes.h"
+#include "win32/settings_window/Cpsheet.h"
+
+namespace {
+
+struct SheetRig : testing::Test {
+    FakeApp f;
+    std::unique_ptr<Cpsheet> make(const std::function<void(int)>& pageAdded = nullptr) {
+        return std::make_unique<Cpsheet>(f.app, 0, nullptr, [] {}, pageAdded);
+    }
+};
+
+TEST_F(SheetRig, CountAndOpenSheetThroughTheLifeOfSheets) {
+    ASSERT_EQ(0, Cpsheet::OpenCount());
+    auto first = make();
+    auto second = make();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int count;
+        Cpsheet* open;
+    } steps[] = {
+        {"two sheets, the first is the open one", [] {}, 2, first.get()},
+        // A second sheet is not shown; it answers OK without a window.
+        {"the second sheet's DoModal", [&] { EXPECT_TRUE(second->DoModal()); }, 2, first.get()},
+        {"the second sheet goes", [&] { second.reset(); }, 1, first.get()},
+        {"a sheet that fails half-way", [&] {
+             auto failAtFive = [](int page) {
+                 if (page == 5) throw std::runtime_error("no memory");
+             };
+             EXPECT_THROW(make(failAtFive), std::runtime_error);
+         }, 1, first.get()},
+        {"the open sheet goes", [&] { first.reset(); }, 0, nullptr},
+        {"a new sheet becomes the open one", [&] { second = make(); }, 1, nullptr},
+    };
+    for (Step& s : steps) {
+        s.act();
+        EXPECT_EQ(s.count, Cpsheet::OpenCount()) << s.what;
+        if (s.open || Cpsheet::OpenCount() == 0) {
+            EXPECT_EQ(s.open, Cpsheet::OpenSheet()) << s.what;
+        }
+    }
+    EXPECT_EQ(second.get(), Cpsheet::OpenSheet());
+    second.reset();
+    EXPECT_EQ(0, Cpsheet::OpenCount());
+    EXPECT_EQ(std::vector<std::string>{"Cpsheet::Cpsheet()で例外が発生"}, f.messages.shown);
+}
+
+}  // namespace
