@@ -8,7 +8,9 @@
 # and its sanitizer and libFuzzer runtimes, which clang only recommends. The
 # desktop tests run Wine on an Xvfb display, drive it with xdotool and read it
 # back with ImageMagick; the IPA font gives Wine's windows Japanese glyphs, and
-# Wine's own fonts the symbols of the caption buttons.
+# Wine's own fonts the symbols of the caption buttons. Wine takes its code page
+# from the locale, so the pictures of the settings pages need the Japanese and
+# a Western UTF-8 locale generated.
 set -euo pipefail
 
 packages=(
@@ -19,7 +21,7 @@ packages=(
     libjpeg62-turbo-dev libpng-dev libtiff-dev
     nasm dpkg-dev libz-mingw-w64-dev
     clang libclang-rt-14-dev
-    xvfb imagemagick xdotool fonts-ipafont-gothic fonts-wine
+    xvfb imagemagick xdotool fonts-ipafont-gothic fonts-wine locales
 )
 
 missing=()
@@ -27,13 +29,24 @@ for p in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
     [ "$status" = "install ok installed" ] || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+locales=()
+for l in ja_JP en_US; do
+    locale -a 2>/dev/null | grep -qix "$l.utf8" || locales+=("$l")
+done
+[ ${#missing[@]} -eq 0 ] && [ ${#locales[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
-    echo "setup: missing packages (${missing[*]}); run as root to install them" >&2
+    echo "setup: missing packages (${missing[*]}) or locales (${locales[*]}); run as root" >&2
     exit 1
 fi
-echo "setup: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -q >/dev/null
-apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "setup: installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q >/dev/null
+    apt-get install -y -q --no-install-recommends "${missing[@]}" >/dev/null
+fi
+# localedef adds one locale to the archive without touching the others.
+for l in "${locales[@]}"; do
+    echo "setup: generating the locale $l.UTF-8"
+    localedef -i "$l" -c -f UTF-8 -A /usr/share/locale/locale.alias "$l.UTF-8"
+done

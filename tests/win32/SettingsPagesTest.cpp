@@ -1,0 +1,219 @@
+// The settings sheet's page templates as the sheet loads them: each page's
+// caption, its size, and every control by id with its window class, its kind
+// of button or edit and its text. The pages still to be filled in must have
+// no control at all. This executable links resources/corvella.rc and makes
+// windows, so it runs on a desktop of its own.
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <cwctype>
+#include <string>
+
+#include "resource.h"
+#include "win32/platform/Win32Text.h"
+
+namespace {
+
+HINSTANCE self() { return GetModuleHandleW(nullptr); }
+
+// The settings sheet's pages in tab order, with their captions. The pages
+// that have no rows in kPageControls must come without any control.
+const struct {
+    WORD id;
+    const char* caption;
+} kSettingsPages[] = {
+    {IDD_PAGE_FOLDERS, u8"壁紙フォルダ設定"}, {IDD_PAGE_BASIC, u8"基本設定"},
+    {IDD_PAGE_SETTINGS2, u8"設定２"},         {IDD_PAGE_SETTINGS3, u8"設定３"},
+    {IDD_PAGE_RESIZE, u8"設定４"},            {IDD_PAGE_IMAGE, u8"画像処理設定"},
+    {IDD_PAGE_HOTKEYS, u8"ホットキー設定"},   {IDD_PAGE_PANIC, u8"パニックチェンジ"},
+    {IDD_PAGE_STARTUP, u8"起動時の処理"},     {IDD_PAGE_SHUTDOWN, u8"終了時の処理"},
+    {IDD_PAGE_SLIDESHOW, u8"スライドショーの設定"}, {IDD_PAGE_IMAGE_LIST, u8"画像一覧"},
+    {IDD_PAGE_INFORMATION, u8"情報"},
+};
+
+// FirstRadio starts its group (WS_GROUP); Spin rows name the edit that the
+// spin control must have taken as its buddy.
+enum class Kind { FirstRadio, Radio, Check, Push, Edit, NumberEdit, Spin, Hotkey };
+
+struct PageControl {
+    WORD page;
+    int id;
+    Kind kind;
+    const char* text;  // UTF-8; null where the control has no text of its own
+    int buddy = 0;
+};
+
+const PageControl kPageControls[] = {
+    {IDD_PAGE_BASIC, 1052, Kind::Check, u8"壁紙の自動変更を有効にする"},
+    {IDD_PAGE_BASIC, 1001, Kind::NumberEdit, nullptr},
+    {IDD_PAGE_BASIC, 1019, Kind::Spin, nullptr, 1001},
+    {IDD_PAGE_BASIC, 1025, Kind::NumberEdit, nullptr},
+    {IDD_PAGE_BASIC, 1038, Kind::Spin, nullptr, 1025},
+    {IDD_PAGE_BASIC, 1002, Kind::FirstRadio, u8"並べる(&T)"},
+    {IDD_PAGE_BASIC, 1003, Kind::Radio, u8"真ん中に表示(&C)"},
+    {IDD_PAGE_BASIC, 1004, Kind::Radio, u8"ｽｸﾘｰﾝにあわせて拡大縮小(&S)"},
+    {IDD_PAGE_BASIC, 1005, Kind::Radio, u8"壁紙のサイズで判断(並べるor真ん中)"},
+    {IDD_PAGE_BASIC, 1007, Kind::Radio, u8"壁紙のサイズで判断(並べるor拡大)"},
+    {IDD_PAGE_BASIC, 1006, Kind::Edit, nullptr},
+    {IDD_PAGE_BASIC, 1009, Kind::FirstRadio, u8"昇順(&F)"},
+    {IDD_PAGE_BASIC, 1010, Kind::Radio, u8"逆順(&B)"},
+    {IDD_PAGE_BASIC, 1012, Kind::Radio, u8"シャッフル(&F)"},
+    {IDD_PAGE_BASIC, 1013, Kind::Radio, u8"シャッフルディレクトリ(&D)"},
+
+    {IDD_PAGE_RESIZE, 1046, Kind::FirstRadio, u8"最近傍法（ニアレストバイパー法）処理が速いが汚い(&N)"},
+    {IDD_PAGE_RESIZE, 1047, Kind::Radio, u8"線形補完法（バイリニア法）遅いが高品質（推奨）(&L)"},
+    {IDD_PAGE_RESIZE, 1059, Kind::Radio, u8"線形補完法＋面積平均法(ちょっと遅いが高品質)"},
+    {IDD_PAGE_RESIZE, 1056, Kind::Radio, u8"３次補完法＋面積補完法（さらに遅いが高品質）"},
+    {IDD_PAGE_RESIZE, 1053, Kind::FirstRadio, u8"左上"},
+    {IDD_PAGE_RESIZE, 1054, Kind::Radio, u8"上"},
+    {IDD_PAGE_RESIZE, 1055, Kind::Radio, u8"右上"},
+    {IDD_PAGE_RESIZE, 1014, Kind::Radio, u8"左"},
+    {IDD_PAGE_RESIZE, 1015, Kind::Radio, u8"中心"},
+    {IDD_PAGE_RESIZE, 1016, Kind::Radio, u8"右"},
+    {IDD_PAGE_RESIZE, 1017, Kind::Radio, u8"左下"},
+    {IDD_PAGE_RESIZE, 1018, Kind::Radio, u8"下"},
+    {IDD_PAGE_RESIZE, 1019, Kind::Radio, u8"右下"},
+    {IDD_PAGE_RESIZE, 1013, Kind::Check, u8"縦横比固定して拡大縮小(&A)"},
+
+    {IDD_PAGE_IMAGE, 1011, Kind::Check, u8"左右反転(H)"},
+    {IDD_PAGE_IMAGE, 1012, Kind::Check, u8"上下反転(V)"},
+    {IDD_PAGE_IMAGE, 1013, Kind::Check, u8"白黒化(G)"},
+    {IDD_PAGE_IMAGE, 1020, Kind::Check, u8"セピア変換(S)"},
+    {IDD_PAGE_IMAGE, 1021, Kind::Check, u8"ネガ反転(N)"},
+    {IDD_PAGE_IMAGE, 1022, Kind::Check, u8"ディザ変換（パターン１）(&1)"},
+    {IDD_PAGE_IMAGE, 1023, Kind::Check, u8"ディザ変換（パターン２）(&2)"},
+    {IDD_PAGE_IMAGE, 1024, Kind::Check, u8"ぼかし（低速）"},
+    {IDD_PAGE_IMAGE, 1001, Kind::Edit, nullptr},
+    {IDD_PAGE_IMAGE, 1010, Kind::Push, u8"参照(&R)"},
+
+    {IDD_PAGE_HOTKEYS, 1013, Kind::Hotkey, nullptr},
+    {IDD_PAGE_HOTKEYS, 1014, Kind::Hotkey, nullptr},
+    {IDD_PAGE_HOTKEYS, 1015, Kind::Hotkey, nullptr},
+    {IDD_PAGE_HOTKEYS, 1016, Kind::Hotkey, nullptr},
+    {IDD_PAGE_HOTKEYS, 1017, Kind::Hotkey, nullptr},
+    {IDD_PAGE_HOTKEYS, 1018, Kind::Hotkey, nullptr},
+    {IDD_PAGE_HOTKEYS, 1032, Kind::Hotkey, nullptr},
+
+    {IDD_PAGE_PANIC, 1001, Kind::Edit, nullptr},
+    {IDD_PAGE_PANIC, 1010, Kind::Push, u8"参照(&R)"},
+    {IDD_PAGE_PANIC, 1011, Kind::Check, u8"変更と同時に一時停止する(&P)"},
+    {IDD_PAGE_PANIC, 1012, Kind::Check, u8"変更時画面をブラックアウトする(&B)"},
+
+    {IDD_PAGE_STARTUP, 1011, Kind::Check, u8"ソフト起動時に壁紙を変更(&W)"},
+    {IDD_PAGE_STARTUP, 1002, Kind::FirstRadio, u8"自動で決定(&A)"},
+    {IDD_PAGE_STARTUP, 1003, Kind::Radio, u8"壁紙を指定(&D)"},
+    {IDD_PAGE_STARTUP, 1001, Kind::Edit, nullptr},
+    {IDD_PAGE_STARTUP, 1010, Kind::Push, u8"参照(&R)"},
+    {IDD_PAGE_STARTUP, 1041, Kind::FirstRadio, u8"前回終了時の状態のまま起動"},
+    {IDD_PAGE_STARTUP, 1042, Kind::Radio, u8"必ず一時停止状態で起動"},
+    {IDD_PAGE_STARTUP, 1006, Kind::Radio, u8"必ず一時停止状態を解除して起動"},
+
+    {IDD_PAGE_SHUTDOWN, 1011, Kind::Check, u8"ウインドウズ終了時に壁紙を変更(&W)"},
+    {IDD_PAGE_SHUTDOWN, 1002, Kind::FirstRadio, u8"自動で決定(&A)"},
+    {IDD_PAGE_SHUTDOWN, 1003, Kind::Radio, u8"壁紙を指定(&D)"},
+    {IDD_PAGE_SHUTDOWN, 1001, Kind::Edit, nullptr},
+    {IDD_PAGE_SHUTDOWN, 1010, Kind::Push, u8"参照(&R)"},
+
+    {IDD_PAGE_SLIDESHOW, 1001, Kind::Edit, nullptr},
+    {IDD_PAGE_SLIDESHOW, 1011, Kind::Check, u8"フルスクリーンで起動(&F)"},
+    {IDD_PAGE_SLIDESHOW, 1012, Kind::Check, u8"ウインドウサイズを画像サイズに合わせる(&G)"},
+};
+
+INT_PTR CALLBACK bareDialog(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+std::wstring classOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    std::wstring lower = name;
+    for (wchar_t& c : lower) c = static_cast<wchar_t>(std::towlower(c));
+    return lower;
+}
+
+std::wstring textOf(HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+// The window class and the style bits that make a control of the kind.
+void expectKind(HWND page, HWND control, const PageControl& c) {
+    const LONG style = GetWindowLongW(control, GWL_STYLE);
+    const auto button = [&](LONG type) {
+        EXPECT_EQ(L"button", classOf(control));
+        EXPECT_EQ(type, style & BS_TYPEMASK);
+    };
+    switch (c.kind) {
+    case Kind::FirstRadio:
+        button(BS_AUTORADIOBUTTON);
+        EXPECT_TRUE(style & WS_GROUP);
+        EXPECT_TRUE(style & WS_TABSTOP);
+        break;
+    case Kind::Radio:
+        button(BS_AUTORADIOBUTTON);
+        EXPECT_FALSE(style & WS_GROUP);
+        break;
+    case Kind::Check: button(BS_AUTOCHECKBOX); break;
+    case Kind::Push: button(BS_PUSHBUTTON); break;
+    case Kind::Edit: EXPECT_EQ(L"edit", classOf(control)); break;
+    case Kind::NumberEdit:
+        EXPECT_EQ(L"edit", classOf(control));
+        EXPECT_EQ(ES_RIGHT | ES_NUMBER, style & (ES_RIGHT | ES_NUMBER));
+        break;
+    case Kind::Spin: {
+        EXPECT_EQ(L"msctls_updown32", classOf(control));
+        const LONG wanted = UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS | UDS_NOTHOUSANDS;
+        EXPECT_EQ(wanted, style & wanted);
+        EXPECT_EQ(GetDlgItem(page, c.buddy), reinterpret_cast<HWND>(SendMessageW(control, UDM_GETBUDDY, 0, 0)));
+        break;
+    }
+    case Kind::Hotkey: EXPECT_EQ(L"msctls_hotkey32", classOf(control)); break;
+    }
+}
+
+// Each page is made from its template as the sheet makes it, a child of a
+// hidden window, and its controls are looked up by id.
+TEST(SettingsPages, HaveTheirCaptionsAndControls) {
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_UPDOWN_CLASS | ICC_HOTKEY_CLASS};
+    ASSERT_TRUE(InitCommonControlsEx(&controls));
+    HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, self(), nullptr);
+    ASSERT_NE(nullptr, parent);
+    RECT firstSize = {};
+    for (const auto& p : kSettingsPages) {
+        SCOPED_TRACE("page " + std::to_string(p.id));
+        HWND page = CreateDialogParamW(self(), MAKEINTRESOURCEW(p.id), parent, bareDialog, 0);
+        ASSERT_NE(nullptr, page);
+        EXPECT_EQ(WideFromUtf8(p.caption), textOf(page));
+        const LONG style = GetWindowLongW(page, GWL_STYLE);
+        EXPECT_EQ(static_cast<LONG>(WS_CHILD | WS_CAPTION | DS_SHELLFONT), style & (WS_CHILD | WS_CAPTION | DS_SHELLFONT));
+
+        // The sheet is as large as its largest page; pages of one size keep
+        // it from changing under the user.
+        RECT size = {};
+        GetClientRect(page, &size);
+        if (p.id == kSettingsPages[0].id) firstSize = size;
+        EXPECT_TRUE(EqualRect(&firstSize, &size));
+
+        int rows = 0;
+        for (const auto& c : kPageControls) {
+            if (c.page != p.id) continue;
+            ++rows;
+            SCOPED_TRACE("control " + std::to_string(c.id));
+            HWND control = GetDlgItem(page, c.id);
+            ASSERT_NE(nullptr, control);
+            expectKind(page, control, c);
+            if (c.text) {
+                EXPECT_EQ(WideFromUtf8(c.text), textOf(control));
+            }
+        }
+        if (rows == 0) {
+            EXPECT_EQ(nullptr, GetWindow(page, GW_CHILD)) << "a page to be filled in later has a control";
+        }
+        DestroyWindow(page);
+    }
+    DestroyWindow(parent);
+}
+
+}  // namespace
