@@ -5,16 +5,17 @@
 #
 #   scripts/page-gallery.sh [--locale LOCALE] [--pages "N N ..."] [OUTDIR]
 #
-# The defaults make the documentation's pictures: the Japanese locale, the
-# pages that have controls, and docs/. With --locale en_US.UTF-8 the same
-# pages show how they look on a Western system, where the dialog font has to
-# borrow its Japanese glyphs.
+# The defaults: the Japanese locale, the pages that have controls, and
+# build/gallery/. With --locale en_US.UTF-8 the same pages show how they look
+# on a Western system, where the dialog font has to borrow its Japanese
+# glyphs. (The README's pictures come from scripts/screenshots.sh, which
+# photographs the running program.)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 locale=ja_JP.UTF-8
 pages="1 4 5 6 7 8 9 10"
-out=$root/docs
+out=$root/build/gallery
 inside=
 while [ $# -gt 0 ]; do
     case "$1" in
