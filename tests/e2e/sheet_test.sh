@@ -166,6 +166,44 @@ xdotool key ctrl+alt+j
 for _ in $(seq 50); do [ "$(bitmap_stamp)" != "$before" ] && break; sleep 0.1; done
 check "the new hotkey changes the wallpaper" yes "$([ "$(bitmap_stamp)" != "$before" ] && echo yes || echo no)"
 
+# The image list: a double click on the second row changes to that picture.
+drive command 32771 >/dev/null
+wait_sheet
+drive sheet page 11 >/dev/null
+sleep 0.5
+rect=$(value rect "$(drive sheet get 1058)")
+IFS=, read -r left top _ _ <<<"${rect:-0,0,0,0}"
+before=$(bitmap_stamp)
+# Below the column header, the second row of 9-point text.
+xdotool mousemove $((left + 40)) $((top + 40)) click --repeat 2 --delay 80 1
+for _ in $(seq 50); do [ "$(bitmap_stamp)" != "$before" ] && break; sleep 0.1; done
+check "activating a row changes the wallpaper" yes "$([ "$(bitmap_stamp)" != "$before" ] && echo yes || echo no)"
+# The bitmap is the one the command-line tool composes for that picture
+# with the same settings (sepia included, which the sheet switched on).
+cli=$(dirname "$corvel")/corvella-cli.exe
+"$wine_run" "$cli" render --ini "$(winpath "$app/default.ini")" --screen 1024x768 \
+    "$(winpath "$pics/b/blue.bmp")" "$(winpath "$work/expected.bmp")" </dev/null >/dev/null 2>&1 || true
+check "to the picture of that row" same "$(cmp -s "$work/temp/corvella.bmp" "$work/expected.bmp" && echo same || echo different)"
+check "the image list leaves the sheet open" 1 "$(value count "$(drive sheet count)")"
+
+# Start with Windows: the box makes corvel.lnk in the start-up folder, and
+# unchecked removes it.
+drive sheet page 12 >/dev/null
+check "no shortcut, box off" 0 "$(value checked "$(drive sheet get 1037)")"
+drive sheet click 1037 >/dev/null
+drive sheet ok >/dev/null
+wait_no_sheet
+link=$(find "$WINEPREFIX/drive_c/users" -iname corvel.lnk 2>/dev/null | head -n 1)
+check "OK with the box on makes corvel.lnk" yes "$([ -n "$link" ] && echo yes || echo no)"
+drive command 57664 >/dev/null
+wait_sheet
+check "the about command opens the information page" 12 "$(value current "$(drive sheet)")"
+check "the box shows the shortcut" 1 "$(value checked "$(drive sheet get 1037)")"
+drive sheet click 1037 >/dev/null
+drive sheet ok >/dev/null
+wait_no_sheet
+check "OK with the box off removes it" no "$([ -n "$link" ] && [ -e "$link" ] && echo yes || echo no)"
+
 # Exit writes what Apply stored.
 drive command 32796 >/dev/null
 check "exit" 0 "$(value status "$(drive wait-exit 30)")"

@@ -36,7 +36,7 @@ const struct {
 
 // FirstRadio starts its group (WS_GROUP); Spin rows name the edit that the
 // spin control must have taken as its buddy.
-enum class Kind { FirstRadio, Radio, Check, Push, Edit, NumberEdit, Spin, Hotkey };
+enum class Kind { FirstRadio, Radio, Check, Push, Edit, NumberEdit, Spin, Hotkey, List, Label };
 
 struct PageControl {
     WORD page;
@@ -96,6 +96,10 @@ const PageControl kPageControls[] = {
     {IDD_PAGE_HOTKEYS, 1017, Kind::Hotkey, nullptr},
     {IDD_PAGE_HOTKEYS, 1018, Kind::Hotkey, nullptr},
     {IDD_PAGE_HOTKEYS, 1032, Kind::Hotkey, nullptr},
+    {IDD_PAGE_IMAGE_LIST, 1058, Kind::List, nullptr},
+    {IDD_PAGE_INFORMATION, 1034, Kind::Label, nullptr},
+    {IDD_PAGE_INFORMATION, 1035, Kind::Label, nullptr},
+    {IDD_PAGE_INFORMATION, 1037, Kind::Check, u8"Windowsの起動と同時にこのｿﾌﾄを常駐させる(&A)"},
 
     {IDD_PAGE_PANIC, 1001, Kind::Edit, nullptr},
     {IDD_PAGE_PANIC, 1010, Kind::Push, u8"参照(&R)"},
@@ -170,6 +174,11 @@ void expectKind(HWND page, HWND control, const PageControl& c) {
         break;
     }
     case Kind::Hotkey: EXPECT_EQ(L"msctls_hotkey32", classOf(control)); break;
+    case Kind::List:
+        EXPECT_EQ(L"syslistview32", classOf(control));
+        EXPECT_EQ(static_cast<LONG_PTR>(LVS_REPORT), GetWindowLongPtrW(control, GWL_STYLE) & LVS_TYPEMASK);
+        break;
+    case Kind::Label: EXPECT_EQ(L"static", classOf(control)); break;
     }
 }
 

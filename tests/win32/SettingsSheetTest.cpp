@@ -15,7 +15,7 @@ namespace {
 struct SheetRig : testing::Test {
     FakeApp f;
     std::unique_ptr<Cpsheet> make(const std::function<void(int)>& pageAdded = nullptr) {
-        return std::make_unique<Cpsheet>(f.app, 0, nullptr, [] {}, pageAdded);
+        return std::make_unique<Cpsheet>(f.app, 0, nullptr, [] {}, [](int) {}, pageAdded);
     }
 };
 

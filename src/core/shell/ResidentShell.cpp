@@ -345,6 +345,16 @@ void ResidentShell::OnEndSession() { writeSettings(false); }
 
 void ResidentShell::OnTaskbarCreated() { ui_.restoreTrayIcon(); }
 
+void ResidentShell::ChangeToIndex(int index) {
+    if (!app_.orderState || index < 0 || index >= static_cast<int>(app_.WallpaperList.size())) return;
+    ChangeScope scope(*this);
+    if (!scope) return;
+    std::shared_ptr<OrderState> state = app_.orderState;
+    state->index = index;
+    state->order().indexChanged();
+    changer_.ChangeToCurrent(false);
+}
+
 void ResidentShell::RegisterHotKeys() {
     for (int slot = 0; slot < kHotKeySlots; ++slot) {
         const HotKeyBinding& b = app_.HotKeys[static_cast<std::size_t>(slot)];

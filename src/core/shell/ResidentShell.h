@@ -58,6 +58,10 @@ public:
     // The shell restarted and lost the icon.
     void OnTaskbarCreated();
 
+    // Makes the list entry at index the current one and changes to it, as
+    // the image list does when the user picks a picture.
+    void ChangeToIndex(int index);
+
     void RegisterHotKeys();
     // Drops every hotkey and registers the set ones again, as after the
     // hotkey page was confirmed.

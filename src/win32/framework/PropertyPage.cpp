@@ -69,11 +69,19 @@ INT_PTR PropertyPage::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
                     OnReset();
                     answer = 0;
                     break;
-                default: return FALSE;
+                default: {
+                    LRESULT result = 0;
+                    if (!OnNotify(*header, result)) return FALSE;
+                    answer = result;
+                    break;
+                }
             }
             SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, answer);
             return TRUE;
         }
-        default: return FALSE;
+        default: {
+            INT_PTR result = FALSE;
+            return OnMessage(message, wParam, lParam, result) ? result : FALSE;
+        }
     }
 }

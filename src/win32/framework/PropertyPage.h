@@ -35,6 +35,18 @@ protected:
     virtual void OnReset() {}
     // A button click or an edit change of one of the page's controls.
     virtual void OnCommand(int id, int code) { (void)id, (void)code; }
+    // A notification that is not the sheet's own; true when handled, with
+    // the answer in result.
+    virtual bool OnNotify(const NMHDR& header, LRESULT& result) {
+        (void)header, (void)result;
+        return false;
+    }
+    // Any other message; true when handled, with the dialog procedure's
+    // answer in result.
+    virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
+        (void)message, (void)wParam, (void)lParam, (void)result;
+        return false;
+    }
 
 private:
     static INT_PTR CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -7,22 +7,27 @@
 #include "core/settings_window/SettingsPages.h"
 #include "resource.h"
 #include "win32/settings_window/BoundPage.h"
+#include "win32/settings_window/ImageListPage.h"
+#include "win32/settings_window/InformationPage.h"
 
 int Cpsheet::openCount_ = 0;
 Cpsheet* Cpsheet::openSheet_ = nullptr;
 
 Cpsheet::Cpsheet(CPictoraApp& app, int firstPage, HWND mainWindow, std::function<void()> reregisterHotKeys,
-                 const std::function<void(int)>& pageAdded)
+                 std::function<void(int)> changeTo, const std::function<void(int)>& pageAdded)
     : SheetBase(L"設定", firstPage), mainWindow_(mainWindow) {
     try {
         int added = 0;
-        auto add = [&](int templateId, PageTable table) {
-            AddPage(std::make_unique<BoundPage>(templateId, app, std::move(table), mainWindow));
+        auto addPage = [&](std::unique_ptr<PropertyPage> page) {
+            AddPage(std::move(page));
             if (pageAdded) pageAdded(added);
             ++added;
         };
-        // In tab order. The folder list, settings 2 and 3, the image list and
-        // the information page have no bindings of this kind.
+        auto add = [&](int templateId, PageTable table) {
+            addPage(std::make_unique<BoundPage>(templateId, app, std::move(table), mainWindow));
+        };
+        // In tab order. The folder list and settings 2 and 3 have no
+        // bindings of this kind yet.
         add(IDD_PAGE_FOLDERS, PageTable{});
         add(IDD_PAGE_BASIC, BasicPage());
         add(IDD_PAGE_SETTINGS2, PageTable{});
@@ -34,8 +39,8 @@ Cpsheet::Cpsheet(CPictoraApp& app, int firstPage, HWND mainWindow, std::function
         add(IDD_PAGE_STARTUP, StartupPage());
         add(IDD_PAGE_SHUTDOWN, ShutdownPage());
         add(IDD_PAGE_SLIDESHOW, SlideshowPage());
-        add(IDD_PAGE_IMAGE_LIST, PageTable{});
-        add(IDD_PAGE_INFORMATION, PageTable{});
+        addPage(std::make_unique<CDlgFileList>(app, std::move(changeTo)));
+        addPage(std::make_unique<CDlgAboutbox>(app));
     } catch (...) {
         ShowMessage(app.ports(), "Cpsheet::Cpsheet()で例外が発生");
         throw;

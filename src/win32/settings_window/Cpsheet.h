@@ -19,8 +19,10 @@ public:
     // failure while the pages are made is reported and passed on; the count
     // is then as it was.
     // pageAdded, when given, runs after each page is added.
+    // changeTo makes a list entry the current one and changes to it, for the
+    // image list.
     Cpsheet(CPictoraApp& app, int firstPage, HWND mainWindow, std::function<void()> reregisterHotKeys,
-            const std::function<void(int)>& pageAdded = nullptr);
+            std::function<void(int)> changeTo, const std::function<void(int)>& pageAdded = nullptr);
     ~Cpsheet() override;
 
     // Shows the sheet; true when the user left it with OK. A second sheet is

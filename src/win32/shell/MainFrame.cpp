@@ -201,6 +201,8 @@ void CMainFrame::closeOpenSheet() {
 }
 
 bool CMainFrame::showSettingsSheet(int firstPage) {
-    Cpsheet sheet(app_, firstPage, hwnd(), [this] { shell_->ReregisterHotKeys(); });
+    Cpsheet sheet(
+        app_, firstPage, hwnd(), [this] { shell_->ReregisterHotKeys(); },
+        [this](int index) { shell_->ChangeToIndex(index); });
     return sheet.DoModal();
 }

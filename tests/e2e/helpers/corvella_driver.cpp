@@ -590,6 +590,10 @@ int cmdSheet(int argc, wchar_t** argv) {
     }
     if (verb == L"get" && argc == 4) {
         if (!control(item)) return fail("no such control on the current page");
+        RECT r = {};
+        GetWindowRect(item, &r);
+        say("rect=" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+            std::to_string(r.bottom));
         say("text=" + oneLine(textOf(item)));
         say("checked=" + std::to_string(reinterpret_cast<UINT_PTR>(sendForWindow(item, BM_GETCHECK, 0, 0))));
         say("enabled=" + std::string(IsWindowEnabled(item) ? "1" : "0"));

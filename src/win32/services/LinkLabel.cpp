@@ -1,0 +1,104 @@
+#include "win32/services/LinkLabel.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <vector>
+
+CLinkLabel::~CLinkLabel() {
+    if (control_) RemoveWindowSubclass(control_, Subclass, 1);
+    if (tooltip_) DestroyWindow(tooltip_);
+    if (font_) DeleteObject(font_);
+}
+
+bool CLinkLabel::Attach(HWND control, const std::wstring& target) {
+    if (!control) return false;
+    control_ = control;
+    // Clicks are reported only with this style.
+    SetWindowLongPtrW(control, GWL_STYLE, GetWindowLongPtrW(control, GWL_STYLE) | SS_NOTIFY);
+    const int n = GetWindowTextLengthW(control);
+    std::vector<wchar_t> text(static_cast<std::size_t>(n) + 1, L'\0');
+    GetWindowTextW(control, text.data(), n + 1);
+    target_ = target.empty() ? std::wstring(text.data()) : target;
+    if (n == 0) SetWindowTextW(control, target_.c_str());
+
+    LOGFONTW face = {};
+    HFONT current = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    if (!current) current = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    if (GetObjectW(current, sizeof face, &face)) {
+        face.lfUnderline = TRUE;
+        font_ = CreateFontIndirectW(&face);
+        if (font_) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+    }
+
+    tooltip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, GetParent(control), nullptr, GetModuleHandleW(nullptr),
+                               nullptr);
+    if (tooltip_) {
+        TTTOOLINFOW tool = {};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = GetParent(control);
+        tool.uId = reinterpret_cast<UINT_PTR>(control);
+        tool.lpszText = &target_[0];
+        SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+    return SetWindowSubclass(control, Subclass, 1, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
+}
+
+bool CLinkLabel::ColourRequest(HWND control, HDC dc, HBRUSH& brush) const {
+    if (control != control_) return false;
+    SetTextColor(dc, hovering_ ? hoverColour : visited_ ? visitedColour : linkColour);
+    SetBkMode(dc, TRANSPARENT);
+    brush = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    return true;
+}
+
+void CLinkLabel::repaint() {
+    // The label draws no background of its own: the parent repaints what
+    // lies under it first.
+    RECT r;
+    GetWindowRect(control_, &r);
+    HWND parent = GetParent(control_);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    InvalidateRect(parent, &r, TRUE);
+    UpdateWindow(parent);
+}
+
+void CLinkLabel::open() {
+    ShellExecuteW(nullptr, L"open", target_.c_str(), nullptr, nullptr, SW_SHOW);
+}
+
+LRESULT CALLBACK CLinkLabel::Subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                      DWORD_PTR data) {
+    CLinkLabel* self = reinterpret_cast<CLinkLabel*>(data);
+    switch (message) {
+        case WM_SETCURSOR:
+            SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)));  // IDC_HAND
+            return TRUE;
+        case WM_MOUSEMOVE:
+            if (!self->hovering_) {
+                self->hovering_ = true;
+                // The leave is reported instead of polled.
+                TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, hwnd, 0};
+                TrackMouseEvent(&track);
+                self->repaint();
+            }
+            break;
+        case WM_MOUSELEAVE:
+            self->hovering_ = false;
+            self->repaint();
+            break;
+        case WM_LBUTTONUP:
+            self->visited_ = true;
+            self->repaint();
+            self->open();
+            break;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(hwnd, Subclass, 1);
+            self->control_ = nullptr;
+            break;
+        default: break;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}

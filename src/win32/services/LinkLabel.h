@@ -1,0 +1,40 @@
+#pragma once
+// A static text that behaves like a link: underlined, blue (red under the
+// mouse, purple once used), a hand cursor, the target as its tooltip, and a
+// click that opens the target with the system's handler.
+
+#include <windows.h>
+
+#include <string>
+
+class CLinkLabel {
+public:
+    CLinkLabel() = default;
+    ~CLinkLabel();
+    CLinkLabel(const CLinkLabel&) = delete;
+    CLinkLabel& operator=(const CLinkLabel&) = delete;
+
+    // Takes over the static control. Without a target the control's text is
+    // the target; without a text the target is shown.
+    bool Attach(HWND control, const std::wstring& target);
+    // The parent's WM_CTLCOLORSTATIC for this control: true, with the brush
+    // to answer, when the control is this label.
+    bool ColourRequest(HWND control, HDC dc, HBRUSH& brush) const;
+
+    COLORREF linkColour = RGB(0, 0, 255);
+    COLORREF visitedColour = RGB(85, 26, 139);
+    COLORREF hoverColour = RGB(255, 0, 0);
+
+private:
+    static LRESULT CALLBACK Subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR data);
+    void repaint();
+    void open();
+
+    HWND control_ = nullptr;
+    HWND tooltip_ = nullptr;
+    HFONT font_ = nullptr;
+    std::wstring target_;
+    bool hovering_ = false;
+    bool visited_ = false;
+};

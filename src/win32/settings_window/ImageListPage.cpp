@@ -1,0 +1,58 @@
+#include "win32/settings_window/ImageListPage.h"
+
+#include <exception>
+
+#include "core/services/ShowMessage.h"
+#include "core/settings/PictoraApp.h"
+#include "win32/platform/Win32Text.h"
+
+namespace {
+constexpr int kList = 1058;
+}
+
+CDlgFileList::CDlgFileList(CPictoraApp& app, std::function<void(int)> changeTo)
+    : PropertyPage(151), app_(app), changeTo_(std::move(changeTo)) {}
+
+BOOL CDlgFileList::OnInitDialog() {
+    HWND list = GetDlgItem(hwnd(), kList);
+    try {
+        RECT client = {};
+        GetClientRect(list, &client);
+        LVCOLUMNW column = {};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+        column.fmt = LVCFMT_LEFT;
+        column.cx = client.right - client.left;
+        column.pszText = const_cast<wchar_t*>(L"FilePath");
+        SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+        rows_ = app_.WallpaperList;
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            std::wstring text = WideFromAnsi(rows_[i]);
+            LVITEMW item = {};
+            item.mask = LVIF_TEXT;
+            item.iItem = static_cast<int>(i);
+            item.pszText = &text[0];
+            SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        }
+    } catch (const std::exception&) {
+        ShowMessage(app_.ports(), "CDlgFileListの構築に失敗しました");
+    }
+    return TRUE;
+}
+
+bool CDlgFileList::OnNotify(const NMHDR& header, LRESULT& result) {
+    if (header.idFrom != kList || header.code != LVN_ITEMACTIVATE) return false;
+    result = 0;
+    const int row = reinterpret_cast<const NMITEMACTIVATE&>(header).iItem;
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return true;
+    // The list may have been scanned again since the rows were filled, and
+    // a row number would then name another picture: the row's own path is
+    // looked up instead.
+    const std::vector<std::string>& list = app_.WallpaperList;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == rows_[static_cast<std::size_t>(row)]) {
+            changeTo_(static_cast<int>(i));
+            break;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,67 @@
+#include "win32/settings_window/InformationPage.h"
+
+#include "core/services/ShowMessage.h"
+#include "core/settings/PictoraApp.h"
+#include "win32/services/ShellLink.h"
+
+namespace {
+
+constexpr int kWeb = 1034;
+constexpr int kMail = 1035;
+constexpr int kStartWithWindows = 1037;
+
+const wchar_t kWebAddress[] = L"https://tessaly.example/corvella/";
+const wchar_t kMailAddress[] = L"mailto:corvella@tessaly.example";
+
+bool fileExists(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+CDlgAboutbox::CDlgAboutbox(CPictoraApp& app) : PropertyPage(146), app_(app) {}
+
+BOOL CDlgAboutbox::OnInitDialog() {
+    std::string shortcut;
+    const bool on = StartupShortcutPath(shortcut) && fileExists(shortcut);
+    CheckDlgButton(hwnd(), kStartWithWindows, on ? BST_CHECKED : BST_UNCHECKED);
+    web_.Attach(GetDlgItem(hwnd(), kWeb), kWebAddress);
+    mail_.Attach(GetDlgItem(hwnd(), kMail), kMailAddress);
+    return TRUE;
+}
+
+void CDlgAboutbox::OnCommand(int id, int code) {
+    if (id == kStartWithWindows && code == BN_CLICKED) SetModified(true);
+}
+
+bool CDlgAboutbox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
+    if (message != WM_CTLCOLORSTATIC) return false;
+    HBRUSH brush = nullptr;
+    HWND control = reinterpret_cast<HWND>(lParam);
+    HDC dc = reinterpret_cast<HDC>(wParam);
+    if (!web_.ColourRequest(control, dc, brush) && !mail_.ColourRequest(control, dc, brush)) return false;
+    result = reinterpret_cast<INT_PTR>(brush);
+    return true;
+}
+
+bool CDlgAboutbox::OnApply() {
+    const Ports& ports = app_.ports();
+    std::string folder, shortcut;
+    // Without the start-up folder the shortcut would be made in, or deleted
+    // from, some other folder.
+    if (!StartupFolder(folder) || !StartupShortcutPath(shortcut)) {
+        ShowMessage(ports, "スタートアップフォルダが見つからないため、corvel.lnkを作成・削除できませんでした。");
+        return true;
+    }
+    if (IsDlgButtonChecked(hwnd(), kStartWithWindows) == BST_CHECKED) {
+        ShellLink link;
+        if (!link.SetProperties(StartupShortcutProperties(app_.exeFolder)) || !link.SaveLink(shortcut))
+            ShowMessage(ports, "%s\\corvel.lnkの作成に失敗しました", DisplayText(ports, folder).c_str());
+    } else if (!DeleteFileA(shortcut.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
+        // Reported, so that the box never says off while the shortcut stays.
+        const std::string win = GetLastErrorText(ports);
+        ShowMessage(ports, "%sを削除できませんでした。\n%s", DisplayText(ports, shortcut).c_str(), win.c_str());
+    }
+    return true;
+}
