@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 bool ScalingReceiver::start(std::uint32_t width, std::uint32_t height, int bpp) {
     streaming_ = bpp == 24 && planner_ && planner_(width, height, bpp, plan_) && plan_.width > 0 && plan_.height > 0;
@@ -33,8 +34,56 @@ bool ScalingReceiver::start(std::uint32_t width, std::uint32_t height, int bpp) 
     ringRows_ = widest + 17;
     if (std::uint64_t(ringRows_) * stride_ > imaging::Image::maxPixelBytes()) return false;
     ring_.assign(std::size_t(ringRows_) * stride_, 0);
-    nextRow_ = 0;
+    nextRow_ = available_ = made_ = 0;
+    stopping_ = false;
+    try {
+        worker_ = std::thread(&ScalingReceiver::work, this);
+    } catch (const std::system_error&) {
+        // No second thread: the rows are made as they arrive.
+    }
     return true;
+}
+
+ScalingReceiver::~ScalingReceiver() { stop(); }
+
+void ScalingReceiver::stop() {
+    if (!worker_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    worker_.join();
+}
+
+bool ScalingReceiver::finish(bool decoded) {
+    if (!streaming_) return decoded;
+    if (!decoded) {
+        stop();
+        return false;
+    }
+    if (worker_.joinable()) {
+        worker_.join();  // every source row is in, so the thread runs to its end
+        return made_ == plan_.height;
+    }
+    return nextRow_ == plan_.height;
+}
+
+void ScalingReceiver::work() {
+    for (std::uint32_t y = 0; y < plan_.height; ++y) {
+        const std::uint32_t last = lastNeeded(y);
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [&] { return stopping_ || last < available_; });
+            if (last >= available_) return;
+        }
+        makeRow(y);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            made_ = y + 1;
+        }
+        changed_.notify_all();
+    }
 }
 
 std::uint32_t ScalingReceiver::firstNeeded(std::uint32_t y) const {
@@ -58,11 +107,28 @@ std::uint32_t ScalingReceiver::lastNeeded(std::uint32_t y) const {
 
 std::uint8_t* ScalingReceiver::row(std::uint32_t y) {
     if (!streaming_) return whole_.row(y);
+    if (worker_.joinable() && y >= ringRows_) {
+        // The slot last held row y - ringRows_, which is free once the
+        // scaler no longer needs it: the rows the result rows still to be
+        // made need start at firstNeeded of the next one and only grow.
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] {
+            return stopping_ || made_ >= plan_.height || y - ringRows_ < firstNeeded(made_);
+        });
+    }
     return ring_.data() + (y % ringRows_) * stride_;
 }
 
 void ScalingReceiver::rowsDone(std::uint32_t end) {
     if (!streaming_) return;
+    if (worker_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            available_ = end;
+        }
+        changed_.notify_all();
+        return;
+    }
     while (nextRow_ < plan_.height && lastNeeded(nextRow_) < end) makeRow(nextRow_++);
 }
 
