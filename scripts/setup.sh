@@ -7,6 +7,8 @@
 # Debian's source packages) and the MinGW zlib. The fuzz build needs clang
 # and its sanitizer and libFuzzer runtimes, which clang only recommends. The
 # desktop tests run Wine on an Xvfb display and read it back with ImageMagick.
+# The real-encoder corpus test writes its pictures with ImageMagick, netpbm,
+# libtiff's and libjpeg-turbo's tools, pngcrush, optipng and icoutils.
 set -euo pipefail
 
 packages=(
@@ -18,6 +20,7 @@ packages=(
     nasm dpkg-dev libz-mingw-w64-dev
     clang libclang-rt-14-dev
     xvfb imagemagick
+    netpbm libtiff-tools libjpeg-turbo-progs pngcrush optipng icoutils
 )
 
 missing=()
