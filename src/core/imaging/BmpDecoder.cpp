@@ -322,6 +322,14 @@ bool DecodeBmpRows(const std::uint8_t* data, std::size_t size, RowReceiver& rece
         if (l.bpp == 24) std::memcpy(d, s, static_cast<std::size_t>(l.usedBytes));
         else colourRow(s, d, w, l.bpp, red, green, blue);
         receiver.rowsDone(y + 1);
+        // The rows of every 64 are given back together, whichever way the
+        // file stores them.
+        if ((y + 1) % 64 == 0 || y + 1 == h) {
+            const std::uint32_t lo = l.topDown ? y + 1 - ((y % 64) + 1) : h - 1 - y;
+            const std::uint32_t hi = l.topDown ? y + 1 : h - 1 - y + ((y % 64) + 1);
+            receiver.passed(l.offset + static_cast<std::size_t>(lo * l.fileStride),
+                            l.offset + static_cast<std::size_t>(hi * l.fileStride));
+        }
     }
     return true;
 }

@@ -22,6 +22,10 @@ public:
     virtual std::uint8_t* row(std::uint32_t y) = 0;
     // Rows below end are complete.
     virtual void rowsDone(std::uint32_t end) = 0;
+    // The decoder has read the bytes of its data from from up to to for the
+    // last time, so that the pages of a mapped file can be given back while
+    // a large picture streams. Advisory: the data must stay readable.
+    virtual void passed(std::size_t /*from*/, std::size_t /*to*/) {}
 };
 
 // Decodes a JPEG into a receiver; DecodeJpeg is this with a receiver that

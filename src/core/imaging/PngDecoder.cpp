@@ -242,7 +242,7 @@ bool readPng(png_structp png, png_infop info, std::vector<std::uint8_t>& scratch
 // those readPng chooses for it, so the rows are the bytes the whole image
 // would hold. Anything else is refused before the receiver starts.
 // Holds nothing with a destructor: errors leave it by longjmp.
-bool readPngRows(png_structp png, png_infop info, RowReceiver& receiver) {
+bool readPngRows(png_structp png, png_infop info, const Reader& reader, RowReceiver& receiver) {
     if (setjmp(png_jmpbuf(png))) return false;
 
     png_read_info(png, info);
@@ -258,9 +258,14 @@ bool readPngRows(png_structp png, png_infop info, RowReceiver& receiver) {
         png_get_rowbytes(png, info) != std::size_t(width) * 3)
         return false;
     if (!receiver.start(width, height, 24)) return false;
+    std::size_t passedTo = 0;
     for (png_uint_32 y = 0; y < height; ++y) {
         png_read_row(png, receiver.row(y), nullptr);
         receiver.rowsDone(y + 1);
+        if (reader.pos >= passedTo + (1u << 20)) {
+            receiver.passed(passedTo, reader.pos);
+            passedTo = reader.pos;
+        }
     }
     return true;
 }
@@ -315,7 +320,7 @@ bool DecodePngRows(const std::uint8_t* data, std::size_t size, RowReceiver& rece
     Reader reader{data, size, 0};
     png_set_read_fn(s.png, &reader, readData);
     limit(s.png);
-    return readPngRows(s.png, s.info, receiver);
+    return readPngRows(s.png, s.info, reader, receiver);
 }
 
 }  // namespace imaging

@@ -198,8 +198,14 @@ bool DecodeTgaRows(const std::uint8_t* data, std::size_t size, RowReceiver& rece
         const std::uint8_t* p = start;
         unsigned left = 0;
         bool repeat = false;
+        std::size_t passedTo = h.pixelStart;
         for (std::uint32_t line = 0; line < height; ++line) {
             lines[line] = LineStart{static_cast<std::size_t>(p - data), left, repeat};
+            if (lines[line].at >= passedTo + (1u << 20)) {
+                // Read again line by line below, from the file.
+                receiver.passed(passedTo, lines[line].at);
+                passedTo = lines[line].at;
+            }
             for (std::uint32_t x = 0; x < width;) {
                 if (!left) {
                     if (p == end) return false;
@@ -248,6 +254,17 @@ bool DecodeTgaRows(const std::uint8_t* data, std::size_t size, RowReceiver& rece
             }
         }
         receiver.rowsDone(y + 1);
+        // The lines of every 64 rows are given back together.
+        if ((y + 1) % 64 == 0 || y + 1 == height) {
+            const std::uint32_t n = (y % 64) + 1;
+            const std::uint32_t lo = topDown ? y + 1 - n : height - 1 - y, hi = lo + n;
+            if (!h.rle) {
+                const std::size_t lineBytes = std::size_t(width) * bytes;
+                receiver.passed(h.pixelStart + lo * lineBytes, h.pixelStart + hi * lineBytes);
+            } else {
+                receiver.passed(lines[lo].at, hi < height ? lines[hi].at : size);
+            }
+        }
     }
     return true;
 }

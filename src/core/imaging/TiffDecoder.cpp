@@ -267,8 +267,20 @@ bool DecodeTiffRows(const std::uint8_t* data, std::size_t size, RowReceiver& rec
     const std::uint32_t band = bandHeight(tif, height);
     if (std::uint64_t(width) * band * 4 > Image::maxPixelBytes()) return false;
     if (!receiver.start(width, height, 24)) return false;
+    // When the strips (or tiles) lie in the file in the order of the rows,
+    // as writers put them, the data before the next band's first one has
+    // been read for good once a band is done.
+    const std::uint32_t units = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    const std::uint32_t bands = (height + band - 1) / band, perBand = units / bands;
+    std::uint16_t planar = PLANARCONFIG_CONTIG;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    bool ordered = planar == PLANARCONFIG_CONTIG && perBand > 0 && units == perBand * bands;
+    for (std::uint32_t u = 1; ordered && u < units; ++u)
+        ordered = TIFFGetStrileOffset(tif, u) > TIFFGetStrileOffset(tif, u - 1);
+    std::size_t passedTo = 0;
+
     std::vector<std::uint32_t> raster(std::size_t(width) * band);
-    for (std::uint32_t first = 0; first < height; first += band) {
+    for (std::uint32_t first = 0, index = 0; first < height; first += band, ++index) {
         const std::uint32_t rows = std::min(band, height - first);
         img.row_offset = static_cast<int>(first);
         img.col_offset = 0;
@@ -276,6 +288,14 @@ bool DecodeTiffRows(const std::uint8_t* data, std::size_t size, RowReceiver& rec
         for (std::uint32_t i = 0; i < rows; ++i) {
             opaqueRow(raster.data() + std::size_t(i) * width, receiver.row(first + i), width, mirror);
             receiver.rowsDone(first + i + 1);
+        }
+        const std::uint32_t next = (index + 1) * perBand;
+        if (ordered && next < units) {
+            const std::uint64_t at = TIFFGetStrileOffset(tif, next);
+            if (at <= size && at >= passedTo + (1u << 20)) {
+                receiver.passed(passedTo, static_cast<std::size_t>(at));
+                passedTo = static_cast<std::size_t>(at);
+            }
         }
     }
     return true;

@@ -27,10 +27,11 @@ bool ScalingReceiver::start(std::uint32_t width, std::uint32_t height, int bpp) 
             nearestCols_[x] = static_cast<std::uint32_t>(std::uint64_t(x) * width / plan_.width);
         break;
     }
-    // The ring holds the rows the pending result row needs and the batch the
-    // decoder writes ahead of them (at most 16 rows).
+    // The ring holds the rows the pending batch of result rows needs and the
+    // rows the decoder writes ahead of them (at most 16).
     std::uint32_t widest = 1;
-    for (std::uint32_t y = 0; y < plan_.height; ++y) widest = std::max(widest, lastNeeded(y) - firstNeeded(y) + 1);
+    for (std::uint32_t y = 0; y < plan_.height; ++y)
+        widest = std::max(widest, lastNeeded(batchEnd(y)) - firstNeeded(y) + 1);
     ringRows_ = widest + 17;
     if (std::uint64_t(ringRows_) * stride_ > imaging::Image::maxPixelBytes()) return false;
     ring_.assign(std::size_t(ringRows_) * stride_, 0);
@@ -52,7 +53,7 @@ void ScalingReceiver::stop() {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
     }
-    changed_.notify_all();
+    rowsIn_.notify_all();
     worker_.join();
 }
 
@@ -70,19 +71,29 @@ bool ScalingReceiver::finish(bool decoded) {
 }
 
 void ScalingReceiver::work() {
-    for (std::uint32_t y = 0; y < plan_.height; ++y) {
-        const std::uint32_t last = lastNeeded(y);
+    for (std::uint32_t y = 0; y < plan_.height;) {
+        // Waits for the source rows of a whole batch, then makes it.
+        const std::uint32_t end = batchEnd(y) + 1, want = lastNeeded(end - 1) + 1;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [&] { return stopping_ || last < available_; });
-            if (last >= available_) return;
+            if (available_ < want && !stopping_) {
+                wanted_ = want;
+                scalerWaits_ = true;
+                rowsIn_.wait(lock, [&] { return stopping_ || available_ >= want; });
+                scalerWaits_ = false;
+            }
+            if (available_ < want) return;
         }
-        makeRow(y);
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            made_ = y + 1;
+        for (; y < end; ++y) {
+            makeRow(y);
+            bool wake;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                made_ = y + 1;
+                wake = decoderWaits_;
+            }
+            if (wake) rowsFreed_.notify_one();
         }
-        changed_.notify_all();
     }
 }
 
@@ -112,9 +123,12 @@ std::uint8_t* ScalingReceiver::row(std::uint32_t y) {
         // scaler no longer needs it: the rows the result rows still to be
         // made need start at firstNeeded of the next one and only grow.
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] {
-            return stopping_ || made_ >= plan_.height || y - ringRows_ < firstNeeded(made_);
-        });
+        auto free = [&] { return stopping_ || made_ >= plan_.height || y - ringRows_ < firstNeeded(made_); };
+        if (!free()) {
+            decoderWaits_ = true;
+            rowsFreed_.wait(lock, free);
+            decoderWaits_ = false;
+        }
     }
     return ring_.data() + (y % ringRows_) * stride_;
 }
@@ -122,11 +136,13 @@ std::uint8_t* ScalingReceiver::row(std::uint32_t y) {
 void ScalingReceiver::rowsDone(std::uint32_t end) {
     if (!streaming_) return;
     if (worker_.joinable()) {
+        bool wake;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             available_ = end;
+            wake = scalerWaits_ && end >= wanted_;
         }
-        changed_.notify_all();
+        if (wake) rowsIn_.notify_one();
         return;
     }
     while (nextRow_ < plan_.height && lastNeeded(nextRow_) < end) makeRow(nextRow_++);

@@ -11,6 +11,7 @@
 // thread: nothing of it outlives the change. When no thread can be started,
 // the rows are made on the decoder's thread as they arrive.
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -48,6 +49,12 @@ public:
     std::uint8_t* row(std::uint32_t y) override;
     void rowsDone(std::uint32_t end) override;
 
+    void passed(std::size_t from, std::size_t to) override {
+        if (onPassed_) onPassed_(from, to);
+    }
+    // Where the decoder's passed reports go: the owner of the data.
+    void onPassed(std::function<void(std::size_t, std::size_t)> f) { onPassed_ = std::move(f); }
+
     bool scaledWhileDecoding() const { return streaming_; }
     // The whole picture, or the scaled one, after finish.
     imaging::Image& result() { return streaming_ ? scaled_ : whole_; }
@@ -63,6 +70,7 @@ private:
     void stop();
 
     Planner planner_;
+    std::function<void(std::size_t, std::size_t)> onPassed_;
     bool streaming_ = false;
     imaging::Image whole_, scaled_;
     Plan plan_;
@@ -72,12 +80,20 @@ private:
     std::vector<std::uint8_t> ring_;
     std::uint32_t nextRow_ = 0;  // the next result row to make, when no thread is used
 
+    // The scaler thread wakes for a batch of result rows at a time, and each
+    // side wakes the other only when it waits: on a virtual machine every
+    // wake-up costs a switch into the hypervisor.
+    static constexpr std::uint32_t kBatch = 16;
+    std::uint32_t batchEnd(std::uint32_t y) const { return std::min(y + kBatch, plan_.height) - 1; }
+
     // Shared with the scaler thread, under mutex_.
     std::thread worker_;
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable rowsIn_, rowsFreed_;
     std::uint32_t available_ = 0;  // source rows below this are complete
     std::uint32_t made_ = 0;       // result rows below this are made
+    std::uint32_t wanted_ = 0;     // while the scaler waits: the source rows it waits for
+    bool scalerWaits_ = false, decoderWaits_ = false;
     bool stopping_ = false;
     std::unique_ptr<BilinearAxis> bilinearCols_, bilinearRows_;
     std::unique_ptr<AreaAxis> areaCols_, areaRows_;

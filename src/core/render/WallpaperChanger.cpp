@@ -269,6 +269,9 @@ bool WallpaperChanger::renderFile(const std::string& path) {
             default: plan.method = ScalingReceiver::Method::Nearest; return true;
             }
         });
+        // The pages of the file the decoder has passed are given back as it
+        // goes, so a large file is never resident whole.
+        receiver.onPassed([&](std::size_t from, std::size_t to) { data.forget(from, to); });
         const bool decoded = imaging::DecodeRows(data.data(), data.size(), formatOf(path), receiver);
         // Nothing is written before every row is in: a picture that fails
         // half-way leaves the wallpaper file as it was.

@@ -31,7 +31,9 @@ sizes="1x1 2x7 3x3 5x6 6x5 7x2 12x9 35x17"
 # gradient, for the lossy JPEG). Tolerance: the largest difference in any
 # channel; "jpeg": lossy. A 16-bit source may differ by one level of rounding,
 # a 5-bit one by one 5-bit level (ImageMagick truncates where others round).
-# The expected size is the source's: "=" as it is, "v" upside down.
+# "fail": a file cut short that a sound reader must refuse, and that must fail
+# to load cleanly. The expected size is the source's: "=" as it is, "v"
+# upside down.
 # ImageMagick 6.9.11 writes Targa rows top first but marks them bottom first
 # (netpbm's tgatoppm and libtiff-free readers see them upside down too), so
 # its Targa files are compared with the source turned upside down.
@@ -151,6 +153,10 @@ icotool-raw-png |rgb8  |ico |0   |=|$im $IN -crop 1x1+0+0 PNG24:$T-s.png && $im 
 im-ico          |rgb8  |ico |0   |=|$im $IN ICO:$OUT
 im-wbmp         |bw    |wbmp|0   |=|$im $IN WBMP:$OUT
 nb-wbmp         |bw    |wbmp|0   |=|pbmtowbmp $IN > $OUT
+cut-png-header  |rgb8  |png |fail|=|pnmtopng $IN > $T.png && head -c 30 $T.png > $OUT
+cut-bmp-header  |rgb8  |bmp |fail|=|ppmtobmp -bpp 24 $IN > $T.bmp && head -c 40 $T.bmp > $OUT
+cut-tif-header  |rgb8  |tif |fail|=|pnmtotiff $IN > $T.tif && head -c 6 $T.tif > $OUT
+cut-jpg-data    |smooth|jpg |fail|=|cjpeg $IN > $T.jpg && head -c 200 $T.jpg > $OUT
 ROWS
 )
 
