@@ -52,16 +52,17 @@ fi
 win64=$root/build/win64/src/corvella-cli.exe
 wine_cli=()
 if [ -f "$win64" ] && [ -f "$root/scripts/wine-env.sh" ]; then
+    # A prefix of the bench's own: the tests may be using the shared one.
+    export CORVELLA_WINEPREFIX=$data/wine-prefix
     . "$root/scripts/wine-env.sh"
     "$root/scripts/wine-prefix.sh" >/dev/null 2>&1 || true
-    # A server that stays up, so that each run pays for Wine's start, not the
-    # server's.
-    "$WINESERVER" -p >/dev/null 2>&1 || true
-    trap '"$WINESERVER" -k >/dev/null 2>&1 || true' EXIT
+    # A server that stays up while the bench runs, so that each run pays for
+    # Wine's start, not the server's; it ends 60 s after the last program.
+    "$WINESERVER" -p 60 </dev/null >/dev/null 2>&1 || true
     wine_cli=("$WINE" "$win64")
     # The cross-built libjpeg-turbo must carry its SIMD code.
     simd=$(x86_64-w64-mingw32-nm "$win64" 2>/dev/null | grep -c 'jsimd_.*avx2' || true)
-    echo "win64 corvella-cli.exe: $simd AVX2 routines of libjpeg-turbo linked in"
+    echo "win64 corvella-cli.exe: $simd symbols of libjpeg-turbo's AVX2 code linked in"
 fi
 [ -f "$root/build/win32/src/corvella-cli.exe" ] &&
     echo "win32 corvella-cli.exe: built, but not run: this machine's Wine runs 64-bit programs only"
