@@ -3,6 +3,14 @@
 # pick instead, side by side in one run, on a 1920x1080 screen with the style
 # "fit" (nMethod 2). Prints the median wall time of each command, the median
 # of its time over the bare decode's, run by run, and its peak resident memory.
+#
+# Inputs: a 24-megapixel JPEG, the same picture as PNG and as TIFF (LZW, in
+# strips), and a 12-megapixel JPEG. The bare decode of each is the format's
+# own netpbm-style tool: djpeg -ppm, pngtopnm, tifftopnm. The peers are
+# vipsthumbnail and ImageMagick's convert, each with one thread and with its
+# default threads. When the win64 preset is built, its corvella-cli.exe runs
+# the same renders under Wine (x86_64; the i686 build cannot run on a 64-bit
+# only Wine and is reported as such).
 # Usage: bench/render_bench.sh [RUNS]   (the native build must exist)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,7 +19,7 @@ runs=${1:-5}
 [ -x "$cli" ] || { echo "build the native preset first (cmake --build --preset native)" >&2; exit 1; }
 
 need=()
-for p in imagemagick libvips-tools libjpeg-turbo-progs time; do
+for p in imagemagick libvips-tools libjpeg-turbo-progs netpbm libtiff-tools time; do
     [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -33,6 +41,31 @@ make_photo() {  # WIDTH HEIGHT OUT
 make_photo 6000 4000 "$data/photo24.jpg"
 make_photo 4240 2832 "$data/photo12.jpg"
 [ -s "$data/photo24.png" ] || "$convert" "$data/photo24.jpg" "$data/photo24.png"
+if [ ! -s "$data/photo24.tif" ]; then
+    # tiffcp's default strips: about 8 kB each, one row of this picture.
+    "$convert" "$data/photo24.png" -compress None "$data/plain24.tif"
+    tiffcp -c lzw "$data/plain24.tif" "$data/photo24.tif"
+    rm -f "$data/plain24.tif"
+fi
+
+# The Windows build under Wine, when it is there.
+win64=$root/build/win64/src/corvella-cli.exe
+wine_cli=()
+if [ -f "$win64" ] && [ -f "$root/scripts/wine-env.sh" ]; then
+    # A prefix of the bench's own: the tests may be using the shared one.
+    export CORVELLA_WINEPREFIX=$data/wine-prefix
+    . "$root/scripts/wine-env.sh"
+    "$root/scripts/wine-prefix.sh" >/dev/null 2>&1 || true
+    # A server that stays up while the bench runs, so that each run pays for
+    # Wine's start, not the server's; it ends 60 s after the last program.
+    "$WINESERVER" -p 60 </dev/null >/dev/null 2>&1 || true
+    wine_cli=("$WINE" "$win64")
+    # The cross-built libjpeg-turbo must carry its SIMD code.
+    simd=$(x86_64-w64-mingw32-nm "$win64" 2>/dev/null | grep -c 'jsimd_.*avx2' || true)
+    echo "win64 corvella-cli.exe: $simd symbols of libjpeg-turbo's AVX2 code linked in"
+fi
+[ -f "$root/build/win32/src/corvella-cli.exe" ] &&
+    echo "win32 corvella-cli.exe: built, but not run: this machine's Wine runs 64-bit programs only"
 
 for m in 0 1 2 3; do
     printf '[app]\r\nnMethod=2\r\nnResizeMethod=%d\r\n' "$m" > "$data/method$m.ini"
@@ -49,7 +82,7 @@ run_once() {
 }
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-for input in photo24.jpg photo12.jpg photo24.png; do
+for input in ${BENCH_INPUTS:-photo24.jpg photo24.png photo24.tif photo12.jpg}; do
     in=$data/$input
     echo
     echo "== $input ($(identify -format '%wx%h' "$in" 2>/dev/null))"
@@ -83,13 +116,20 @@ for input in photo24.jpg photo12.jpg photo24.png; do
     }
     case $input in
         *.jpg) base_label="djpeg -ppm" base_cmd=(sh -c "djpeg -ppm '$in' > /dev/null") ;;
-        *.png) base_label="convert to PPM, 1 thread" base_cmd=(sh -c "MAGICK_THREAD_LIMIT=1 $convert '$in' ppm:- > /dev/null") ;;
+        *.png) base_label="pngtopnm" base_cmd=(sh -c "pngtopnm '$in' > /dev/null") ;;
+        *.tif) base_label="tifftopnm" base_cmd=(sh -c "tifftopnm '$in' 2>/dev/null > /dev/null") ;;
     esac
     row "$base_label (bare decode)" "${base_cmd[@]}"
     for m in 0 1 2 3; do
         row "corvella-cli render, nResizeMethod $m" "$cli" render --ini "$data/method$m.ini" --screen 1920x1080 \
             "$in" "$data/out$m.bmp"
     done
+    if [ ${#wine_cli[@]} -gt 0 ]; then
+        for m in 0 1 2 3; do
+            row "corvella-cli.exe (x86_64, Wine), method $m" "${wine_cli[@]}" render --ini "Z:$data/method$m.ini" \
+                --screen 1920x1080 "Z:$in" "Z:$data/wout$m.bmp"
+        done
+    fi
     row "vipsthumbnail, 1 thread" env VIPS_CONCURRENCY=1 vipsthumbnail "$in" -s '1920x1080!' -o "$data/vips1.bmp"
     row "vipsthumbnail, default threads" vipsthumbnail "$in" -s '1920x1080!' -o "$data/vips.bmp"
     row "convert -resize, 1 thread" env MAGICK_THREAD_LIMIT=1 "$convert" "$in" -resize '1920x1080!' "BMP3:$data/im1.bmp"

@@ -11,6 +11,8 @@
 # Wine's own fonts the symbols of the caption buttons. Wine takes its code page
 # from the locale, so the pictures of the settings pages need the Japanese and
 # a Western UTF-8 locale generated.
+# The real-encoder corpus test writes its pictures with ImageMagick, netpbm,
+# libtiff's and libjpeg-turbo's tools, pngcrush, optipng and icoutils.
 set -euo pipefail
 
 packages=(
@@ -22,6 +24,7 @@ packages=(
     nasm dpkg-dev libz-mingw-w64-dev
     clang libclang-rt-14-dev
     xvfb imagemagick xdotool fonts-ipafont-gothic fonts-wine locales
+    netpbm libtiff-tools libjpeg-turbo-progs pngcrush optipng icoutils
 )
 
 missing=()

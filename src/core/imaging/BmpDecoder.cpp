@@ -135,18 +135,32 @@ void playRle(const std::uint8_t* p, const std::uint8_t* end, Image& image, int b
     }
 }
 
-bool decodeBmp(const std::uint8_t* data, std::size_t size, Image& image) {
+// What the headers say: the size, the depth and compression, the colour
+// masks and where the pixels are.
+struct Layout {
+    std::uint32_t infoSize = 0, compression = kRgb, colorsUsed = 0, offset = 0;
+    std::int64_t width = 0;
+    std::uint64_t rows = 0;
+    bool topDown = false, rle = false;
+    unsigned bpp = 0;
+    std::uint32_t masks[4] = {0, 0, 0, 0};
+    std::size_t headersEnd = 0;
+    std::uint64_t fileStride = 0, usedBytes = 0;
+};
+
+// Reads and checks the headers; uncompressed rows must all be in the file.
+bool parse(const std::uint8_t* data, std::size_t size, Layout& l) {
     if (size < kFileHeader + 12 || data[0] != 'B' || data[1] != 'M') return false;
-    const std::uint32_t offset = le32(data + 10);
+    l.offset = le32(data + 10);
     const std::uint8_t* info = data + kFileHeader;
-    const std::uint32_t infoSize = le32(info);
+    const std::uint32_t infoSize = l.infoSize = le32(info);
     if (infoSize != 12 && infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108 && infoSize != 124)
         return false;
     if (size - kFileHeader < infoSize) return false;
 
     std::int64_t width, height;
     unsigned planes, bpp;
-    std::uint32_t compression = kRgb, colorsUsed = 0;
+    std::uint32_t compression = kRgb;
     if (infoSize == 12) {
         width = le16(info + 4);
         height = le16(info + 6);
@@ -159,11 +173,14 @@ bool decodeBmp(const std::uint8_t* data, std::size_t size, Image& image) {
         planes = le16(info + 12);
         bpp = le16(info + 14);
         compression = le32(info + 16);
-        colorsUsed = le32(info + 32);
+        l.colorsUsed = le32(info + 32);
     }
     if (planes != 1 || width <= 0 || height == 0) return false;
-    const bool topDown = height < 0;
-    const std::uint64_t rows = static_cast<std::uint64_t>(topDown ? -height : height);
+    l.width = width;
+    l.bpp = bpp;
+    l.compression = compression;
+    l.topDown = height < 0;
+    l.rows = static_cast<std::uint64_t>(l.topDown ? -height : height);
 
     switch (compression) {
     case kRgb:
@@ -184,14 +201,15 @@ bool decodeBmp(const std::uint8_t* data, std::size_t size, Image& image) {
 
     // Colour masks: fixed for plain pixels, after a 40-byte header or inside
     // the longer ones for bitfields.
-    std::size_t headersEnd = kFileHeader + infoSize;
-    std::uint32_t masks[4] = {0, 0, 0, infoSize >= 56 ? le32(info + 52) : 0};
+    l.headersEnd = kFileHeader + infoSize;
+    std::uint32_t* masks = l.masks;
+    masks[3] = infoSize >= 56 ? le32(info + 52) : 0;
     if (compression == kBitfields || compression == kAlphaBitfields) {
         if (infoSize == 40) {
             const std::size_t count = compression == kBitfields ? 3 : 4;
-            if (size - headersEnd < 4 * count) return false;
-            for (std::size_t i = 0; i < count; ++i) masks[i] = le32(data + headersEnd + 4 * i);
-            headersEnd += 4 * count;
+            if (size - l.headersEnd < 4 * count) return false;
+            for (std::size_t i = 0; i < count; ++i) masks[i] = le32(data + l.headersEnd + 4 * i);
+            l.headersEnd += 4 * count;
         } else {
             for (int i = 0; i < 3; ++i) masks[i] = le32(info + 40 + 4 * i);
         }
@@ -204,56 +222,73 @@ bool decodeBmp(const std::uint8_t* data, std::size_t size, Image& image) {
         masks[1] = 0x00FF00;
         masks[2] = 0x0000FF;
     }
+    if (bpp != 16 && bpp != 32) masks[3] = 0;
 
-    if (offset < headersEnd || offset >= size) return false;
-    const std::uint8_t* pixels = data + offset;
-    const std::size_t available = size - offset;
+    if (l.offset < l.headersEnd || l.offset >= size) return false;
+    const std::size_t available = size - l.offset;
 
     // Uncompressed rows must be in the file before anything is allocated.
-    const std::uint64_t fileStride = ((std::uint64_t(width) * bpp + 31) / 32) * 4;
-    const std::uint64_t usedBytes = (std::uint64_t(width) * bpp + 7) / 8;
-    const bool rle = compression == kRle8 || compression == kRle4;
-    if (!rle && (usedBytes > available || (rows - 1) > (available - usedBytes) / fileStride)) return false;
+    l.fileStride = ((std::uint64_t(width) * bpp + 31) / 32) * 4;
+    l.usedBytes = (std::uint64_t(width) * bpp + 7) / 8;
+    l.rle = compression == kRle8 || compression == kRle4;
+    if (!l.rle && (l.usedBytes > available || (l.rows - 1) > (available - l.usedBytes) / l.fileStride)) return false;
+    return true;
+}
 
-    if (!image.Create(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(rows), bpp <= 8 ? int(bpp) : 24))
+// One row of 16- or 32-bit pixels to blue, green, red.
+void colourRow(const std::uint8_t* s, std::uint8_t* d, std::uint32_t w, unsigned bpp, const Channel& red,
+               const Channel& green, const Channel& blue) {
+    for (std::uint32_t x = 0; x < w; ++x, d += 3) {
+        const std::uint32_t v = bpp == 16 ? le16(s + 2 * std::size_t(x)) : le32(s + 4 * std::size_t(x));
+        d[0] = blue(v);
+        d[1] = green(v);
+        d[2] = red(v);
+    }
+}
+
+bool decodeBmp(const std::uint8_t* data, std::size_t size, Image& image) {
+    Layout l;
+    if (!parse(data, size, l)) return false;
+    const unsigned bpp = l.bpp;
+    const std::uint8_t* pixels = data + l.offset;
+
+    if (!image.Create(static_cast<std::uint32_t>(l.width), static_cast<std::uint32_t>(l.rows), bpp <= 8 ? int(bpp) : 24))
         return false;
 
     if (bpp <= 8) {
-        const std::size_t entrySize = infoSize == 12 ? 3 : 4;
+        const std::size_t entrySize = l.infoSize == 12 ? 3 : 4;
         const std::size_t colours = std::size_t(1) << bpp;
-        std::size_t count = (infoSize == 12 || colorsUsed == 0 || colorsUsed > colours) ? colours : colorsUsed;
-        const std::size_t room = (offset - headersEnd) / entrySize;
+        std::size_t count = (l.infoSize == 12 || l.colorsUsed == 0 || l.colorsUsed > colours) ? colours : l.colorsUsed;
+        const std::size_t room = (l.offset - l.headersEnd) / entrySize;
         if (count > room) count = room;
         std::vector<RGBQuad>& palette = image.palette();
         palette.assign(colours, RGBQuad{});
-        const std::uint8_t* e = data + headersEnd;
+        const std::uint8_t* e = data + l.headersEnd;
         for (std::size_t i = 0; i < count; ++i, e += entrySize) palette[i] = RGBQuad{e[0], e[1], e[2], 0};
     }
 
-    if (rle) {
-        playRle(pixels, data + size, image, int(bpp), topDown);
+    if (l.rle) {
+        playRle(pixels, data + size, image, int(bpp), l.topDown);
         return true;
     }
 
     const std::uint32_t w = image.GetWidth(), h = image.GetHeight();
-    const Channel red(masks[0]), green(masks[1]), blue(masks[2]), alpha(bpp == 16 || bpp == 32 ? masks[3] : 0);
+    const Channel red(l.masks[0]), green(l.masks[1]), blue(l.masks[2]), alpha(l.masks[3]);
     if (alpha.bits && !image.AlphaCreate()) return false;
     bool anyAlpha = false;
     for (std::uint32_t i = 0; i < h; ++i) {
-        const std::uint8_t* s = pixels + static_cast<std::size_t>(i * fileStride);
-        const std::uint32_t y = topDown ? i : h - 1 - i;
+        const std::uint8_t* s = pixels + static_cast<std::size_t>(i * l.fileStride);
+        const std::uint32_t y = l.topDown ? i : h - 1 - i;
         std::uint8_t* d = image.row(y);
         if (bpp <= 8 || bpp == 24) {
-            std::memcpy(d, s, static_cast<std::size_t>(usedBytes));
+            std::memcpy(d, s, static_cast<std::size_t>(l.usedBytes));
             continue;
         }
-        std::uint8_t* a = alpha.bits ? image.alphaRow(y) : nullptr;
-        for (std::uint32_t x = 0; x < w; ++x, d += 3) {
-            const std::uint32_t v = bpp == 16 ? le16(s + 2 * std::size_t(x)) : le32(s + 4 * std::size_t(x));
-            d[0] = blue(v);
-            d[1] = green(v);
-            d[2] = red(v);
-            if (a) {
+        colourRow(s, d, w, bpp, red, green, blue);
+        if (alpha.bits) {
+            std::uint8_t* a = image.alphaRow(y);
+            for (std::uint32_t x = 0; x < w; ++x) {
+                const std::uint32_t v = bpp == 16 ? le16(s + 2 * std::size_t(x)) : le32(s + 4 * std::size_t(x));
                 a[x] = alpha(v);
                 anyAlpha = anyAlpha || a[x] != 0;
             }
@@ -267,6 +302,36 @@ bool decodeBmp(const std::uint8_t* data, std::size_t size, Image& image) {
 
 bool DecodeBmp(const std::uint8_t* data, std::size_t size, Image& image) {
     return KeptIfDecoded(decodeBmp(data, size, image), image);
+}
+
+// Uncompressed pictures of 16, 24 or 32 bits without an alpha mask. Their
+// rows all lie in the file at fixed places, so bottom-up files are read from
+// the end, top row first, with nothing held.
+bool DecodeBmpRows(const std::uint8_t* data, std::size_t size, RowReceiver& receiver) {
+    Layout l;
+    if (!parse(data, size, l) || l.rle || (l.bpp != 16 && l.bpp != 24 && l.bpp != 32) || l.masks[3]) return false;
+    const auto w = static_cast<std::uint32_t>(l.width), h = static_cast<std::uint32_t>(l.rows);
+    if (Image::rowBytes(w, 24) == 0 || std::uint64_t(Image::rowBytes(w, 24)) * h > Image::maxPixelBytes()) return false;
+    if (!receiver.start(w, h, 24)) return false;
+    const Channel red(l.masks[0]), green(l.masks[1]), blue(l.masks[2]);
+    const std::uint8_t* pixels = data + l.offset;
+    for (std::uint32_t y = 0; y < h; ++y) {
+        const std::uint32_t i = l.topDown ? y : h - 1 - y;
+        const std::uint8_t* s = pixels + static_cast<std::size_t>(i * l.fileStride);
+        std::uint8_t* d = receiver.row(y);
+        if (l.bpp == 24) std::memcpy(d, s, static_cast<std::size_t>(l.usedBytes));
+        else colourRow(s, d, w, l.bpp, red, green, blue);
+        receiver.rowsDone(y + 1);
+        // The rows of every 64 are given back together, whichever way the
+        // file stores them.
+        if ((y + 1) % 64 == 0 || y + 1 == h) {
+            const std::uint32_t lo = l.topDown ? y + 1 - ((y % 64) + 1) : h - 1 - y;
+            const std::uint32_t hi = l.topDown ? y + 1 : h - 1 - y + ((y % 64) + 1);
+            receiver.passed(l.offset + static_cast<std::size_t>(lo * l.fileStride),
+                            l.offset + static_cast<std::size_t>(hi * l.fileStride));
+        }
+    }
+    return true;
 }
 
 }  // namespace imaging

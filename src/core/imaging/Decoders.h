@@ -22,11 +22,33 @@ public:
     virtual std::uint8_t* row(std::uint32_t y) = 0;
     // Rows below end are complete.
     virtual void rowsDone(std::uint32_t end) = 0;
+    // The decoder has read the bytes of its data from from up to to for the
+    // last time, so that the pages of a mapped file can be given back while
+    // a large picture streams. Advisory: the data must stay readable.
+    virtual void passed(std::size_t /*from*/, std::size_t /*to*/) {}
 };
 
 // Decodes a JPEG into a receiver; DecodeJpeg is this with a receiver that
 // keeps every row in the image.
 bool DecodeJpegRows(const std::uint8_t* data, std::size_t size, RowReceiver& receiver);
+
+// The other formats that can be streamed, each for the pictures whose whole
+// image would be 24 bits with no alpha plane, so that the rows are the bytes
+// the whole decoder would give: RGB PNG that is not interlaced, TIFF in strips
+// or tiles stored top first and without alpha, uncompressed 16-, 24- and
+// 32-bit BMP without an alpha mask, true-colour Targa without alpha. Any
+// other picture is refused before the receiver starts, to be decoded whole.
+bool DecodePngRows(const std::uint8_t* data, std::size_t size, RowReceiver& receiver);
+bool DecodeTiffRows(const std::uint8_t* data, std::size_t size, RowReceiver& receiver);
+bool DecodeBmpRows(const std::uint8_t* data, std::size_t size, RowReceiver& receiver);
+bool DecodeTgaRows(const std::uint8_t* data, std::size_t size, RowReceiver& receiver);
+
+// Streams the picture through the row decoder the whole load would use: the
+// one whose signature the data carries (JPEG, PNG, TIFF, BMP: no other
+// decoder accepts those), or Targa, which has none, when format names it.
+// False when that decoder refuses the picture or fails; the receiver may
+// then hold some rows, and the caller decodes the whole image instead.
+bool DecodeRows(const std::uint8_t* data, std::size_t size, int format, RowReceiver& receiver);
 
 // Little-endian fields of the file formats, read byte by byte so that they
 // need no alignment.

@@ -1,5 +1,6 @@
 #include "core/imaging/FileBytes.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #if defined(__linux__)
@@ -23,6 +24,21 @@ void FileBytes::release() {
     mapped_ = false;
 }
 
+void FileBytes::forget(std::size_t from, std::size_t to) {
+#if defined(__linux__)
+    if (!mapped_ || to > size_ || from >= to) return;
+    static const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(data_);
+    const std::uintptr_t first = (base + from + page - 1) / page * page, last = (base + to) / page * page;
+    // A private, read-only mapping of a file: dropped pages are read again
+    // from the file, never lost.
+    if (first < last) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+#else
+    (void)from;
+    (void)to;
+#endif
+}
+
 bool FileBytes::read(const std::string& path) {
     release();
 #if defined(__linux__)
@@ -31,10 +47,13 @@ bool FileBytes::read(const std::string& path) {
     struct stat st;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (ok && st.st_size > 0) {
-        void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
         if (p == MAP_FAILED) {
             ok = false;
         } else {
+            // Read ahead into the page cache at once; the pages are mapped in
+            // as the decoder touches them.
+            ::madvise(p, static_cast<std::size_t>(st.st_size), MADV_WILLNEED);
             data_ = static_cast<const std::uint8_t*>(p);
             size_ = static_cast<std::size_t>(st.st_size);
             mapped_ = true;

@@ -1,7 +1,9 @@
 #pragma once
 // The whole content of a file, read for decoding. Natively the file is mapped
 // instead of copied: a photo of tens of megabytes then costs neither a copy
-// nor the zeroing of a buffer for it.
+// nor the zeroing of a buffer for it. The pages come in as they are read,
+// with the system reading ahead, and a streaming decoder gives back those it
+// has passed, so a large file is never resident whole.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,10 @@ public:
 
     // False when the file cannot be opened or read (folders included).
     bool read(const std::string& path);
+    // Gives back the memory of the whole pages between from and to, which the
+    // caller will not read again soon: a mapped file's pages are dropped and
+    // read again from the file if they are touched. Nothing for a copy.
+    void forget(std::size_t from, std::size_t to);
     const std::uint8_t* data() const { return data_; }
     std::size_t size() const { return size_; }
 

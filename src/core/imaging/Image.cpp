@@ -191,6 +191,23 @@ const int kFallbackOrder[] = {1, 2, 4, 3, 5, 6, 7, 8, 9};
 
 }  // namespace
 
+bool DecodeRows(const std::uint8_t* data, std::size_t size, int format, RowReceiver& receiver) {
+    auto attempt = [&](bool (*fn)(const std::uint8_t*, std::size_t, RowReceiver&)) {
+        try {
+            return fn(data, size, receiver);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    };
+    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return attempt(DecodeJpegRows);
+    if (size >= 8 && data[0] == 0x89 && data[1] == 'P' && data[2] == 'N' && data[3] == 'G') return attempt(DecodePngRows);
+    if (size >= 4 && ((data[0] == 'I' && data[1] == 'I') || (data[0] == 'M' && data[1] == 'M')))
+        return attempt(DecodeTiffRows);
+    if (size >= 2 && data[0] == 'B' && data[1] == 'M') return attempt(DecodeBmpRows);
+    if (format == 6) return attempt(DecodeTgaRows);
+    return false;
+}
+
 bool Image::Load(const std::string& path, int format) {
     FileBytes data;
     Destroy();

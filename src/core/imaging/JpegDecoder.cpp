@@ -52,6 +52,8 @@ namespace {
 // Typical progressive files have about ten scans; a few hand-tuned ones have
 // a few dozen.
 constexpr int kMaxScans = 256;
+// How far the decoder reads on before it reports the data behind it passed.
+constexpr std::size_t kPassedStep = 1u << 20;
 
 struct ErrorState {
     jpeg_error_mgr manager;  // first, so the library's pointer to it is ours too
@@ -151,6 +153,7 @@ bool readJpeg(jpeg_decompress_struct& cinfo, ErrorState& err, jpeg_progress_mgr&
                                               cinfo.output_width * 4, static_cast<JDIMENSION>(batch));
     }
     JSAMPROW rows[16];
+    std::size_t passedTo = 0;  // the data up to here has been reported as passed
     while (cinfo.output_scanline < cinfo.output_height) {
         const JDIMENSION first = cinfo.output_scanline;
         const JDIMENSION count = std::min<JDIMENSION>(static_cast<JDIMENSION>(batch), cinfo.output_height - first);
@@ -161,6 +164,11 @@ bool readJpeg(jpeg_decompress_struct& cinfo, ErrorState& err, jpeg_progress_mgr&
             for (JDIMENSION i = 0; i < got; ++i)
                 cmykToBgr(cmykRows[i], receiver.row(first + i), cinfo.output_width, cinfo.saw_Adobe_marker != FALSE);
         receiver.rowsDone(first + got);
+        const std::size_t at = static_cast<std::size_t>(cinfo.src->next_input_byte - data);
+        if (at >= passedTo + kPassedStep) {
+            receiver.passed(passedTo, at);
+            passedTo = at;
+        }
     }
     jpeg_finish_decompress(&cinfo);
     return true;

@@ -7,10 +7,13 @@
 // each colour plane in turn, run-length encoded or plain.
 //
 // Supported layouts:
-// - 1 bit, 1 plane: black and white. The header palette is not used, since
-//   monochrome files are commonly written with an empty one.
-// - 1 bit, 4 planes: 16 colours from the header palette; plane 0 gives the
-//   lowest bit of the index. The result is a 4-bit palette image.
+// - 1 bit, 1 plane: two colours from the header palette, as netpbm writes
+//   them; black and white when its first two entries are the same, since
+//   monochrome files are commonly written with an empty palette.
+// - 1 bit, 2 to 4 planes: up to 16 colours from the header palette; plane 0
+//   gives the lowest bit of the index. The result is a 4-bit palette image.
+// - 2 or 4 bits, 1 plane: packed indices into the header palette (netpbm's
+//   ppmtopcx -packed), also a 4-bit palette image.
 // - 8 bits, 1 plane: 256 colours from the palette after the image data
 //   (a 0x0C byte, then 768 bytes, at the very end of the file); without it
 //   the indices are grey levels.
@@ -20,6 +23,10 @@
 // one sequence of bytes cut into scanlines. The file must hold every
 // scanline: a stream that ends early fails, because the header's single
 // identifying byte is too weak to trust a picture the data does not back.
+//
+// The format's description asks for an even number of bytes a plane line,
+// but ImageMagick and netpbm write the odd count a narrow or odd width
+// needs, and other readers take it; any count that holds the width is read.
 
 namespace imaging {
 namespace {
@@ -38,7 +45,7 @@ bool decodePcx(const std::uint8_t* data, std::size_t size, Image& image) {
     int outBpp;
     if (bits == 1 && planes == 1) {
         outBpp = 1;
-    } else if (bits == 1 && planes == 4) {
+    } else if ((bits == 1 && planes >= 2 && planes <= 4) || ((bits == 2 || bits == 4) && planes == 1)) {
         outBpp = 4;
     } else if (bits == 8 && planes == 1) {
         outBpp = 8;
@@ -47,7 +54,7 @@ bool decodePcx(const std::uint8_t* data, std::size_t size, Image& image) {
     } else {
         return false;
     }
-    if (bytesPerLine < (std::size_t(width) * bits + 7) / 8 || (bytesPerLine & 1)) return false;
+    if (bytesPerLine < (std::size_t(width) * bits + 7) / 8) return false;
 
     // Before allocating, make sure the stream could produce every scanline:
     // a plain byte gives one byte, a two-byte run at most 63.
@@ -89,11 +96,17 @@ bool decodePcx(const std::uint8_t* data, std::size_t size, Image& image) {
         case 8: std::memcpy(d, s, width); break;
         case 4:
             for (std::uint32_t x = 0; x < width; ++x) {
-                const std::size_t byte = x >> 3;
-                const int shift = 7 - static_cast<int>(x & 7);
                 unsigned index = 0;
-                for (unsigned plane = 0; plane < 4; ++plane)
-                    index |= ((s[plane * bytesPerLine + byte] >> shift) & 1u) << plane;
+                if (bits == 1) {
+                    const std::size_t byte = x >> 3;
+                    const int shift = 7 - static_cast<int>(x & 7);
+                    for (unsigned plane = 0; plane < planes; ++plane)
+                        index |= ((s[plane * bytesPerLine + byte] >> shift) & 1u) << plane;
+                } else {
+                    const unsigned perByte = 8 / bits;
+                    const int shift = static_cast<int>(8 - bits * (x % perByte + 1));
+                    index = (s[x / perByte] >> shift) & ((1u << bits) - 1);
+                }
                 d[x >> 1] = static_cast<std::uint8_t>(d[x >> 1] | (x & 1 ? index : index << 4));
             }
             break;
@@ -108,7 +121,11 @@ bool decodePcx(const std::uint8_t* data, std::size_t size, Image& image) {
     }
 
     std::vector<RGBQuad>& palette = image.palette();
-    if (outBpp == 4) {
+    if (outBpp == 1) {
+        const std::uint8_t* e = data + 16;
+        if (std::memcmp(e, e + 3, 3) != 0)
+            for (unsigned i = 0; i < 2; ++i, e += 3) palette[i] = RGBQuad{e[2], e[1], e[0], 0};
+    } else if (outBpp == 4) {
         for (unsigned i = 0; i < 16; ++i) {
             const std::uint8_t* e = data + 16 + 3 * i;
             palette[i] = RGBQuad{e[2], e[1], e[0], 0};

@@ -237,6 +237,39 @@ bool readPng(png_structp png, png_infop info, std::vector<std::uint8_t>& scratch
     return true;
 }
 
+// Streams a plain RGB picture, 8 or 16 bits a sample, not interlaced and
+// with no transparent colour, into the receiver: the transformations are
+// those readPng chooses for it, so the rows are the bytes the whole image
+// would hold. Anything else is refused before the receiver starts.
+// Holds nothing with a destructor: errors leave it by longjmp.
+bool readPngRows(png_structp png, png_infop info, const Reader& reader, RowReceiver& receiver) {
+    if (setjmp(png_jmpbuf(png))) return false;
+
+    png_read_info(png, info);
+    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_RGB || png_get_valid(png, info, PNG_INFO_tRNS) ||
+        png_get_interlace_type(png, info) != PNG_INTERLACE_NONE)
+        return false;
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    Plan p;
+    if (!plan(png, info, p) || p.bpp != 24 || p.withAlpha) return false;
+    png_read_update_info(png, info);
+    if (png_get_channels(png, info) != 3 || png_get_bit_depth(png, info) != 8 ||
+        png_get_rowbytes(png, info) != std::size_t(width) * 3)
+        return false;
+    if (!receiver.start(width, height, 24)) return false;
+    std::size_t passedTo = 0;
+    for (png_uint_32 y = 0; y < height; ++y) {
+        png_read_row(png, receiver.row(y), nullptr);
+        receiver.rowsDone(y + 1);
+        if (reader.pos >= passedTo + (1u << 20)) {
+            receiver.passed(passedTo, reader.pos);
+            passedTo = reader.pos;
+        }
+    }
+    return true;
+}
+
 class ReadStruct {
 public:
     ReadStruct() {
@@ -255,21 +288,39 @@ public:
 
 }  // namespace
 
+namespace {
+
+void limit(png_structp png) {
+    // Each side may be no larger than a row an image can hold, and never
+    // larger than libpng's own default; the area is checked by Create as soon
+    // as the header is known. Compressed text and colour-profile chunks may
+    // not inflate past a few megabytes.
+    const std::size_t side = std::min<std::size_t>(PNG_USER_WIDTH_MAX, Image::maxPixelBytes() / 3);
+    png_set_user_limits(png, static_cast<png_uint_32>(side), static_cast<png_uint_32>(side));
+    png_set_chunk_malloc_max(png, 8u << 20);
+}
+
+}  // namespace
+
 bool DecodePng(const std::uint8_t* data, std::size_t size, Image& image) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
     ReadStruct s;
     if (!s.png || !s.info) return false;
     Reader reader{data, size, 0};
     png_set_read_fn(s.png, &reader, readData);
-    // Each side may be no larger than a row an image can hold, and never
-    // larger than libpng's own default; the area is checked by Create as soon
-    // as the header is known. Compressed text and colour-profile chunks may
-    // not inflate past a few megabytes.
-    const std::size_t side = std::min<std::size_t>(PNG_USER_WIDTH_MAX, Image::maxPixelBytes() / 3);
-    png_set_user_limits(s.png, static_cast<png_uint_32>(side), static_cast<png_uint_32>(side));
-    png_set_chunk_malloc_max(s.png, 8u << 20);
+    limit(s.png);
     std::vector<std::uint8_t> scratch;
     return KeptIfDecoded(readPng(s.png, s.info, scratch, image), image);
+}
+
+bool DecodePngRows(const std::uint8_t* data, std::size_t size, RowReceiver& receiver) {
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
+    ReadStruct s;
+    if (!s.png || !s.info) return false;
+    Reader reader{data, size, 0};
+    png_set_read_fn(s.png, &reader, readData);
+    limit(s.png);
+    return readPngRows(s.png, s.info, reader, receiver);
 }
 
 }  // namespace imaging

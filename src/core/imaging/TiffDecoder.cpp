@@ -142,6 +142,44 @@ std::uint8_t unpremultiply(std::uint32_t c, std::uint32_t a) {
 
 namespace {
 
+// The height of the bands the picture is converted in: a strip, or a row of
+// tiles.
+std::uint32_t bandHeight(TIFF* tif, std::uint32_t height) {
+    std::uint32_t band = 0;
+    if (TIFFIsTiled(tif)) {
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &band);
+    } else {
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &band);
+    }
+    return std::max<std::uint32_t>(1, std::min(band, height));
+}
+
+// Asking for the file's own orientation makes the reader hand rows over in
+// stored order, which are then placed by flipRows and mirror.
+bool bandLayout(TIFF*, TIFFRGBAImage& img, bool& flipRows, bool& mirror) {
+    const std::uint16_t orientation = img.orientation;
+    img.req_orientation = orientation;
+    flipRows = mirror = false;
+    switch (orientation) {
+    case ORIENTATION_TOPRIGHT: case ORIENTATION_RIGHTTOP: mirror = true; break;
+    case ORIENTATION_BOTRIGHT: case ORIENTATION_RIGHTBOT: mirror = flipRows = true; break;
+    case ORIENTATION_BOTLEFT: case ORIENTATION_LEFTBOT: flipRows = true; break;
+    default: break;
+    }
+    return true;
+}
+
+// One converted row of an opaque picture in blue, green, red order.
+void opaqueRow(const std::uint32_t* in, std::uint8_t* out, std::uint32_t width, bool mirror) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+        const std::uint32_t p = in[x];
+        std::uint8_t* d = out + 3 * std::size_t(mirror ? width - 1 - x : x);
+        d[0] = static_cast<std::uint8_t>(TIFFGetB(p));
+        d[1] = static_cast<std::uint8_t>(TIFFGetG(p));
+        d[2] = static_cast<std::uint8_t>(TIFFGetR(p));
+    }
+}
+
 bool readTiff(const std::uint8_t* data, std::size_t size, Image& image) {
     Source source{data, size, 0};
     TiffFile file(source);
@@ -156,25 +194,9 @@ bool readTiff(const std::uint8_t* data, std::size_t size, Image& image) {
     // may not hold.
     if (!image.Create(width, height, 24)) return false;
 
-    std::uint32_t band = 0;
-    if (TIFFIsTiled(tif)) {
-        TIFFGetField(tif, TIFFTAG_TILELENGTH, &band);
-    } else {
-        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &band);
-    }
-    band = std::max<std::uint32_t>(1, std::min(band, height));
-
-    // Asking for the file's own orientation makes the reader hand rows over
-    // in stored order, which are then placed below.
-    const std::uint16_t orientation = img.orientation;
-    img.req_orientation = orientation;
+    const std::uint32_t band = bandHeight(tif, height);
     bool flipRows = false, mirror = false;
-    switch (orientation) {
-    case ORIENTATION_TOPRIGHT: case ORIENTATION_RIGHTTOP: mirror = true; break;
-    case ORIENTATION_BOTRIGHT: case ORIENTATION_RIGHTBOT: mirror = flipRows = true; break;
-    case ORIENTATION_BOTLEFT: case ORIENTATION_LEFTBOT: flipRows = true; break;
-    default: break;
-    }
+    bandLayout(tif, img, flipRows, mirror);
     const bool fileHasAlpha = img.alpha == EXTRASAMPLE_ASSOCALPHA || img.alpha == EXTRASAMPLE_UNASSALPHA;
 
     std::vector<std::uint32_t> raster(std::size_t(width) * band);
@@ -187,6 +209,10 @@ bool readTiff(const std::uint8_t* data, std::size_t size, Image& image) {
             const std::uint32_t y = flipRows ? height - 1 - (first + i) : first + i;
             const std::uint32_t* in = raster.data() + std::size_t(i) * width;
             std::uint8_t* out = image.row(y);
+            if (!fileHasAlpha) {
+                opaqueRow(in, out, width, mirror);
+                continue;
+            }
             for (std::uint32_t x = 0; x < width; ++x) {
                 const std::uint32_t p = in[x];
                 const std::uint32_t dx = mirror ? width - 1 - x : x;
@@ -220,6 +246,59 @@ bool readTiff(const std::uint8_t* data, std::size_t size, Image& image) {
 bool DecodeTiff(const std::uint8_t* data, std::size_t size, Image& image) {
     if (!looksLikeTiff(data, size)) return false;
     return KeptIfDecoded(readTiff(data, size, image), image);
+}
+
+// The pictures whose rows come top first with no alpha, converted band by
+// band as readTiff converts them; a band's rows go to the receiver one by
+// one, so it never has more than one row in hand.
+bool DecodeTiffRows(const std::uint8_t* data, std::size_t size, RowReceiver& receiver) {
+    if (!looksLikeTiff(data, size)) return false;
+    Source source{data, size, 0};
+    TiffFile file(source);
+    if (!file.tif) return false;
+    TIFF* tif = file.tif;
+    RgbaReader reader;
+    if (!reader.begin(tif)) return false;
+    TIFFRGBAImage& img = reader.img;
+    const std::uint32_t width = img.width, height = img.height;
+    bool flipRows = false, mirror = false;
+    if (!bandLayout(tif, img, flipRows, mirror) || flipRows) return false;
+    if (img.alpha == EXTRASAMPLE_ASSOCALPHA || img.alpha == EXTRASAMPLE_UNASSALPHA) return false;
+    const std::uint32_t band = bandHeight(tif, height);
+    if (std::uint64_t(width) * band * 4 > Image::maxPixelBytes()) return false;
+    if (!receiver.start(width, height, 24)) return false;
+    // When the strips (or tiles) lie in the file in the order of the rows,
+    // as writers put them, the data before the next band's first one has
+    // been read for good once a band is done.
+    const std::uint32_t units = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    const std::uint32_t bands = (height + band - 1) / band, perBand = units / bands;
+    std::uint16_t planar = PLANARCONFIG_CONTIG;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    bool ordered = planar == PLANARCONFIG_CONTIG && perBand > 0 && units == perBand * bands;
+    for (std::uint32_t u = 1; ordered && u < units; ++u)
+        ordered = TIFFGetStrileOffset(tif, u) > TIFFGetStrileOffset(tif, u - 1);
+    std::size_t passedTo = 0;
+
+    std::vector<std::uint32_t> raster(std::size_t(width) * band);
+    for (std::uint32_t first = 0, index = 0; first < height; first += band, ++index) {
+        const std::uint32_t rows = std::min(band, height - first);
+        img.row_offset = static_cast<int>(first);
+        img.col_offset = 0;
+        if (!TIFFRGBAImageGet(&img, raster.data(), width, rows)) return false;
+        for (std::uint32_t i = 0; i < rows; ++i) {
+            opaqueRow(raster.data() + std::size_t(i) * width, receiver.row(first + i), width, mirror);
+            receiver.rowsDone(first + i + 1);
+        }
+        const std::uint32_t next = (index + 1) * perBand;
+        if (ordered && next < units) {
+            const std::uint64_t at = TIFFGetStrileOffset(tif, next);
+            if (at <= size && at >= passedTo + (1u << 20)) {
+                receiver.passed(passedTo, static_cast<std::size_t>(at));
+                passedTo = static_cast<std::size_t>(at);
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace imaging

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 bool ScalingReceiver::start(std::uint32_t width, std::uint32_t height, int bpp) {
     streaming_ = bpp == 24 && planner_ && planner_(width, height, bpp, plan_) && plan_.width > 0 && plan_.height > 0;
@@ -26,15 +27,74 @@ bool ScalingReceiver::start(std::uint32_t width, std::uint32_t height, int bpp) 
             nearestCols_[x] = static_cast<std::uint32_t>(std::uint64_t(x) * width / plan_.width);
         break;
     }
-    // The ring holds the rows the pending result row needs and the batch the
-    // decoder writes ahead of them (at most 16 rows).
+    // The ring holds the rows the pending batch of result rows needs and the
+    // rows the decoder writes ahead of them (at most 16).
     std::uint32_t widest = 1;
-    for (std::uint32_t y = 0; y < plan_.height; ++y) widest = std::max(widest, lastNeeded(y) - firstNeeded(y) + 1);
+    for (std::uint32_t y = 0; y < plan_.height; ++y)
+        widest = std::max(widest, lastNeeded(batchEnd(y)) - firstNeeded(y) + 1);
     ringRows_ = widest + 17;
     if (std::uint64_t(ringRows_) * stride_ > imaging::Image::maxPixelBytes()) return false;
     ring_.assign(std::size_t(ringRows_) * stride_, 0);
-    nextRow_ = 0;
+    nextRow_ = available_ = made_ = 0;
+    stopping_ = false;
+    try {
+        worker_ = std::thread(&ScalingReceiver::work, this);
+    } catch (const std::system_error&) {
+        // No second thread: the rows are made as they arrive.
+    }
     return true;
+}
+
+ScalingReceiver::~ScalingReceiver() { stop(); }
+
+void ScalingReceiver::stop() {
+    if (!worker_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    rowsIn_.notify_all();
+    worker_.join();
+}
+
+bool ScalingReceiver::finish(bool decoded) {
+    if (!streaming_) return decoded;
+    if (!decoded) {
+        stop();
+        return false;
+    }
+    if (worker_.joinable()) {
+        worker_.join();  // every source row is in, so the thread runs to its end
+        return made_ == plan_.height;
+    }
+    return nextRow_ == plan_.height;
+}
+
+void ScalingReceiver::work() {
+    for (std::uint32_t y = 0; y < plan_.height;) {
+        // Waits for the source rows of a whole batch, then makes it.
+        const std::uint32_t end = batchEnd(y) + 1, want = lastNeeded(end - 1) + 1;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (available_ < want && !stopping_) {
+                wanted_ = want;
+                scalerWaits_ = true;
+                rowsIn_.wait(lock, [&] { return stopping_ || available_ >= want; });
+                scalerWaits_ = false;
+            }
+            if (available_ < want) return;
+        }
+        for (; y < end; ++y) {
+            makeRow(y);
+            bool wake;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                made_ = y + 1;
+                wake = decoderWaits_;
+            }
+            if (wake) rowsFreed_.notify_one();
+        }
+    }
 }
 
 std::uint32_t ScalingReceiver::firstNeeded(std::uint32_t y) const {
@@ -58,11 +118,33 @@ std::uint32_t ScalingReceiver::lastNeeded(std::uint32_t y) const {
 
 std::uint8_t* ScalingReceiver::row(std::uint32_t y) {
     if (!streaming_) return whole_.row(y);
+    if (worker_.joinable() && y >= ringRows_) {
+        // The slot last held row y - ringRows_, which is free once the
+        // scaler no longer needs it: the rows the result rows still to be
+        // made need start at firstNeeded of the next one and only grow.
+        std::unique_lock<std::mutex> lock(mutex_);
+        auto free = [&] { return stopping_ || made_ >= plan_.height || y - ringRows_ < firstNeeded(made_); };
+        if (!free()) {
+            decoderWaits_ = true;
+            rowsFreed_.wait(lock, free);
+            decoderWaits_ = false;
+        }
+    }
     return ring_.data() + (y % ringRows_) * stride_;
 }
 
 void ScalingReceiver::rowsDone(std::uint32_t end) {
     if (!streaming_) return;
+    if (worker_.joinable()) {
+        bool wake;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            available_ = end;
+            wake = scalerWaits_ && end >= wanted_;
+        }
+        if (wake) rowsIn_.notify_one();
+        return;
+    }
     while (nextRow_ < plan_.height && lastNeeded(nextRow_) < end) makeRow(nextRow_++);
 }
 

@@ -249,9 +249,10 @@ bool WallpaperChanger::renderFile(const std::string& path) {
     Image image;
     imaging::FileBytes data;
     if (!effectsOn() && data.read(path)) {
-        // The row decoder takes only data that starts as a JPEG does, which no
-        // other decoder accepts: whatever the file's name, the change would
-        // decode it as a JPEG. Anything else is refused before a row is made.
+        // The row decoders take only pictures that the whole load would give
+        // to the same decoder, as a 24-bit image without alpha: the change
+        // then makes the same bytes either way. Anything else is refused
+        // before a row is made and decoded whole below.
         Layout layout;
         ScalingReceiver receiver([&](std::uint32_t w, std::uint32_t h, int, ScalingReceiver::Plan& plan) {
             layout = layoutFor(w, h);
@@ -268,7 +269,13 @@ bool WallpaperChanger::renderFile(const std::string& path) {
             default: plan.method = ScalingReceiver::Method::Nearest; return true;
             }
         });
-        if (imaging::DecodeJpegRows(data.data(), data.size(), receiver)) {
+        // The pages of the file the decoder has passed are given back as it
+        // goes, so a large file is never resident whole.
+        receiver.onPassed([&](std::size_t from, std::size_t to) { data.forget(from, to); });
+        const bool decoded = imaging::DecodeRows(data.data(), data.size(), formatOf(path), receiver);
+        // Nothing is written before every row is in: a picture that fails
+        // half-way leaves the wallpaper file as it was.
+        if (receiver.finish(decoded)) {
             if (receiver.scaledWhileDecoding()) {
                 centred = false;
                 reported(app_.ports(), [&] { compose(receiver.result(), layout); });

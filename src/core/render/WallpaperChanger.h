@@ -86,10 +86,12 @@ public:
     Layout layoutFor(long iw, long ih) const;
 
     // Loads the file, applies the effects and composes the wallpaper, as
-    // LoadImageFile, ApplyEffects and createTempFile in turn. A JPEG that is
-    // scaled down without effects is scaled while it is decoded, which gives
-    // the same bytes without holding the whole photo. Returns false when the
-    // file cannot be loaded; composition failures are thrown.
+    // LoadImageFile, ApplyEffects and createTempFile in turn. A picture that
+    // can be streamed (JPEG, and 24-bit opaque PNG, TIFF, BMP and Targa; see
+    // DecodeRows) and is scaled without effects is scaled while it is
+    // decoded, on a second thread, which gives the same bytes without holding
+    // the whole photo. Returns false when the file cannot be loaded, leaving
+    // the wallpaper file untouched; composition failures are thrown.
     bool renderFile(const std::string& path);
 
 private:

@@ -179,6 +179,84 @@ TEST(PcxDecoder, RunsCrossPlanesAndLines) {
     EXPECT_EQ(rgb(40, 50, 50), image.GetPixelColor(1, 1));
 }
 
+// Regression: ImageMagick and netpbm write the odd number of bytes a line of
+// an odd width needs, which the decoder used to refuse.
+TEST(PcxDecoder, ReadsOddBytesPerLine) {
+    for (unsigned encoding : {0u, 1u}) {
+        Image image;
+        Pcx p = twoFiftySixColours(true);
+        p.encoding = encoding;
+        p.bytesPerLine = 3;
+        p.scanlines = {0, 200, 255, 7, 8, 9};
+        ASSERT_TRUE(decode(DecodePcx, p.build(), image)) << encoding;
+        EXPECT_EQ(vgaColour(255), image.GetPixelColor(2, 0));
+        EXPECT_EQ(vgaColour(7), image.GetPixelColor(0, 1));
+
+        Pcx t = trueColour();
+        t.encoding = encoding;
+        t.width = 1;
+        t.bytesPerLine = 1;
+        t.scanlines = {10, 30, 50, 11, 31, 51};
+        ASSERT_TRUE(decode(DecodePcx, t.build(), image)) << encoding;
+        EXPECT_EQ(rgb(11, 31, 51), image.GetPixelColor(0, 1));
+
+        Pcx m = monochrome();
+        m.encoding = encoding;
+        m.width = 3;
+        m.bytesPerLine = 1;
+        m.scanlines = {0xA0, 0x40};
+        ASSERT_TRUE(decode(DecodePcx, m.build(), image)) << encoding;
+        EXPECT_EQ(rgb(255, 255, 255), image.GetPixelColor(0, 0));
+        EXPECT_EQ(rgb(0, 0, 0), image.GetPixelColor(1, 0));
+        EXPECT_EQ(rgb(255, 255, 255), image.GetPixelColor(1, 1));
+    }
+}
+
+// Regression: netpbm's ppmtopcx -packed writes 2 or 4 bits a pixel in one
+// plane, indices into the header palette, which the decoder used to refuse.
+TEST(PcxDecoder, ReadsPackedIndicesInOnePlane) {
+    Image image;
+    Pcx p = sixteenColours();
+    p.planes = 1;
+    p.bits = 4;
+    p.width = 3;
+    p.bytesPerLine = 2;
+    p.scanlines = {0x1F, 0x90};  // indices 1 15 9
+    ASSERT_TRUE(decode(DecodePcx, p.build(), image));
+    EXPECT_EQ(headerColour(1), image.GetPixelColor(0, 0));
+    EXPECT_EQ(headerColour(15), image.GetPixelColor(1, 0));
+    EXPECT_EQ(headerColour(9), image.GetPixelColor(2, 0));
+
+    p.bits = 2;
+    p.width = 5;
+    p.scanlines = {0x1B, 0x80};  // indices 0 1 2 3 2
+    ASSERT_TRUE(decode(DecodePcx, p.build(), image));
+    for (unsigned x = 0; x < 5; ++x) EXPECT_EQ(headerColour(x < 4 ? x : 2), image.GetPixelColor(x, 0)) << x;
+
+    // Three planes of one bit: eight colours.
+    Pcx e = sixteenColours();
+    e.planes = 3;
+    e.bytesPerLine = 1;
+    e.scanlines = {0x8A, 0x49, 0x29};  // plane k holds bit k: indices 1 2 4 0 1 2 4 3
+    ASSERT_TRUE(decode(DecodePcx, e.build(), image));
+    EXPECT_EQ(headerColour(1), image.GetPixelColor(0, 0));
+    EXPECT_EQ(headerColour(2), image.GetPixelColor(1, 0));
+}
+
+// Regression: netpbm writes a picture of at most two colours as one bit with
+// those colours in the header palette; only a palette whose two entries are
+// the same (commonly all zero) stands for black and white.
+TEST(PcxDecoder, MonochromeTakesTwoDistinctHeaderColours) {
+    Image image;
+    Pcx m = monochrome();
+    m.headerPalette = Bytes(48, 0);
+    m.headerPalette[0] = 0xA0;
+    m.headerPalette[1] = 0xB0;
+    m.headerPalette[2] = 0xC0;
+    ASSERT_TRUE(decode(DecodePcx, m.build(), image));
+    EXPECT_EQ((std::vector<RGBQuad>{rgb(0xA0, 0xB0, 0xC0), rgb(0, 0, 0)}), image.palette());
+}
+
 TEST(PcxDecoder, RefusesUnknownLayoutsAndShortData) {
     struct Case {
         const char* name;
@@ -187,14 +265,17 @@ TEST(PcxDecoder, RefusesUnknownLayoutsAndShortData) {
         {"manufacturer 11", [](Pcx& p) { p.manufacturer = 11; }},
         {"version 6", [](Pcx& p) { p.version = 6; }},
         {"encoding 2", [](Pcx& p) { p.encoding = 2; }},
-        {"4 bits, 1 plane", [](Pcx& p) { p.bits = 4; }},
+        {"3 bits, 1 plane", [](Pcx& p) { p.bits = 3; }},
+        {"2 bits, 2 planes", [](Pcx& p) {
+             p.bits = 2;
+             p.planes = 2;
+         }},
         {"8 bits, 2 planes", [](Pcx& p) { p.planes = 2; }},
         {"8 bits, 4 planes", [](Pcx& p) { p.planes = 4; }},
         {"window inside out", [](Pcx& p) {
              p.xmin = 5;
              p.width = 0;
          }},
-        {"odd bytes per line", [](Pcx& p) { p.bytesPerLine = 5; }},
         {"lines narrower than the window", [](Pcx& p) { p.width = 5; }},
         {"encoded data a byte short", [](Pcx& p) { p.stream = {0xC7, 1}; }},
         {"encoded data ending in a run marker", [](Pcx& p) { p.stream = {0xC7, 1, 0xC1}; }},
