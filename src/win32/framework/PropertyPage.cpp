@@ -69,11 +69,17 @@ INT_PTR PropertyPage::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
                     OnReset();
                     answer = 0;
                     break;
-                default: return FALSE;
+                default: {
+                    INT_PTR result = FALSE;
+                    return OnMessage(message, wParam, lParam, result) ? result : FALSE;
+                }
             }
             SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, answer);
             return TRUE;
         }
-        default: return FALSE;
+        default: {
+            INT_PTR result = FALSE;
+            return OnMessage(message, wParam, lParam, result) ? result : FALSE;
+        }
     }
 }

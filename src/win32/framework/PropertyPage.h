@@ -35,6 +35,12 @@ protected:
     virtual void OnReset() {}
     // A button click or an edit change of one of the page's controls.
     virtual void OnCommand(int id, int code) { (void)id, (void)code; }
+    // Any other message, and notifications other than the sheet's: true when
+    // the page handled it, with result as the dialog procedure's answer.
+    virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
+        (void)message, (void)wParam, (void)lParam, (void)result;
+        return false;
+    }
 
 private:
     static INT_PTR CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

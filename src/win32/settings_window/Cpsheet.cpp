@@ -7,6 +7,7 @@
 #include "core/settings_window/SettingsPages.h"
 #include "resource.h"
 #include "win32/settings_window/BoundPage.h"
+#include "win32/settings_window/FolderListPage.h"
 
 int Cpsheet::openCount_ = 0;
 Cpsheet* Cpsheet::openSheet_ = nullptr;
@@ -16,14 +17,17 @@ Cpsheet::Cpsheet(CPictoraApp& app, int firstPage, HWND mainWindow, std::function
     : SheetBase(L"設定", firstPage), mainWindow_(mainWindow) {
     try {
         int added = 0;
-        auto add = [&](int templateId, PageTable table) {
-            AddPage(std::make_unique<BoundPage>(templateId, app, std::move(table), mainWindow));
+        auto addPage = [&](std::unique_ptr<PropertyPage> page) {
+            AddPage(std::move(page));
             if (pageAdded) pageAdded(added);
             ++added;
         };
-        // In tab order. The folder list, settings 2 and 3, the image list and
-        // the information page have no bindings of this kind.
-        add(IDD_PAGE_FOLDERS, PageTable{});
+        auto add = [&](int templateId, PageTable table) {
+            addPage(std::make_unique<BoundPage>(templateId, app, std::move(table), mainWindow));
+        };
+        // In tab order. Settings 2 and 3, the image list and the information
+        // page have no bindings of this kind yet.
+        addPage(std::make_unique<CDlgList>(app));
         add(IDD_PAGE_BASIC, BasicPage());
         add(IDD_PAGE_SETTINGS2, PageTable{});
         add(IDD_PAGE_SETTINGS3, PageTable{});
