@@ -93,6 +93,49 @@ TEST(Resources, TrayMenuIsOnePopupWithTheLayoutAndTexts) {
     DestroyMenu(bar);
 }
 
+// The folder list page's menu: one popup of four submenus.
+const MenuEntry kFolderMenu[] = {
+    {0, u8"追加(&A)", true},
+    {0, u8"削除(&D)", true},
+    {0, u8"ファイル(&F)", true},
+    {0, u8"ソート(&S)", true},
+};
+const MenuEntry kFolderAdd[] = {
+    {ID_FOLDER_ADD, u8"フォルダを追加（下位フォルダを含めない）(&1)", false},
+    {ID_FOLDER_ADD_TREE, u8"フォルダを追加（下位フォルダを含める）(&2)", false},
+};
+const MenuEntry kFolderDelete[] = {
+    {ID_FOLDER_DELETE_SELECTED, u8"選択されたアイテムを削除(&1)", false},
+    {ID_FOLDER_DELETE_DUPLICATES, u8"重複項目を削除(&2)", false},
+    {ID_FOLDER_DELETE_ALL, u8"すべての項目を削除(&3)", false},
+};
+const MenuEntry kFolderFile[] = {
+    {ID_FOLDER_EXPORT, u8"リストファイルに書き出す(&O)", false},
+    {ID_FOLDER_IMPORT_ADD, u8"リストファイルから追加(&A)", false},
+    {ID_FOLDER_IMPORT_REPLACE, u8"リストファイルを読み込む(&R)", false},
+};
+const MenuEntry kFolderSort[] = {
+    {ID_FOLDER_SORT_ASCENDING, u8"昇順(&F)", false},
+    {ID_FOLDER_SORT_DESCENDING, u8"逆順(&B)", false},
+};
+
+TEST(Resources, FolderPageMenuHasItsFourSubmenusWithTheirCommands) {
+    HMENU bar = LoadMenuW(self(), MAKEINTRESOURCEW(IDR_FOLDER_MENU));
+    ASSERT_NE(nullptr, bar);
+    ASSERT_EQ(1, GetMenuItemCount(bar));
+    HMENU popup = GetSubMenu(bar, 0);
+    ASSERT_NE(nullptr, popup);
+    HMENU last = nullptr, none = nullptr;
+    expectItems(popup, kFolderMenu, last);
+    ASSERT_EQ(4, GetMenuItemCount(popup));
+    expectItems(GetSubMenu(popup, 0), kFolderAdd, none);
+    expectItems(GetSubMenu(popup, 1), kFolderDelete, none);
+    expectItems(GetSubMenu(popup, 2), kFolderFile, none);
+    expectItems(GetSubMenu(popup, 3), kFolderSort, none);
+    EXPECT_EQ(nullptr, none);
+    DestroyMenu(bar);
+}
+
 TEST(Resources, TitleString) {
     wchar_t title[64] = {};
     ASSERT_GT(LoadStringW(self(), IDR_MAINFRAME, title, 64), 0);

@@ -36,7 +36,7 @@ const struct {
 
 // FirstRadio starts its group (WS_GROUP); Spin rows name the edit that the
 // spin control must have taken as its buddy.
-enum class Kind { FirstRadio, Radio, Check, Push, Edit, NumberEdit, Spin, Hotkey, List, Label };
+enum class Kind { FirstRadio, Radio, Check, Push, Edit, NumberEdit, Spin, Hotkey, List, Report, Label };
 
 struct PageControl {
     WORD page;
@@ -47,6 +47,11 @@ struct PageControl {
 };
 
 const PageControl kPageControls[] = {
+    {IDD_PAGE_FOLDERS, 1018, Kind::List, u8"List2"},
+    {IDD_PAGE_FOLDERS, 1015, Kind::Push, u8"↓"},
+    {IDD_PAGE_FOLDERS, 1016, Kind::Push, u8"↑"},
+    {IDD_PAGE_FOLDERS, 1048, Kind::Push, u8"メニュー(&M)"},
+
     {IDD_PAGE_BASIC, 1052, Kind::Check, u8"壁紙の自動変更を有効にする"},
     {IDD_PAGE_BASIC, 1001, Kind::NumberEdit, nullptr},
     {IDD_PAGE_BASIC, 1019, Kind::Spin, nullptr, 1001},
@@ -96,7 +101,7 @@ const PageControl kPageControls[] = {
     {IDD_PAGE_HOTKEYS, 1017, Kind::Hotkey, nullptr},
     {IDD_PAGE_HOTKEYS, 1018, Kind::Hotkey, nullptr},
     {IDD_PAGE_HOTKEYS, 1032, Kind::Hotkey, nullptr},
-    {IDD_PAGE_IMAGE_LIST, 1058, Kind::List, nullptr},
+    {IDD_PAGE_IMAGE_LIST, 1058, Kind::Report, nullptr},
     {IDD_PAGE_INFORMATION, 1034, Kind::Label, nullptr},
     {IDD_PAGE_INFORMATION, 1035, Kind::Label, nullptr},
     {IDD_PAGE_INFORMATION, 1037, Kind::Check, u8"Windowsの起動と同時にこのｿﾌﾄを常駐させる(&A)"},
@@ -175,8 +180,15 @@ void expectKind(HWND page, HWND control, const PageControl& c) {
     }
     case Kind::Hotkey: EXPECT_EQ(L"msctls_hotkey32", classOf(control)); break;
     case Kind::List:
+        // A report of paths, several of them selectable at once.
         EXPECT_EQ(L"syslistview32", classOf(control));
-        EXPECT_EQ(static_cast<LONG_PTR>(LVS_REPORT), GetWindowLongPtrW(control, GWL_STYLE) & LVS_TYPEMASK);
+        EXPECT_EQ(LVS_REPORT, style & LVS_TYPEMASK);
+        EXPECT_FALSE(style & LVS_SINGLESEL);
+        EXPECT_TRUE(style & LVS_SHOWSELALWAYS);
+        break;
+    case Kind::Report:
+        EXPECT_EQ(L"syslistview32", classOf(control));
+        EXPECT_EQ(LVS_REPORT, style & LVS_TYPEMASK);
         break;
     case Kind::Label: EXPECT_EQ(L"static", classOf(control)); break;
     }
@@ -185,7 +197,7 @@ void expectKind(HWND page, HWND control, const PageControl& c) {
 // Each page is made from its template as the sheet makes it, a child of a
 // hidden window, and its controls are looked up by id.
 TEST(SettingsPages, HaveTheirCaptionsAndControls) {
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_UPDOWN_CLASS | ICC_HOTKEY_CLASS};
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_UPDOWN_CLASS | ICC_HOTKEY_CLASS | ICC_LISTVIEW_CLASSES};
     ASSERT_TRUE(InitCommonControlsEx(&controls));
     HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, self(), nullptr);
     ASSERT_NE(nullptr, parent);

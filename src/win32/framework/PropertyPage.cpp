@@ -71,9 +71,12 @@ INT_PTR PropertyPage::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
                     break;
                 default: {
                     LRESULT result = 0;
-                    if (!OnNotify(*header, result)) return FALSE;
-                    answer = result;
-                    break;
+                    if (OnNotify(*header, result)) {
+                        answer = result;
+                        break;
+                    }
+                    INT_PTR handled = FALSE;
+                    return OnMessage(message, wParam, lParam, handled) ? handled : FALSE;
                 }
             }
             SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, answer);

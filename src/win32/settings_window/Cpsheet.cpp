@@ -9,6 +9,7 @@
 #include "win32/settings_window/BoundPage.h"
 #include "win32/settings_window/ImageListPage.h"
 #include "win32/settings_window/InformationPage.h"
+#include "win32/settings_window/FolderListPage.h"
 
 int Cpsheet::openCount_ = 0;
 Cpsheet* Cpsheet::openSheet_ = nullptr;
@@ -26,9 +27,8 @@ Cpsheet::Cpsheet(CPictoraApp& app, int firstPage, HWND mainWindow, std::function
         auto add = [&](int templateId, PageTable table) {
             addPage(std::make_unique<BoundPage>(templateId, app, std::move(table), mainWindow));
         };
-        // In tab order. The folder list and settings 2 and 3 have no
-        // bindings of this kind yet.
-        add(IDD_PAGE_FOLDERS, PageTable{});
+        // In tab order. Settings 2 and 3 have no bindings of this kind yet.
+        addPage(std::make_unique<CDlgList>(app));
         add(IDD_PAGE_BASIC, BasicPage());
         add(IDD_PAGE_SETTINGS2, PageTable{});
         add(IDD_PAGE_SETTINGS3, PageTable{});

@@ -225,7 +225,7 @@ int usage() {
         "  foreground                 the foreground window\n"
         "  broadcast-taskbarcreated   broadcast the TaskbarCreated message\n"
         "  tray-forget                remove the program's tray icon behind its back\n"
-        "  sheet [count | apply-enabled | page N | set ID TEXT | click ID | get ID | hotkey ID WORD | ok | apply | cancel]\n"
+        "  sheet [count | apply-enabled | page N | set ID TEXT | click ID | get ID | hotkey ID WORD | command ID | ok | apply | cancel]\n"
         "                             the settings sheet and the controls of its current page\n"
         "  regget                     HKCU\\Control Panel\\desktop wallpaper values\n"
         "  own-window SECONDS [TITLE] show a window of the driver's own for SECONDS\n"
@@ -534,6 +534,8 @@ HWND sendForWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 // sheet click ID         click button ID of the current page
 // sheet get ID           the text and check state of control ID
 // sheet hotkey ID WORD   set hotkey control ID (key in the low byte)
+// sheet command ID       post menu command ID to the current page, as the
+//                        page's popup menu does
 // sheet ok|apply|cancel  press the sheet's button
 // sheet count            how many settings sheets are shown
 int cmdSheet(int argc, wchar_t** argv) {
@@ -603,6 +605,13 @@ int cmdSheet(int argc, wchar_t** argv) {
         if (!control(item)) return fail("no such control on the current page");
         sendForWindow(item, HKM_SETHOTKEY, static_cast<WPARAM>(word), 0);
         say("hotkey=" + std::to_string(reinterpret_cast<UINT_PTR>(sendForWindow(item, HKM_GETHOTKEY, 0, 0))));
+        return 0;
+    }
+    if (verb == L"command" && argc == 4 && parseNumber(argv[3], n)) {
+        // Posted: the command may open a dialog or a message box.
+        if (!page || !PostMessageW(page, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(n), 0), 0))
+            return fail("PostMessage failed");
+        say("posted=" + std::to_string(n));
         return 0;
     }
     if (verb == L"apply-enabled" && argc == 3) {

@@ -1,0 +1,290 @@
+#include "win32/settings_window/FolderListPage.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <memory>
+
+#include "core/ports/SystemPorts.h"
+#include "core/services/ShowMessage.h"
+#include "core/settings/PictoraApp.h"
+#include "resource.h"
+#include "win32/platform/Win32FileSystem.h"
+#include "win32/platform/Win32Text.h"
+#include "win32/services/FolderPicker.h"
+
+namespace {
+
+constexpr int kList = 1018;
+constexpr int kDown = 1015;
+constexpr int kUp = 1016;
+constexpr int kMenu = 1048;
+constexpr UINT kPathBuffer = MAX_PATH;
+
+// The file system the page's commands use: the application's, or the
+// system's own where the application was made without one.
+FileSystem& fileSystemOf(CPictoraApp& app) {
+    if (app.ports().fileSystem) return *app.ports().fileSystem;
+    static Win32FileSystem system;
+    return system;
+}
+
+}  // namespace
+
+std::size_t AddDroppedFolders(HDROP drop, PathListModel& model) {
+    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    std::size_t added = 0;
+    for (UINT i = 0; i < count; ++i) {
+        // The length without its NUL; it has to fit the buffer with the NUL.
+        if (DragQueryFileA(drop, i, nullptr, 0) >= kPathBuffer) continue;
+        char path[kPathBuffer] = {};
+        if (DragQueryFileA(drop, i, path, kPathBuffer) == 0) continue;
+        const DWORD attributes = GetFileAttributesA(path);
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        model.addToTop(path);
+        ++added;
+    }
+    return added;
+}
+
+CDlgList::CDlgList(CPictoraApp& app) : PropertyPage(IDD_PAGE_FOLDERS), app_(app) {}
+
+HWND CDlgList::list() const { return GetDlgItem(hwnd(), kList); }
+
+BOOL CDlgList::OnInitDialog() {
+    model_ = PathListModel(app_.SourceList);
+    HWND view = list();
+    SendMessageW(view, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    RECT r = {};
+    GetWindowRect(view, &r);
+    LVCOLUMNW column = {};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.pszText = const_cast<wchar_t*>(L"ディレクトリのパス");
+    column.cx = r.right;
+    SendMessageW(view, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    refill();
+    DragAcceptFiles(hwnd(), TRUE);
+    return TRUE;
+}
+
+bool CDlgList::OnApply() {
+    // Once changed, every apply of this showing writes the list back.
+    if (model_.changed()) {
+        app_.SourceList = model_.items();
+        app_.RebuildWallpaperList();
+    }
+    return true;
+}
+
+void CDlgList::refill(const std::vector<std::size_t>& selected) {
+    HWND view = list();
+    SendMessageW(view, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(view, LVM_DELETEALLITEMS, 0, 0);
+    for (std::size_t i = 0; i < model_.size(); ++i) {
+        std::wstring text = WideFromAnsi(model_.at(i));
+        LVITEMW item = {};
+        item.mask = LVIF_TEXT;
+        item.iItem = static_cast<int>(i);
+        item.pszText = text.data();
+        SendMessageW(view, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    for (std::size_t row : selected) {
+        LVITEMW state = {};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(view, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+        SendMessageW(view, LVM_ENSUREVISIBLE, row, FALSE);
+    }
+    SendMessageW(view, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(view, nullptr, TRUE);
+}
+
+std::vector<std::size_t> CDlgList::selectedRows() const {
+    std::vector<std::size_t> rows;
+    int row = -1;
+    while ((row = static_cast<int>(SendMessageW(list(), LVM_GETNEXTITEM, row, LVNI_SELECTED))) >= 0)
+        rows.push_back(static_cast<std::size_t>(row));
+    return rows;
+}
+
+void CDlgList::markChanged() {
+    model_.markChanged();
+    SetModified(true);
+}
+
+bool CDlgList::ask(const char* question) {
+    return MessageBoxW(hwnd(), WideFromUtf8(question).c_str(), L"pictora", MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void CDlgList::OnCommand(int id, int code) {
+    if (code != BN_CLICKED) return;
+    switch (id) {
+        case kDown: move(true); break;
+        case kUp: move(false); break;
+        case kMenu: showMenu(); break;
+        case ID_FOLDER_ADD: addFolder(false); break;
+        case ID_FOLDER_ADD_TREE: addFolder(true); break;
+        case ID_FOLDER_DELETE_SELECTED: deleteSelected(); break;
+        case ID_FOLDER_DELETE_DUPLICATES: deleteDuplicates(); break;
+        case ID_FOLDER_DELETE_ALL: deleteAll(); break;
+        case ID_FOLDER_EXPORT: exportList(); break;
+        case ID_FOLDER_IMPORT_ADD: importList(false); break;
+        case ID_FOLDER_IMPORT_REPLACE: importList(true); break;
+        case ID_FOLDER_SORT_ASCENDING: sort(PathListModel::SortDirection::Ascending); break;
+        case ID_FOLDER_SORT_DESCENDING: sort(PathListModel::SortDirection::Descending); break;
+        default: break;
+    }
+}
+
+bool CDlgList::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
+    switch (message) {
+        case WM_DROPFILES: {
+            HDROP drop = reinterpret_cast<HDROP>(wParam);
+            AddDroppedFolders(drop, model_);
+            DragFinish(drop);
+            refill();
+            // A drop counts as a change even when it brought no folder.
+            markChanged();
+            result = 0;
+            return true;
+        }
+        case WM_KEYDOWN:
+            if (wParam == VK_DELETE) {
+                deleteSelected();
+                markChanged();
+            }
+            return false;
+        case WM_NOTIFY: {
+            // The focused list view gets the keys itself and reports them.
+            const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+            if (header->idFrom == kList && header->code == LVN_KEYDOWN &&
+                reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey == VK_DELETE) {
+                deleteSelected();
+                markChanged();
+            }
+            return false;
+        }
+        default: return false;
+    }
+}
+
+void CDlgList::showMenu() {
+    POINT at = {};
+    GetCursorPos(&at);
+    struct Menu {
+        HMENU h;
+        ~Menu() {
+            if (h) DestroyMenu(h);
+        }
+    } menu{LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_FOLDER_MENU))};
+    HMENU popup = menu.h ? GetSubMenu(menu.h, 0) : nullptr;
+    if (!popup) return;
+    const bool any = !model_.empty();
+    auto enable = [&](UINT id, bool on) { EnableMenuItem(popup, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); };
+    enable(ID_FOLDER_DELETE_SELECTED, !selectedRows().empty());
+    enable(ID_FOLDER_DELETE_DUPLICATES, any);
+    enable(ID_FOLDER_DELETE_ALL, any);
+    enable(ID_FOLDER_EXPORT, any);
+    enable(ID_FOLDER_SORT_ASCENDING, any);
+    enable(ID_FOLDER_SORT_DESCENDING, any);
+    SetForegroundWindow(hwnd());
+    TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd(), nullptr);
+}
+
+void CDlgList::addFolder(bool withSubfolders) {
+    FolderPicker picker(hwnd());
+    if (!picker.Browse(withSubfolders ? L"フォルダの選択（下位フォルダを含む）" : L"フォルダの選択", lastFolder_)) return;
+    lastFolder_ = picker.selectedPath;
+    if (withSubfolders) model_.addFolderTree(fileSystemOf(app_), picker.selectedPath);
+    else model_.addToTop(picker.selectedPath);
+    refill();
+    markChanged();
+}
+
+void CDlgList::move(bool down) {
+    const std::vector<std::size_t> rows = selectedRows();
+    if (rows.size() != 1) {
+        ShowMessage(SystemPorts(), "アイテムを一つだけ選択してください");
+        return;
+    }
+    const std::size_t row = rows.front();
+    if (!(down ? model_.moveDown(row) : model_.moveUp(row))) return;
+    refill({down ? row + 1 : row - 1});
+    markChanged();
+}
+
+void CDlgList::deleteSelected() {
+    const std::vector<std::size_t> rows = selectedRows();
+    if (rows.empty()) return;
+    if (!ask("選択したアイテムをすべて削除します、よろしいですか？")) return;
+    model_.removeAt(rows);
+    refill();
+    markChanged();
+}
+
+void CDlgList::deleteDuplicates() {
+    if (!ask("すべての重複アイテムを削除します。よろしいですか？")) return;
+    model_.removeDuplicates();
+    refill();
+    markChanged();
+}
+
+void CDlgList::deleteAll() {
+    if (!ask("すべての項目を削除します、よろしいですか？")) return;
+    model_.removeAll();
+    refill();
+    markChanged();
+}
+
+void CDlgList::sort(PathListModel::SortDirection direction) {
+    model_.sort(direction);
+    refill();
+    markChanged();
+}
+
+bool CDlgList::chooseListFile(bool save, std::string& path) {
+    static const wchar_t kFilter[] = L"lst file(*.lst)\0*.lst\0All Files(*.*)\0*.*\0";
+    std::vector<wchar_t> file(32768, L'\0');
+    OPENFILENAMEW ofn = {};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = hwnd();
+    ofn.lpstrFilter = kFilter;
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = static_cast<DWORD>(file.size());
+    ofn.lpstrDefExt = L"lst";
+    // Export creates the file it is given, so it must not ask for one that
+    // exists already.
+    ofn.Flags = OFN_NOCHANGEDIR | (save ? 0 : OFN_READONLY | OFN_HIDEREADONLY);
+    if (!(save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn))) return false;
+    const std::wstring chosen(file.data());
+    const std::string ansi = CodePageFromWide(chosen, CP_ACP);
+    if (ansi.empty() || WideFromAnsi(ansi) != chosen) {
+        ShowMessage(SystemPorts(), "ファイルを開けません");
+        return false;
+    }
+    path = ansi;
+    return true;
+}
+
+void CDlgList::exportList() {
+    std::string path;
+    if (!chooseListFile(true, path)) return;
+    // The page is not changed by writing its list out.
+    if (!model_.exportListFile(fileSystemOf(app_), path)) ShowMessage(SystemPorts(), "ファイルを開けません");
+}
+
+void CDlgList::importList(bool replace) {
+    if (replace && !ask("現在の項目はすべて削除されます、よろしいですか？")) return;
+    std::string path;
+    if (!chooseListFile(false, path)) return;
+    // The model reads the file before it lets go of any item, so a file that
+    // cannot be read leaves the list as it was.
+    FileSystem& fs = fileSystemOf(app_);
+    const bool read = replace ? model_.replaceFromListFile(fs, path) : model_.addFromListFile(fs, path);
+    if (!read) {
+        ShowMessage(SystemPorts(), "ファイルを開けません");
+        return;
+    }
+    refill();
+    markChanged();
+}

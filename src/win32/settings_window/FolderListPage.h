@@ -1,0 +1,59 @@
+#pragma once
+// The folder list page: the wallpaper sources, edited as a list of paths. The
+// page's model holds the paths as the settings hold them; the list view only
+// shows them, so a path whose name the control cannot spell still goes back
+// with its own bytes.
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "core/catalogue/PathListModel.h"
+#include "win32/framework/PropertyPage.h"
+
+class CPictoraApp;
+
+// Puts every dropped path that names an existing folder at the top of model,
+// in the order of the drop. A path longer than the page's buffer of 260
+// bytes is passed over whole: cut short, it could name another folder that
+// exists. Returns the number of folders added.
+std::size_t AddDroppedFolders(HDROP drop, PathListModel& model);
+
+class CDlgList : public PropertyPage {
+public:
+    explicit CDlgList(CPictoraApp& app);
+
+protected:
+    BOOL OnInitDialog() override;
+    bool OnApply() override;
+    void OnCommand(int id, int code) override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
+
+private:
+    HWND list() const;
+    // Shows the model's items, with the given rows selected.
+    void refill(const std::vector<std::size_t>& selected = {});
+    std::vector<std::size_t> selectedRows() const;
+    void markChanged();
+
+    void showMenu();
+    void addFolder(bool withSubfolders);
+    void move(bool down);
+    void deleteSelected();
+    void deleteDuplicates();
+    void deleteAll();
+    void sort(PathListModel::SortDirection direction);
+    void exportList();
+    void importList(bool replace);
+
+    bool ask(const char* question);
+    // A file dialog for list files; the chosen path in the ANSI code page.
+    bool chooseListFile(bool save, std::string& path);
+
+    CPictoraApp& app_;
+    PathListModel model_;
+    std::string lastFolder_;
+};

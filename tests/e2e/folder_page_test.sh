@@ -1,0 +1,109 @@
+#!/bin/bash
+# The folder list page of the running program: a list file read through the
+# file dialog, written back out, applied, and confirmed with OK; the settings
+# file and the wallpaper show what the page did.
+#
+#   folder_page_test.sh WINE_RUN CORVEL_EXE DRIVER_EXE
+#
+# Run it inside with_desktop.sh.
+set -euo pipefail
+wine_run=$1
+corvel=$2
+driver=$3
+work=$CORVELLA_DESKTOP_WORK
+
+failures=0
+check() {
+    if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1: expected '$2', got '$3'"; failures=$((failures + 1)); fi
+}
+winpath() { echo "Z:${1//\//\\}"; }
+drive() {
+    local out status=0
+    out=$("$wine_run" "$driver" "$@" </dev/null 2>>"$work/driver.err") || status=$?
+    printf '%s\nstatus=%s\n' "$out" "$status"
+}
+value() { sed -n "s/^$1=//p" <<<"$2" | head -n 1; }
+wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
+    local n=$(($1 * 5))
+    shift
+    for _ in $(seq "$n"); do "$@" && return 0; sleep 0.2; done
+    return 1
+}
+sheet_shown() { [ "$(value count "$(drive sheet count)")" = "$1" ]; }
+apply_enabled() { [ "$(value enabled "$(drive sheet apply-enabled)")" = 1 ]; }
+bitmap_stamp() { stat -c %.9Y "$work/temp/corvella.bmp" 2>/dev/null || echo none; }
+# Whether the next-wallpaper command writes a new bitmap: it does nothing
+# while the wallpaper list is empty.
+next_changes() {
+    local before
+    before=$(bitmap_stamp)
+    drive command 32775 >/dev/null
+    if wait_for 5 test "$(bitmap_stamp)" != "$before"; then echo yes; else echo no; fi
+}
+
+# The only source starts empty and gets its picture once the program has
+# scanned it, so only a rebuilt wallpaper list knows the picture.
+pics=$work/pics
+mkdir -p "$pics/late" "$pics/b" "$work/temp"
+convert -size 64x48 xc:'#0000FF' "$pics/b/blue.bmp"
+late=$(winpath "$pics/late")
+b=$(winpath "$pics/b")
+app=$work/app
+mkdir -p "$app"
+cp "$corvel" "$app/corvel.exe"
+{
+    printf '[FilePath]\r\n0=%s\r\n' "$late"
+    printf '[app]\r\nnTurn=0\r\nnTimeSpan=600000\r\nszTempPath=%s\r\n' "$(winpath "$work/temp/")"
+} >"$app/default.ini"
+# C:\表示\ソフト in Shift-JIS: the second byte of 表 and of ソ is a backslash.
+sjis='C:\\\x95\x5c\x8e\xa6\\\x83\x5c\x83\x74\x83\x67'
+printf "$sjis"'\r\n%s\n' "$b" >"$work/in.lst"
+
+pid=
+finish() { [ -z "$pid" ] || kill "$pid" 2>/dev/null || true; }
+trap finish EXIT
+(cd "$app" && exec "$WINE" corvel.exe </dev/null >/dev/null 2>&1) &
+pid=$!
+check "the program starts" 0 "$(value status "$(drive wait-main 30)")"
+convert -size 64x48 xc:'#FF0000' "$pics/late/red.png"
+
+# Apply with only another page changed leaves the wallpaper list alone.
+drive command 32771 >/dev/null
+wait_for 10 sheet_shown 1
+drive sheet page 10 >/dev/null
+drive sheet set 1001 2500 >/dev/null
+drive sheet apply >/dev/null
+sleep 1
+drive sheet cancel >/dev/null
+wait_for 10 sheet_shown 0
+check "Apply without a folder change does not rebuild the list" no "$(next_changes)"
+
+# Add from a list file (Shift-JIS, a CRLF and a bare LF line end), Apply:
+# the list is rebuilt and finds the picture that came late.
+drive command 32771 >/dev/null
+wait_for 10 sheet_shown 1
+drive sheet command 32790 >/dev/null
+drive filedialog "$(winpath "$work/in.lst")" >/dev/null
+check "adding from a list file enables Apply" yes "$(wait_for 10 apply_enabled && echo yes || echo no)"
+drive sheet apply >/dev/null
+sleep 1
+check "Apply with the folder page changed rebuilds the list" yes "$(next_changes)"
+
+# Export to a file that does not exist yet: every item with CR LF.
+drive sheet command 32789 >/dev/null
+drive filedialog "$(winpath "$work/out.lst")" >/dev/null
+wait_for 10 test -s "$work/out.lst" || true
+printf '%s\r\n'"$sjis"'\r\n%s\r\n' "$late" "$b" >"$work/expected.lst"
+check "export writes the items with CR LF" yes "$(cmp -s "$work/out.lst" "$work/expected.lst" && echo yes || echo no)"
+check "no message box is open beside the sheet" 1 "$(value count "$(drive messagebox)")"
+
+# OK: the sources reach the settings file byte for byte.
+drive sheet ok >/dev/null
+wait_for 10 sheet_shown 0
+printf '0=%s\r\n1='"$sjis"'\r\n2=%s\r\n' "$late" "$b" >"$work/expected.ini"
+LC_ALL=C sed -n '/^\[FilePath\]/,/^\[/p' "$app/default.ini" | LC_ALL=C grep -av '^\[' >"$work/got.ini" || true
+check "OK writes the sources byte for byte" yes "$(cmp -s "$work/got.ini" "$work/expected.ini" && echo yes || echo no)"
+
+drive command 32796 >/dev/null
+check "exit" 0 "$(value status "$(drive wait-exit 30)")"
+[ "$failures" -eq 0 ]
