@@ -12,17 +12,7 @@ corvel=$2
 driver=$3
 work=$CORVELLA_DESKTOP_WORK
 
-failures=0
-check() {
-    if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1: expected '$2', got '$3'"; failures=$((failures + 1)); fi
-}
-winpath() { echo "Z:${1//\//\\}"; }
-drive() {
-    local out status=0
-    out=$("$wine_run" "$driver" "$@" </dev/null 2>>"$work/driver.err") || status=$?
-    printf '%s\nstatus=%s\n' "$out" "$status"
-}
-value() { sed -n "s/^$1=//p" <<<"$2" | head -n 1; }
+. "$(dirname "$0")/lib.sh"
 wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
     local n=$(($1 * 5))
     shift

@@ -16,17 +16,7 @@ driver=$3
 group=$4
 work=$CORVELLA_DESKTOP_WORK
 
-failures=0
-check() {  # check WHAT EXPECTED ACTUAL
-    if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1: expected '$2', got '$3'"; failures=$((failures + 1)); fi
-}
-winpath() { echo "Z:${1//\//\\}"; }
-drive() {
-    local out status=0
-    out=$("$wine_run" "$driver" "$@" </dev/null 2>>"$work/driver.err") || status=$?
-    printf '%s\nstatus=%s\n' "$out" "$status"
-}
-value() { sed -n "s/^$1=//p" <<<"$2" | head -n 1; }
+. "$(dirname "$0")/lib.sh"
 wallpaper() { value WallPaper "$(drive regget)"; }
 
 shot() { import -display "$DISPLAY" -window root "$work/shot.png"; }

@@ -1,3 +1,4 @@
+#include "win32/services/FileDialog.h"
 #include "win32/settings_window/BoundPage.h"
 
 #include <commdlg.h>
@@ -71,25 +72,11 @@ bool BoundPage::browseFolder(std::string& path) {
 }
 
 bool BoundPage::browseImageFile(std::string& path) {
-    static const wchar_t kFilter[] =
+    FileDialogOptions options;
+    options.owner = hwnd();
+    options.filter =
         L"Graphic files\0*.tif;*.tiff;*.ttf;*.bmp;*.jpeg;*.jpg;*.ico;*.emf;*.pcx;*.png;*.wbmp;*.targa;*.tga;*.wmf\0"
         L"All files (*.*)\0*.*\0";
-    std::vector<wchar_t> file(32768, L'\0');
-    OPENFILENAMEW ofn = {};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = hwnd();
-    ofn.lpstrFilter = kFilter;
-    ofn.lpstrFile = file.data();
-    ofn.nMaxFile = static_cast<DWORD>(file.size());
-    ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!GetOpenFileNameW(&ofn)) return false;
-    const std::wstring chosen(file.data());
-    const std::string ansi = CodePageFromWide(chosen, CP_ACP);
-    if (ansi.empty() || WideFromAnsi(ansi) != chosen) {
-        ShowMessage(SystemPorts(), "このファイル名はこのシステムの文字コードで表せないため、使えません。\n%s",
-                    Utf8FromWide(chosen).c_str());
-        return false;
-    }
-    path = ansi;
-    return true;
+    options.flags = OFN_HIDEREADONLY;
+    return ChooseFile(options, path);
 }

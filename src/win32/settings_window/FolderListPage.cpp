@@ -1,3 +1,4 @@
+#include "win32/services/FileDialog.h"
 #include "win32/settings_window/FolderListPage.h"
 
 #include <commctrl.h>
@@ -243,27 +244,15 @@ void CDlgList::sort(PathListModel::SortDirection direction) {
 }
 
 bool CDlgList::chooseListFile(bool save, std::string& path) {
-    static const wchar_t kFilter[] = L"lst file(*.lst)\0*.lst\0All Files(*.*)\0*.*\0";
-    std::vector<wchar_t> file(32768, L'\0');
-    OPENFILENAMEW ofn = {};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = hwnd();
-    ofn.lpstrFilter = kFilter;
-    ofn.lpstrFile = file.data();
-    ofn.nMaxFile = static_cast<DWORD>(file.size());
-    ofn.lpstrDefExt = L"lst";
+    FileDialogOptions options;
+    options.owner = hwnd();
+    options.filter = L"lst file(*.lst)\0*.lst\0All Files(*.*)\0*.*\0";
+    options.defaultExtension = L"lst";
     // Export creates the file it is given, so it must not ask for one that
     // exists already.
-    ofn.Flags = OFN_NOCHANGEDIR | (save ? 0 : OFN_READONLY | OFN_HIDEREADONLY);
-    if (!(save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn))) return false;
-    const std::wstring chosen(file.data());
-    const std::string ansi = CodePageFromWide(chosen, CP_ACP);
-    if (ansi.empty() || WideFromAnsi(ansi) != chosen) {
-        ShowMessage(SystemPorts(), "ファイルを開けません");
-        return false;
-    }
-    path = ansi;
-    return true;
+    options.flags = save ? 0 : OFN_READONLY | OFN_HIDEREADONLY;
+    options.save = save;
+    return ChooseFile(options, path);
 }
 
 void CDlgList::exportList() {

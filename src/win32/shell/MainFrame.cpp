@@ -1,3 +1,4 @@
+#include "win32/services/FileDialog.h"
 #include "win32/shell/MainFrame.h"
 
 #include <commdlg.h>
@@ -152,35 +153,15 @@ bool CMainFrame::chooseFileToOpen(std::string& path) { return chooseSettingsFile
 bool CMainFrame::chooseFileToSave(std::string& path) { return chooseSettingsFile(true, path); }
 
 bool CMainFrame::chooseSettingsFile(bool save, std::string& path) {
-    // The filters hold NULs of their own, so they are spelled out whole.
-    static const wchar_t kOpenFilter[] = L"データファイル(*.ini)\0*.ini\0All Files(*.*)\0*.*\0";
-    static const wchar_t kSaveFilter[] = L"データファイル(*.ini)\0*.ini\0";
     const std::wstring folder = WideFromAnsi(app_.exeFolder);
-    std::vector<wchar_t> file(32768, L'\0');
-
-    OPENFILENAMEW ofn = {};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = hwnd();
-    ofn.lpstrFilter = save ? kSaveFilter : kOpenFilter;
-    ofn.lpstrFile = file.data();
-    ofn.nMaxFile = static_cast<DWORD>(file.size());
-    ofn.lpstrInitialDir = folder.c_str();
-    ofn.lpstrDefExt = L"ini";
-    // The program's working folder stays where it was.
-    ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | (save ? 0 : OFN_READONLY);
-    if (!(save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn))) return false;
-
-    const std::wstring chosen(file.data());
-    const std::string ansi = CodePageFromWide(chosen, CP_ACP);
-    // Settings files are named in the system's code page; a name it cannot
-    // spell would come back as another file.
-    if (ansi.empty() || WideFromAnsi(ansi) != chosen) {
-        ShowMessage(SystemPorts(), "このファイル名はこのシステムの文字コードで表せないため、使えません。\n%s",
-                    Utf8FromWide(chosen).c_str());
-        return false;
-    }
-    path = ansi;
-    return true;
+    FileDialogOptions options;
+    options.owner = hwnd();
+    options.filter = save ? L"データファイル(*.ini)\0*.ini\0" : L"データファイル(*.ini)\0*.ini\0All Files(*.*)\0*.*\0";
+    options.defaultExtension = L"ini";
+    options.initialFolder = folder.c_str();
+    options.flags = OFN_HIDEREADONLY | (save ? 0 : OFN_READONLY);
+    options.save = save;
+    return ChooseFile(options, path);
 }
 
 void CMainFrame::postClose() { PostMessageW(hwnd(), WM_CLOSE, 0, 0); }
