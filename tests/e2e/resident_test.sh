@@ -108,12 +108,14 @@ if [ "$group" = tray ]; then
     rm -f "$app/default.ini" "$app/public.dat"
     (cd "$app" && exec "$WINE" corvel.exe </dev/null >/dev/null 2>&1) &
     pids+=($!)
+    # The first program of a fresh copy of the prefix starts slowly on a busy
+    # machine: Wine sets up its fonts then.
     box=
-    for _ in $(seq 100); do box=$(messagebox); [ "$(value count "$box")" -ge 1 ] 2>/dev/null && break; sleep 0.2; done
+    for _ in $(seq 300); do box=$(messagebox); [ "$(value count "$box")" -ge 1 ] 2>/dev/null && break; sleep 0.2; done
     check "first start shows the welcome" yes "$(grep -q 'このメッセージは初回起動時のみ表示されます' <<<"$box" && echo yes || echo no)"
     check "the welcome is titled with the application title" pictora "$(value dialog "$box" | sed -n 's/.* caption=//p')"
     drive press 1 >/dev/null
-    check "after the welcome the program runs" 0 "$(value status "$(drive wait-main 20)")"
+    check "after the welcome the program runs" 0 "$(value status "$(drive wait-main 60)")"
     check "exit ends it" 0 "$(stop)"
     check "the first exit creates default.ini" yes "$([ -s "$app/default.ini" ] && echo yes || echo no)"
 
