@@ -43,7 +43,7 @@ finish() {
     trap - INT TERM EXIT
     if [ -n "$program" ] && kill -0 "$program" 2>/dev/null; then
         echo "run: ending corvel.exe with its exit command"
-        "$WINE" "$driver" command 32796 </dev/null >/dev/null 2>&1 || true
+        "$WINE" "$driver" command 32796 </dev/null 2>&1 | sed 's/^/run: /' || true
         for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
     fi
     "$WINESERVER" -k >/dev/null 2>&1 || true
@@ -61,7 +61,7 @@ else
         if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
     done
     [ -n "$display" ] || { echo "run: no free X display for Xvfb" >&2; exit 1; }
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    setsid Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
     export DISPLAY=":$display"
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
@@ -75,10 +75,12 @@ fi
 # Every program of the prefix joins one virtual desktop with a taskbar.
 "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d corvella /f </dev/null >/dev/null 2>&1
 "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v corvella /d 1024x768 /f </dev/null >/dev/null 2>&1
-"$WINE" explorer /desktop=corvella,1024x768 </dev/null >/dev/null 2>&1 &
+setsid "$WINE" explorer /desktop=corvella,1024x768 </dev/null >/dev/null 2>&1 &
 sleep 2
 
-(cd "$run" && exec "$WINE" corvel.exe </dev/null >/dev/null 2>&1) &
+# In a session of its own, so that Ctrl-C reaches this script only, which
+# then ends the program with its exit command.
+(cd "$run" && exec setsid "$WINE" corvel.exe </dev/null >/dev/null 2>&1) &
 program=$!
 echo "run: corvel.exe runs; right-click its icon at the bottom right of the desktop. Ctrl-C ends it."
 
