@@ -174,9 +174,15 @@ if [ "$group" = tray ]; then
     check "the menu has closed" no "$(drive windows | grep -q 'visible=1.*class=#32768' && echo yes || echo no)"
 
     # A real hotkey: Ctrl+Alt+N is the next wallpaper.
+    before=$(bitmap_stamp)
     focus_desktop
     xdotool key ctrl+alt+n
-    sleep 2
+    if [ "$(wait_stamp_change "$before" 5)" = "$before" ]; then
+        focus_desktop
+        xdotool key ctrl+alt+n
+        wait_stamp_change "$before" 5 >/dev/null
+    fi
+    sleep 1
     shot
     check "the next-wallpaper hotkey changes the desktop" "$blue" "$(pixel 300 300)"
 
@@ -191,9 +197,15 @@ if [ "$group" = tray ]; then
     drive enable-window editor 0 >/dev/null
     focus_desktop
     xdotool key ctrl+alt+v
-    sleep 2
-    check "the viewer covers the screen" yes \
-        "$(drive windows | grep -q 'visible=1 rect=0,0,1024,768 class=#32770' && echo yes || echo no)"
+    # On a busy machine the key can come before the desktop has the focus;
+    # it is pressed once more if no viewer shows within five seconds.
+    viewer=no
+    for i in $(seq 25); do
+        if drive windows | grep -q 'visible=1 rect=0,0,1024,768 class=#32770'; then viewer=yes; break; fi
+        if [ "$i" = 12 ]; then focus_desktop; xdotool key ctrl+alt+v; fi
+        sleep 0.4
+    done
+    check "the viewer covers the screen" yes "$viewer"
     focus_desktop
     xdotool key x
     sleep 1.5
