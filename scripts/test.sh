@@ -19,7 +19,7 @@ for preset in native win64 win32 fuzz; do
 done
 
 # The Windows programs must import only system DLLs.
-for exe in build/win32/src/corvella-cli.exe build/win64/src/corvella-cli.exe; do
+for exe in build/win32/src/corvella-cli.exe build/win64/src/corvella-cli.exe build/win32/src/corvel.exe build/win64/src/corvel.exe; do
     triple=$( [ "${exe#build/win32}" != "$exe" ] && echo i686-w64-mingw32 || echo x86_64-w64-mingw32 )
     dlls=$("$triple-objdump" -p "$exe" | sed -n 's/.*DLL Name: //p' | tr '\n' ' ')
     for d in $dlls; do
