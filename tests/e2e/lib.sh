@@ -3,13 +3,26 @@
 
 failures=0
 check() {  # check WHAT EXPECTED ACTUAL
-    if [ "$2" = "$3" ]; then echo "ok: $1"; else echo "FAIL: $1: expected '$2', got '$3'"; failures=$((failures + 1)); fi
+    if [ "$2" = "$3" ]; then echo "ok: $1"; return; fi
+    echo "FAIL: $1: expected '$2', got '$3'"
+    failures=$((failures + 1))
+    if [ -s "$work/driver.err" ]; then echo "  the driver's last complaints:"; tail -n 5 "$work/driver.err" | sed 's/^/    /'; fi
 }
 winpath() { echo "Z:${1//\//\\}"; }
 # The driver's output with its exit status as a last line "status=N".
+# A run that printed nothing at all, not even a complaint of the driver's
+# own, never got as far as the driver (Wine could not start it on a busy
+# machine) and is tried again.
 drive() {
-    local out status=0
-    out=$("$wine_run" "$driver" "$@" </dev/null 2>>"$work/driver.err") || status=$?
+    local out status attempt
+    for attempt in 1 2 3; do
+        status=0
+        out=$("$wine_run" "$driver" "$@" </dev/null 2>"$work/driver.last") || status=$?
+        cat "$work/driver.last" >>"$work/driver.err"
+        if [ -n "$out" ] || [ "$status" = 0 ] || grep -q '^corvella_driver:' "$work/driver.last"; then break; fi
+        echo "driver run $attempt printed nothing (status $status): $*" >>"$work/driver.err"
+        sleep 1
+    done
     printf '%s\nstatus=%s\n' "$out" "$status"
 }
 value() { sed -n "s/^$1=//p" <<<"$2" | head -n 1; }
