@@ -179,6 +179,17 @@ TEST(PathListModel, AddsToTopAndDeletesSelections) {
     EXPECT_TRUE(five.empty());
 }
 
+TEST(PathListModel, AddSortedKeepsASortedListSortedAndAddsTwins) {
+    PathListModel m;
+    // C, A, B, then A again and a half-width katakana name, which sorts
+    // before every double-byte one.
+    for (const char* p : {"C:\\c.exe", "C:\\a.exe", "C:\\b.exe", "C:\\a.exe", "C:\\\x82\xa0.exe", "C:\\\xb1.exe"})
+        m.addSorted(p);
+    EXPECT_EQ((Items{"C:\\a.exe", "C:\\a.exe", "C:\\b.exe", "C:\\c.exe", "C:\\\xb1.exe", "C:\\\x82\xa0.exe"}),
+              m.items());
+    EXPECT_TRUE(m.changed());
+}
+
 // D/P holds Q (with Q1) and R. Q1 holds a link back up to P, P a link to
 // itself, and R a folder that is Q again under another path, as a second
 // mount or a link the platform does not report would show it. The walk must

@@ -9,6 +9,7 @@
 #include "Fakes.h"
 #include "core/catalogue/ChangeOrder.h"
 #include "core/settings_window/SettingsPages.h"
+#include "core/settings_window/TimedChangeList.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ public:
     std::map<int, std::pair<int, int>> spins;
     std::vector<std::string> messages;
     std::string browseResult;  // empty: the dialog is cancelled
+    std::vector<FileKind> browsedKinds;
 
     bool checked(int id) override { return checks[id]; }
     void setChecked(int id, bool on) override { checks[id] = on; }
@@ -36,7 +38,10 @@ public:
         path = browseResult;
         return !path.empty();
     }
-    bool browseImageFile(std::string& path) override { return browseFolder(path); }
+    bool browseFile(FileKind kind, std::string& path) override {
+        browsedKinds.push_back(kind);
+        return browseFolder(path);
+    }
 
     // Selects one radio of a group, as a click does.
     void pick(std::initializer_list<int> group, int id) {
@@ -139,6 +144,8 @@ TEST_F(PagesRig, NumbersOutOfRangeOrNotNumbersAreRefusedAndNothingIsStored) {
         {BasicPage, 1006, "101", false, "1006:0-100"}, {SlideshowPage, 1001, "100000", true, ""},
         {SlideshowPage, 1001, "100001", false, "1001:0-100000"}, {SlideshowPage, 1001, "0", true, ""},
         {SlideshowPage, 1001, "9999999999999999999999", false, "1001:0-100000"},
+        {Settings3Page, 1040, "0", false, "1040:1-100"}, {Settings3Page, 1040, "101", false, "1040:1-100"},
+        {Settings3Page, 1040, "1", true, ""},          {Settings3Page, 1040, "100", true, ""},
     };
     for (const Case& k : cases) {
         app.nTimeSpan = 123000;
@@ -259,6 +266,161 @@ TEST_F(PagesRig, SlideshowFlagsAreStoredButDoNotMarkThePage) {
     EXPECT_TRUE(OnControl(page, c, 1001).modified);
     ASSERT_TRUE(StorePage(page, app, c));
     EXPECT_EQ(1, app.bSlideShowFullScreen);
+}
+
+TEST_F(PagesRig, Settings2DisablesButKeepsAndStoresWhatItsBoxesTurnOff) {
+    const PageTable page = Settings2Page();
+    app.bChangeAndExecute = 1;
+    app.szChangeAndExecutePath = "C:\\tools\\after.exe";
+    app.szChangeAndExecuteCommandLine = "/quiet";
+    app.bChangeAndPlaySound = 0;
+    app.szChangeAndPlaySound = "C:\\snd\\ding.wav";
+    app.bDisableInPaticularRunning = 0;
+    LoadPage(page, app, c);
+    for (int id : {1001, 1028, 1051}) EXPECT_TRUE(c.enabled[id]) << id;
+    for (int id : {1006, 1014, 1018, 1029, 1019}) EXPECT_FALSE(c.enabled[id]) << id;
+
+    // Browsing for the program keeps the command line typed before.
+    c.texts[1051] = "/quiet /now";
+    c.browseResult = "C:\\tools\\other.exe";
+    EXPECT_TRUE(OnControl(page, c, 1028).modified);
+    EXPECT_EQ("C:\\tools\\other.exe", c.texts[1001]);
+    EXPECT_EQ("/quiet /now", c.texts[1051]);
+    c.browseResult = "C:\\snd\\chime.wav";
+    OnControl(page, c, 1014);
+    EXPECT_EQ((std::vector<FileKind>{FileKind::Program, FileKind::Sound}), c.browsedKinds);
+
+    // Turning the program off disables its three controls; turning the
+    // excluded programs on enables the list and its buttons.
+    c.checks[1012] = false;
+    EXPECT_TRUE(OnControl(page, c, 1012).modified);
+    c.checks[1020] = true;
+    EXPECT_TRUE(OnControl(page, c, 1020).modified);
+    for (int id : {1001, 1028, 1051}) EXPECT_FALSE(c.enabled[id]) << id;
+    for (int id : {1018, 1029, 1019}) EXPECT_TRUE(c.enabled[id]) << id;
+    c.checks[1011] = c.checks[1030] = true;
+    EXPECT_TRUE(OnControl(page, c, 1011).modified);
+
+    ASSERT_TRUE(StorePage(page, app, c));
+    EXPECT_EQ(0, app.bChangeAndExecute);
+    EXPECT_EQ("C:\\tools\\other.exe", app.szChangeAndExecutePath);
+    EXPECT_EQ("/quiet /now", app.szChangeAndExecuteCommandLine);
+    EXPECT_EQ("C:\\snd\\chime.wav", app.szChangeAndPlaySound);
+    EXPECT_EQ(1, app.bDisableInPaticularRunning);
+    EXPECT_EQ(1, app.bDisableSecondExe);
+    EXPECT_EQ(1, app.bDisableWhenScreenSaver);
+}
+
+TEST_F(PagesRig, Settings3EnablesTheLimitAndTheTimedChanges) {
+    const PageTable page = Settings3Page();
+    app.bDisableCPUUsage = 1;
+    app.nDisableCPUUsage = 80;
+    app.bClockChange = 0;
+    LoadPage(page, app, c);
+    EXPECT_EQ("80", c.texts[1040]);
+    EXPECT_TRUE(c.enabled[1040]);
+    for (int id : {1018, 1029, 1012}) EXPECT_FALSE(c.enabled[id]) << id;
+    c.checks[1044] = true;
+    OnControl(page, c, 1044);
+    for (int id : {1018, 1029, 1012}) EXPECT_TRUE(c.enabled[id]) << id;
+    c.checks[1039] = false;
+    OnControl(page, c, 1039);
+    EXPECT_FALSE(c.enabled[1040]);
+    c.checks[1045] = true;
+    EXPECT_TRUE(OnControl(page, c, 1045).modified);
+    ASSERT_TRUE(StorePage(page, app, c));
+    EXPECT_EQ(0, app.bDisableCPUUsage);
+    EXPECT_EQ(1, app.bClockChange);
+    EXPECT_EQ(1, app.bTransIcon);
+}
+
+TEST_F(PagesRig, TimedChangeEditorMakesTheEntryItsFieldsDescribe) {
+    const std::initializer_list<int> when = {1002, 1003}, target = {1004, 1005};
+    struct Case {
+        const char* name;
+        int whenRadio, targetRadio;
+        const char *hourlyMinute, *dailyHour, *dailyMinute, *file;
+        bool accepted;
+        TimedChange entry;
+        const char* message;
+    } cases[] = {
+        {"every hour at 5, automatic", 1002, 1004, "5", "0", "0", "", true, {-1, 5, 1, ""}, ""},
+        {"every day at 7:30, a named file", 1003, 1005, "0", "7", "30", "C:\\p\\a.jpg", true,
+         {7, 30, 0, "C:\\p\\a.jpg"}, ""},
+        {"a named file left empty", 1002, 1005, "0", "0", "0", "", true, {-1, 0, 0, ""}, ""},
+        {"automatic drops a typed file", 1003, 1004, "0", "23", "59", "C:\\x.png", true, {23, 59, 1, ""}, ""},
+        // The daily boxes are disabled with every hour chosen, but still checked.
+        {"an empty hour box behind every hour", 1002, 1004, "5", "", "0", "", false, {}, "1006:0-23"},
+        {"minute 60", 1002, 1004, "60", "0", "0", "", false, {}, "1001:0-59"},
+        {"hour 24", 1003, 1004, "0", "24", "0", "", false, {}, "1006:0-23"},
+    };
+    for (const Case& k : cases) {
+        FakeSurface s;
+        const PageTable editor = TimedChangeEditor();
+        StartTimedChangeEditor(editor, s);
+        EXPECT_TRUE(s.checks[1002] && s.checks[1004]) << k.name;
+        EXPECT_TRUE(s.enabled[1001] && !s.enabled[1006] && !s.enabled[1025] && !s.enabled[1008]) << k.name;
+        s.pick(when, k.whenRadio);
+        OnControl(editor, s, k.whenRadio);
+        s.pick(target, k.targetRadio);
+        OnControl(editor, s, k.targetRadio);
+        EXPECT_EQ(k.whenRadio == 1003, s.enabled[1006] && s.enabled[1025]) << k.name;
+        EXPECT_EQ(k.targetRadio == 1005, s.enabled[1008] && s.enabled[1010]) << k.name;
+        s.texts[1001] = k.hourlyMinute;
+        s.texts[1006] = k.dailyHour;
+        s.texts[1025] = k.dailyMinute;
+        s.texts[1008] = k.file;
+        TimedChange entry(99, 99, 99, "untouched");
+        ASSERT_EQ(k.accepted, FinishTimedChangeEditor(editor, s, entry)) << k.name;
+        if (k.accepted) {
+            EXPECT_EQ(k.entry.hour, entry.hour) << k.name;
+            EXPECT_EQ(k.entry.minute, entry.minute) << k.name;
+            EXPECT_EQ(k.entry.autoChange, entry.autoChange) << k.name;
+            EXPECT_EQ(k.entry.path, entry.path) << k.name;
+        } else {
+            ASSERT_EQ(1u, s.messages.size()) << k.name;
+            EXPECT_EQ(k.message, s.messages.front()) << k.name;
+            EXPECT_EQ(99, entry.hour) << k.name;
+        }
+    }
+}
+
+TEST_F(PagesRig, TimedChangeEditorBrowseKeepsTheTypedNumbers) {
+    FakeSurface s;
+    const PageTable editor = TimedChangeEditor();
+    StartTimedChangeEditor(editor, s);
+    s.pick({1002, 1003}, 1003);
+    s.pick({1004, 1005}, 1005);
+    s.texts[1006] = "7";
+    s.texts[1025] = "30";
+    s.browseResult = "C:\\p\\b.png";
+    OnControl(editor, s, 1010);
+    EXPECT_EQ((std::vector<FileKind>{FileKind::Image}), s.browsedKinds);
+    TimedChange entry;
+    ASSERT_TRUE(FinishTimedChangeEditor(editor, s, entry));
+    EXPECT_EQ(7, entry.hour);
+    EXPECT_EQ(30, entry.minute);
+    EXPECT_EQ("C:\\p\\b.png", entry.path);
+}
+
+TEST(TimedChangeList, RowsSortByTheirTimeTextAsAJapaneseSystemCompares) {
+    TimedChangeListModel model({{7, 0, 1, ""}, {10, 0, 0, "C:\\a.jpg"}, {-1, 5, 1, ""}, {-1, 59, 1, ""},
+                                {7, 0, 0, "C:\\second.jpg"}});
+    std::vector<std::string> shown;
+    for (const TimedChange& e : model.entries()) shown.push_back(TimedChangeTimeText(e) + "|" + TimedChangeTargetText(e));
+    // Every hour before every day; digits before 分 and 時, so 59 before 5 and
+    // 10 before 7; equal texts keep the order they were added in.
+    EXPECT_EQ((std::vector<std::string>{"毎時59分に変更|自動変更", "毎時5分に変更|自動変更",
+                                        "毎日10時0分に変更|C:\\a.jpg に変更", "毎日7時0分に変更|自動変更",
+                                        "毎日7時0分に変更|C:\\second.jpg に変更"}),
+              shown);
+    EXPECT_EQ(2u, model.add({-1, 6, 1, ""}));
+    EXPECT_EQ(" に変更", TimedChangeTargetText({-1, 0, 0, ""}));
+    EXPECT_EQ(2u, model.removeAt({4, 0, 4, 17}));
+    ASSERT_EQ(4u, model.size());
+    EXPECT_EQ(5, model.at(0).minute);
+    EXPECT_EQ(10, model.at(2).hour);
+    EXPECT_EQ("C:\\second.jpg", model.at(3).path);
 }
 
 }  // namespace

@@ -63,6 +63,13 @@ std::vector<std::string> foldersBelow(FileSystem& fs, const std::string& root) {
 
 PathListModel::PathListModel(std::vector<std::string> items) : items_(std::move(items)) {}
 
+std::size_t PathListModel::addSorted(const std::string& path) {
+    const auto place = std::upper_bound(items_.begin(), items_.end(), path,
+                                        [](const std::string& a, const std::string& b) { return mbcs::compare(a, b) < 0; });
+    changed_ = true;
+    return static_cast<std::size_t>(items_.insert(place, path) - items_.begin());
+}
+
 void PathListModel::addToTop(const std::string& path) {
     items_.insert(items_.begin(), path);
     changed_ = true;

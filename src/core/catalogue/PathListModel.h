@@ -38,6 +38,10 @@ public:
 
     // Inserts path above all other items.
     void addToTop(const std::string& path);
+    // Inserts path below every item that does not sort after it by the
+    // runtime's multibyte order, so that a sorted list stays sorted; a path
+    // that is already there is added again. Returns its index.
+    std::size_t addSorted(const std::string& path);
     // Inserts path at the top, then every folder below it, each at the top
     // as it is found: the list then shows, from the top, the subfolders in the
     // reverse of the order found (a folder's own subfolders above it), then

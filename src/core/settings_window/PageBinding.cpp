@@ -47,9 +47,10 @@ Binding BrowseFolder(int button, int edit) {
     return b;
 }
 
-Binding BrowseFile(int button, int edit) {
+Binding BrowseFile(int button, int edit, FileKind kind) {
     Binding b = BrowseFolder(button, edit);
     b.kind = Binding::Kind::BrowseFile;
+    b.fileKind = kind;
     return b;
 }
 
@@ -169,7 +170,7 @@ Reaction OnControl(const PageTable& page, ControlSurface& controls, int id) {
         if (b.kind == Binding::Kind::BrowseFolder || b.kind == Binding::Kind::BrowseFile) {
             std::string path;
             const bool chosen = b.kind == Binding::Kind::BrowseFolder ? controls.browseFolder(path)
-                                                                       : controls.browseImageFile(path);
+                                                                       : controls.browseFile(b.fileKind, path);
             // The new text is an edit change of its own, which marks the
             // page modified; the other controls keep their state.
             if (chosen) {

@@ -13,6 +13,10 @@
 
 class CPictoraApp;
 
+// What a file browse button looks for: the dialog's filter, its default
+// extension and whether the file has to exist.
+enum class FileKind { Image, Program, Sound };
+
 // The controls of one page as the binding sees them. Texts are data text in
 // the system's ANSI code page.
 class ControlSurface {
@@ -33,7 +37,7 @@ public:
     virtual void rangeMessage(int id, int min, int max) = 0;
     // The browse dialogs: true with the chosen path, false when cancelled.
     virtual bool browseFolder(std::string& path) = 0;
-    virtual bool browseImageFile(std::string& path) = 0;
+    virtual bool browseFile(FileKind kind, std::string& path) = 0;
 };
 
 struct RadioChoice {
@@ -51,6 +55,7 @@ struct Binding {
     int min = 0, max = 0;
     int spin = 0;     // Integer: its spin control, or 0
     int target = 0;   // browse rows: the edit that receives the path
+    FileKind fileKind = FileKind::Image;  // BrowseFile rows
     bool modifies = true;
     bool rules = false;
 
@@ -76,7 +81,7 @@ Binding Radios(std::vector<RadioChoice> radios, int CPictoraApp::*member);
 Binding Integer(int control, int CPictoraApp::*member, int min, int max, int spin = 0);
 Binding Text(int control, std::string CPictoraApp::*member);
 Binding BrowseFolder(int button, int edit);
-Binding BrowseFile(int button, int edit);
+Binding BrowseFile(int button, int edit, FileKind kind = FileKind::Image);
 
 struct PageTable {
     std::vector<Binding> rows;

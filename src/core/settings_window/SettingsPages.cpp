@@ -1,6 +1,7 @@
 #include "core/settings_window/SettingsPages.h"
 
 #include "core/catalogue/ChangeOrder.h"
+#include "core/scheduler/TimedChange.h"
 #include "core/settings/PictoraApp.h"
 
 using App = CPictoraApp;
@@ -110,6 +111,46 @@ PageTable BasicPage() {
     return page;
 }
 
+PageTable Settings2Page() {
+    PageTable page;
+    page.rows = {
+        Check(1011, &App::bDisableSecondExe).withRules(),
+        Check(1012, &App::bChangeAndExecute).withRules(),
+        Text(1001, &App::szChangeAndExecutePath),
+        BrowseFile(1028, 1001, FileKind::Program),
+        Text(1051, &App::szChangeAndExecuteCommandLine),
+        Check(1013, &App::bChangeAndPlaySound).withRules(),
+        Text(1006, &App::szChangeAndPlaySound),
+        BrowseFile(1014, 1006, FileKind::Sound),
+        Check(1030, &App::bDisableWhenScreenSaver).withRules(),
+        Check(1020, &App::bDisableInPaticularRunning).withRules(),
+    };
+    // A disabled control keeps its text, and the text is still stored.
+    page.rules = [](ControlSurface& c) {
+        const bool execute = c.checked(1012), sound = c.checked(1013), programs = c.checked(1020);
+        for (int id : {1001, 1028, 1051}) c.enable(id, execute);
+        for (int id : {1006, 1014}) c.enable(id, sound);
+        for (int id : {1018, 1029, 1019}) c.enable(id, programs);
+    };
+    return page;
+}
+
+PageTable Settings3Page() {
+    PageTable page;
+    page.rows = {
+        Check(1039, &App::bDisableCPUUsage).withRules(),
+        Integer(1040, &App::nDisableCPUUsage, 1, 100),
+        Check(1045, &App::bTransIcon),
+        Check(1044, &App::bClockChange).withRules(),
+    };
+    page.rules = [](ControlSurface& c) {
+        c.enable(1040, c.checked(1039));
+        const bool timed = c.checked(1044);
+        for (int id : {1018, 1029, 1012}) c.enable(id, timed);
+    };
+    return page;
+}
+
 PageTable ResizePage() {
     PageTable page;
     page.rows = {
@@ -192,4 +233,65 @@ PageTable SlideshowPage() {
         Check(1012, &App::bSlideShowFitToGraph).noModify(),
     };
     return page;
+}
+
+// The editor's fields belong to no setting: the table checks them, runs the
+// enable rules and the browse button, and FinishTimedChangeEditor reads them.
+namespace {
+constexpr int kEveryHour = 1002, kEveryDay = 1003, kAutomatic = 1004, kNamedFile = 1005;
+constexpr int kHourlyMinute = 1001, kDailyHour = 1006, kDailyMinute = 1025, kFile = 1008, kBrowse = 1010;
+}  // namespace
+
+PageTable TimedChangeEditor() {
+    PageTable editor;
+    editor.rows = {
+        Radios({{kEveryHour, 0}, {kEveryDay, 1}}, nullptr).withRules(),
+        Integer(kHourlyMinute, nullptr, 0, 59),
+        Integer(kDailyHour, nullptr, 0, 23),
+        Integer(kDailyMinute, nullptr, 0, 59),
+        Radios({{kAutomatic, 1}, {kNamedFile, 0}}, nullptr).withRules(),
+        BrowseFile(kBrowse, kFile),
+    };
+    editor.rules = [](ControlSurface& c) {
+        c.enable(kHourlyMinute, c.checked(kEveryHour));
+        c.enable(kDailyHour, c.checked(kEveryDay));
+        c.enable(kDailyMinute, c.checked(kEveryDay));
+        c.enable(kFile, c.checked(kNamedFile));
+        c.enable(kBrowse, c.checked(kNamedFile));
+    };
+    return editor;
+}
+
+void StartTimedChangeEditor(const PageTable& editor, ControlSurface& c) {
+    for (int id : {kHourlyMinute, kDailyHour, kDailyMinute}) c.setText(id, "0");
+    c.setText(kFile, "");
+    c.setChecked(kEveryHour, true);
+    c.setChecked(kEveryDay, false);
+    c.setChecked(kAutomatic, true);
+    c.setChecked(kNamedFile, false);
+    if (editor.rules) editor.rules(c);
+}
+
+bool FinishTimedChangeEditor(const PageTable& editor, ControlSurface& c, TimedChange& entry) {
+    if (!ValidatePage(editor, c)) return false;
+    auto number = [&](int id) {
+        int v = 0;
+        ParseInteger(c.text(id), v);
+        return v;
+    };
+    if (c.checked(kEveryHour)) {
+        entry.hour = -1;
+        entry.minute = number(kHourlyMinute);
+    } else {
+        entry.hour = number(kDailyHour);
+        entry.minute = number(kDailyMinute);
+    }
+    if (c.checked(kAutomatic)) {
+        entry.autoChange = 1;
+        entry.path.clear();
+    } else {
+        entry.autoChange = 0;
+        entry.path = c.text(kFile);
+    }
+    return true;
 }

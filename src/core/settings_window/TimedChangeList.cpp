@@ -1,0 +1,50 @@
+#include "core/settings_window/TimedChangeList.h"
+
+#include <algorithm>
+
+#include "core/text/Mbcs.h"
+
+std::string TimedChangeTimeText(const TimedChange& entry) {
+    if (entry.hour == -1) return "毎時" + std::to_string(entry.minute) + "分に変更";
+    return "毎日" + std::to_string(entry.hour) + "時" + std::to_string(entry.minute) + "分に変更";
+}
+
+std::string TimedChangeTargetSuffix() { return " に変更"; }
+
+std::string TimedChangeTargetText(const TimedChange& entry) {
+    return entry.autoChange ? "自動変更" : entry.path + TimedChangeTargetSuffix();
+}
+
+std::string TimedChangeSortKey(const TimedChange& entry) {
+    // 毎時, 毎日, 時 and 分に変更 in code page 932. The pieces are joined
+    // rather than written as one literal, so that no digit after them is
+    // taken into a hexadecimal escape.
+    static const std::string everyHour = "\x96\x88\x8e\x9e", everyDay = "\x96\x88\x93\xfa", hourMark = "\x8e\x9e",
+                             minuteEnd = "\x95\xaa\x82\xc9\x95\xcf\x8d\x58";
+    if (entry.hour == -1) return everyHour + std::to_string(entry.minute) + minuteEnd;
+    return everyDay + std::to_string(entry.hour) + hourMark + std::to_string(entry.minute) + minuteEnd;
+}
+
+TimedChangeListModel::TimedChangeListModel(const std::vector<TimedChange>& stored) {
+    for (const TimedChange& entry : stored) add(entry);
+}
+
+std::size_t TimedChangeListModel::add(const TimedChange& entry) {
+    const std::string key = TimedChangeSortKey(entry);
+    const auto place = std::upper_bound(entries_.begin(), entries_.end(), key, [](const std::string& k, const TimedChange& e) {
+        return mbcs::compare(k, TimedChangeSortKey(e)) < 0;
+    });
+    return static_cast<std::size_t>(entries_.insert(place, entry) - entries_.begin());
+}
+
+std::size_t TimedChangeListModel::removeAt(std::vector<std::size_t> rows) {
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::size_t removed = 0;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        if (*it >= entries_.size()) continue;
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(*it));
+        ++removed;
+    }
+    return removed;
+}
