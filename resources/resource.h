@@ -33,6 +33,7 @@
 #define IDD_PAGE_BASIC 131
 #define IDD_PAGE_SETTINGS2 107
 #define IDD_PAGE_SETTINGS3 147
+#define IDD_TIMED_CHANGE 148    // the editor of one timed change, opened from settings 3
 #define IDD_PAGE_RESIZE 150
 #define IDD_PAGE_IMAGE 135
 #define IDD_PAGE_HOTKEYS 136

@@ -13,13 +13,6 @@ driver=$3
 work=$CORVELLA_DESKTOP_WORK
 
 . "$(dirname "$0")/lib.sh"
-wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
-    local n=$(($1 * 5))
-    shift
-    for _ in $(seq "$n"); do "$@" && return 0; sleep 0.2; done
-    return 1
-}
-sheet_shown() { [ "$(value count "$(drive sheet count)")" = "$1" ]; }
 apply_enabled() { [ "$(value enabled "$(drive sheet apply-enabled)")" = 1 ]; }
 bitmap_stamp() { stat -c %.9Y "$work/temp/corvella.bmp" 2>/dev/null || echo none; }
 # Whether the next-wallpaper command writes a new bitmap: it does nothing

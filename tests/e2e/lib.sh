@@ -26,3 +26,10 @@ drive() {
     printf '%s\nstatus=%s\n' "$out" "$status"
 }
 value() { sed -n "s/^$1=//p" <<<"$2" | head -n 1; }
+wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
+    local n=$(($1 * 5))
+    shift
+    for _ in $(seq "$n"); do "$@" && return 0; sleep 0.2; done
+    return 1
+}
+sheet_shown() { [ "$(value count "$(drive sheet count)")" = "$1" ]; }

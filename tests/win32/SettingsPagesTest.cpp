@@ -1,7 +1,6 @@
 // The settings sheet's page templates as the sheet loads them: each page's
 // caption, its size, and every control by id with its window class, its kind
-// of button or edit and its text. The pages still to be filled in must have
-// no control at all. This executable links resources/corvella.rc and makes
+// of button or edit and its text; and the timed-change editor's. This executable links resources/corvella.rc and makes
 // windows, so it runs on a desktop of its own.
 
 #include <windows.h>
@@ -19,8 +18,7 @@ namespace {
 
 HINSTANCE self() { return GetModuleHandleW(nullptr); }
 
-// The settings sheet's pages in tab order, with their captions. The pages
-// that have no rows in kPageControls must come without any control.
+// The settings sheet's pages in tab order, with their captions.
 const struct {
     WORD id;
     const char* caption;
@@ -36,7 +34,7 @@ const struct {
 
 // FirstRadio starts its group (WS_GROUP); Spin rows name the edit that the
 // spin control must have taken as its buddy.
-enum class Kind { FirstRadio, Radio, Check, Push, Edit, NumberEdit, Spin, Hotkey, List, Report, Label };
+enum class Kind { FirstRadio, Radio, Check, Push, DefaultPush, Edit, NumberEdit, Spin, Hotkey, List, NameList, Report, Label };
 
 struct PageControl {
     WORD page;
@@ -102,6 +100,40 @@ const PageControl kPageControls[] = {
     {IDD_PAGE_HOTKEYS, 1018, Kind::Hotkey, nullptr},
     {IDD_PAGE_HOTKEYS, 1032, Kind::Hotkey, nullptr},
     {IDD_PAGE_IMAGE_LIST, 1058, Kind::Report, nullptr},
+
+    {IDD_PAGE_SETTINGS2, 1011, Kind::Check, u8"複数起動を許可しない(&D)"},
+    {IDD_PAGE_SETTINGS2, 1012, Kind::Check, u8"変更と同時にソフトを起動(&E)"},
+    {IDD_PAGE_SETTINGS2, 1001, Kind::Edit, nullptr},
+    {IDD_PAGE_SETTINGS2, 1028, Kind::Push, u8"参照"},
+    {IDD_PAGE_SETTINGS2, 1051, Kind::Edit, nullptr},
+    {IDD_PAGE_SETTINGS2, 1013, Kind::Check, u8"変換と同時に音声を再生(&M)"},
+    {IDD_PAGE_SETTINGS2, 1006, Kind::Edit, nullptr},
+    {IDD_PAGE_SETTINGS2, 1014, Kind::Push, u8"参照"},
+    {IDD_PAGE_SETTINGS2, 1030, Kind::Check, u8"ｽｸﾘｰﾝｾｰﾊﾞｰの起動中は変更しない(&S)"},
+    {IDD_PAGE_SETTINGS2, 1020, Kind::Check, u8"特定のｿﾌﾄ起動中は変更しない"},
+    {IDD_PAGE_SETTINGS2, 1018, Kind::NameList, nullptr},
+    {IDD_PAGE_SETTINGS2, 1029, Kind::Push, u8"追加(&A)"},
+    {IDD_PAGE_SETTINGS2, 1019, Kind::Push, u8"削除(&D)"},
+
+    {IDD_PAGE_SETTINGS3, 1039, Kind::Check, u8"CPU使用率が下の値より大きいときは変更しない(&C)"},
+    {IDD_PAGE_SETTINGS3, 1040, Kind::NumberEdit, nullptr},
+    {IDD_PAGE_SETTINGS3, 1045, Kind::Check, u8"デスクトップアイコンの背景を透明化する(&I)"},
+    {IDD_PAGE_SETTINGS3, 1044, Kind::Check, u8"定時変更を有効にする(&T)"},
+    {IDD_PAGE_SETTINGS3, 1018, Kind::List, nullptr},
+    {IDD_PAGE_SETTINGS3, 1029, Kind::Push, u8"追加(&A)"},
+    {IDD_PAGE_SETTINGS3, 1012, Kind::Push, u8"削除(&D)"},
+
+    {IDD_TIMED_CHANGE, 1002, Kind::FirstRadio, u8"指定した分(&M)"},
+    {IDD_TIMED_CHANGE, 1003, Kind::Radio, u8"指定した時、分(&H)"},
+    {IDD_TIMED_CHANGE, 1001, Kind::NumberEdit, nullptr},
+    {IDD_TIMED_CHANGE, 1006, Kind::NumberEdit, nullptr},
+    {IDD_TIMED_CHANGE, 1025, Kind::NumberEdit, nullptr},
+    {IDD_TIMED_CHANGE, 1004, Kind::FirstRadio, u8"自動変更(&A)"},
+    {IDD_TIMED_CHANGE, 1005, Kind::Radio, u8"画像ﾌｧｲﾙを指定する(&D)"},
+    {IDD_TIMED_CHANGE, 1008, Kind::Edit, nullptr},
+    {IDD_TIMED_CHANGE, 1010, Kind::Push, u8"参照(&R)"},
+    {IDD_TIMED_CHANGE, IDOK, Kind::DefaultPush, u8"OK"},
+    {IDD_TIMED_CHANGE, IDCANCEL, Kind::Push, u8"ｷｬﾝｾﾙ"},
     {IDD_PAGE_INFORMATION, 1034, Kind::Label, nullptr},
     {IDD_PAGE_INFORMATION, 1035, Kind::Label, nullptr},
     {IDD_PAGE_INFORMATION, 1037, Kind::Check, u8"Windowsの起動と同時にこのｿﾌﾄを常駐させる(&A)"},
@@ -166,6 +198,7 @@ void expectKind(HWND page, HWND control, const PageControl& c) {
         break;
     case Kind::Check: button(BS_AUTOCHECKBOX); break;
     case Kind::Push: button(BS_PUSHBUTTON); break;
+    case Kind::DefaultPush: button(BS_DEFPUSHBUTTON); break;
     case Kind::Edit: EXPECT_EQ(L"edit", classOf(control)); break;
     case Kind::NumberEdit:
         EXPECT_EQ(L"edit", classOf(control));
@@ -184,6 +217,13 @@ void expectKind(HWND page, HWND control, const PageControl& c) {
         EXPECT_EQ(L"syslistview32", classOf(control));
         EXPECT_EQ(LVS_REPORT, style & LVS_TYPEMASK);
         EXPECT_FALSE(style & LVS_SINGLESEL);
+        EXPECT_TRUE(style & LVS_SHOWSELALWAYS);
+        break;
+    case Kind::NameList:
+        // Names in columns, one of them selectable at a time.
+        EXPECT_EQ(L"syslistview32", classOf(control));
+        EXPECT_EQ(LVS_LIST, style & LVS_TYPEMASK);
+        EXPECT_TRUE(style & LVS_SINGLESEL);
         EXPECT_TRUE(style & LVS_SHOWSELALWAYS);
         break;
     case Kind::Report:
@@ -229,12 +269,34 @@ TEST(SettingsPages, HaveTheirCaptionsAndControls) {
                 EXPECT_EQ(WideFromUtf8(c.text), textOf(control));
             }
         }
-        if (rows == 0) {
-            EXPECT_EQ(nullptr, GetWindow(page, GW_CHILD)) << "a page to be filled in later has a control";
-        }
+        EXPECT_GT(rows, 0) << "a page without its controls";
         DestroyWindow(page);
     }
     DestroyWindow(parent);
+}
+
+TEST(SettingsPages, TimedChangeEditorHasItsControls) {
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
+    ASSERT_TRUE(InitCommonControlsEx(&controls));
+    HWND editor = CreateDialogParamW(self(), MAKEINTRESOURCEW(IDD_TIMED_CHANGE), nullptr, bareDialog, 0);
+    ASSERT_NE(nullptr, editor);
+    EXPECT_EQ(WideFromUtf8(u8"定時変更"), textOf(editor));
+    int rows = 0;
+    for (const auto& c : kPageControls) {
+        if (c.page != IDD_TIMED_CHANGE) continue;
+        ++rows;
+        SCOPED_TRACE("control " + std::to_string(c.id));
+        HWND control = GetDlgItem(editor, c.id);
+        ASSERT_NE(nullptr, control);
+        expectKind(editor, control, c);
+        if (c.text) EXPECT_EQ(WideFromUtf8(c.text), textOf(control));
+    }
+    EXPECT_EQ(11, rows);
+    // Each radio group's second button is in its first one's group, so a
+    // click on one clears the other.
+    EXPECT_EQ(GetDlgItem(editor, 1003), GetNextDlgGroupItem(editor, GetDlgItem(editor, 1002), FALSE));
+    EXPECT_EQ(GetDlgItem(editor, 1005), GetNextDlgGroupItem(editor, GetDlgItem(editor, 1004), FALSE));
+    DestroyWindow(editor);
 }
 
 }  // namespace

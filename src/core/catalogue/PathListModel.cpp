@@ -8,6 +8,7 @@
 #include "core/ports/FileSystem.h"
 #include "core/text/Mbcs.h"
 #include "core/util/PathSep.h"
+#include "core/util/RemoveIndices.h"
 
 namespace {
 
@@ -99,16 +100,7 @@ bool PathListModel::moveUp(std::size_t index) {
 }
 
 std::size_t PathListModel::removeAt(std::vector<std::size_t> indices) {
-    std::sort(indices.begin(), indices.end());
-    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
-    std::size_t removed = 0;
-    // From the highest index down, so that the indices still to go keep
-    // naming the items they named.
-    for (auto it = indices.rbegin(); it != indices.rend(); ++it) {
-        if (*it >= items_.size()) continue;
-        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(*it));
-        ++removed;
-    }
+    const std::size_t removed = RemoveIndices(items_, std::move(indices));
     if (removed > 0) changed_ = true;
     return removed;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/text/Mbcs.h"
+#include "core/util/RemoveIndices.h"
 
 std::string TimedChangeTimeText(const TimedChange& entry) {
     if (entry.hour == -1) return "毎時" + std::to_string(entry.minute) + "分に変更";
@@ -38,13 +39,5 @@ std::size_t TimedChangeListModel::add(const TimedChange& entry) {
 }
 
 std::size_t TimedChangeListModel::removeAt(std::vector<std::size_t> rows) {
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    std::size_t removed = 0;
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        if (*it >= entries_.size()) continue;
-        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(*it));
-        ++removed;
-    }
-    return removed;
+    return RemoveIndices(entries_, std::move(rows));
 }

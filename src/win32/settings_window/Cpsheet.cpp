@@ -7,6 +7,7 @@
 #include "core/settings_window/SettingsPages.h"
 #include "resource.h"
 #include "win32/settings_window/BoundPage.h"
+#include "win32/settings_window/ConditionPages.h"
 #include "win32/settings_window/ImageListPage.h"
 #include "win32/settings_window/InformationPage.h"
 #include "win32/settings_window/FolderListPage.h"
@@ -27,11 +28,11 @@ Cpsheet::Cpsheet(CPictoraApp& app, int firstPage, HWND mainWindow, std::function
         auto add = [&](int templateId, PageTable table) {
             addPage(std::make_unique<BoundPage>(templateId, app, std::move(table), mainWindow));
         };
-        // In tab order. Settings 2 and 3 have no bindings of this kind yet.
+        // In tab order.
         addPage(std::make_unique<CDlgList>(app));
         add(IDD_PAGE_BASIC, BasicPage());
-        add(IDD_PAGE_SETTINGS2, PageTable{});
-        add(IDD_PAGE_SETTINGS3, PageTable{});
+        addPage(std::make_unique<CDlgSetting2>(app, mainWindow));
+        addPage(std::make_unique<CDlgSetting3>(app, mainWindow));
         add(IDD_PAGE_RESIZE, ResizePage());
         add(IDD_PAGE_IMAGE, ImageProcessingPage());
         add(IDD_PAGE_HOTKEYS, HotKeyPage(std::move(reregisterHotKeys)));

@@ -13,6 +13,7 @@
 #include "win32/platform/Win32FileSystem.h"
 #include "win32/platform/Win32Text.h"
 #include "win32/services/FolderPicker.h"
+#include "win32/settings_window/ListRows.h"
 
 namespace {
 
@@ -81,41 +82,20 @@ void CDlgList::refill(const std::vector<std::size_t>& selected) {
     HWND view = list();
     SendMessageW(view, WM_SETREDRAW, FALSE, 0);
     SendMessageW(view, LVM_DELETEALLITEMS, 0, 0);
-    for (std::size_t i = 0; i < model_.size(); ++i) {
-        std::wstring text = WideFromAnsi(model_.at(i));
-        LVITEMW item = {};
-        item.mask = LVIF_TEXT;
-        item.iItem = static_cast<int>(i);
-        item.pszText = text.data();
-        SendMessageW(view, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    }
-    for (std::size_t row : selected) {
-        LVITEMW state = {};
-        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        state.state = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessageW(view, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
-        SendMessageW(view, LVM_ENSUREVISIBLE, row, FALSE);
-    }
+    for (std::size_t i = 0; i < model_.size(); ++i) InsertListRow(view, i, WideFromAnsi(model_.at(i)));
+    for (std::size_t row : selected) SelectListRow(view, row);
     SendMessageW(view, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(view, nullptr, TRUE);
 }
 
-std::vector<std::size_t> CDlgList::selectedRows() const {
-    std::vector<std::size_t> rows;
-    int row = -1;
-    while ((row = static_cast<int>(SendMessageW(list(), LVM_GETNEXTITEM, row, LVNI_SELECTED))) >= 0)
-        rows.push_back(static_cast<std::size_t>(row));
-    return rows;
-}
+std::vector<std::size_t> CDlgList::selectedRows() const { return SelectedListRows(list()); }
 
 void CDlgList::markChanged() {
     model_.markChanged();
     SetModified(true);
 }
 
-bool CDlgList::ask(const char* question) {
-    return MessageBoxW(hwnd(), WideFromUtf8(question).c_str(), L"pictora", MB_YESNO | MB_ICONQUESTION) == IDYES;
-}
+bool CDlgList::ask(const char* question) { return AskYesNo(hwnd(), question); }
 
 void CDlgList::OnCommand(int id, int code) {
     if (code != BN_CLICKED) return;

@@ -227,6 +227,8 @@ int usage() {
         "  tray-forget                remove the program's tray icon behind its back\n"
         "  sheet [count | apply-enabled | page N | set ID TEXT | click ID | get ID | hotkey ID WORD | command ID | ok | apply | cancel]\n"
         "                             the settings sheet and the controls of its current page\n"
+        "  dialog TITLE set ID TEXT | click ID | get ID | command ID\n"
+        "                             the controls of the program's dialog TITLE\n"
         "  regget                     HKCU\\Control Panel\\desktop wallpaper values\n"
         "  own-window SECONDS [TITLE] show a window of the driver's own for SECONDS\n"
         "  setfocus-window TITLE      bring the driver's window TITLE to the foreground\n"
@@ -528,6 +530,57 @@ HWND sendForWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return reinterpret_cast<HWND>(result);
 }
 
+// The verbs that work on the controls of a page or a dialog: argv[first] is
+// the verb, and its arguments follow. -1 when the verb is not one of them.
+int controlVerb(HWND container, int argc, wchar_t** argv, int first) {
+    const std::wstring verb = argv[first];
+    const int rest = argc - first;  // the verb and its arguments
+    unsigned long long n = 0, word = 0;
+    auto control = [&](HWND& out) {
+        if (rest < 2 || !parseNumber(argv[first + 1], n) || !container) return false;
+        out = GetDlgItem(container, static_cast<int>(n));
+        return out != nullptr;
+    };
+    HWND item = nullptr;
+    if (verb == L"set" && rest == 3) {
+        if (!control(item)) return fail("no such control");
+        sendForWindow(item, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[first + 2]));
+        say("text=" + oneLine(textOf(item)));
+        return 0;
+    }
+    if (verb == L"click" && rest == 2) {
+        if (!control(item)) return fail("no such control");
+        sendForWindow(item, BM_CLICK, 0, 0);
+        say("clicked=1");
+        return 0;
+    }
+    if (verb == L"get" && rest == 2) {
+        if (!control(item)) return fail("no such control");
+        RECT r = {};
+        GetWindowRect(item, &r);
+        say("rect=" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+            std::to_string(r.bottom));
+        say("text=" + oneLine(textOf(item)));
+        say("checked=" + std::to_string(reinterpret_cast<UINT_PTR>(sendForWindow(item, BM_GETCHECK, 0, 0))));
+        say("enabled=" + std::string(IsWindowEnabled(item) ? "1" : "0"));
+        return 0;
+    }
+    if (verb == L"hotkey" && rest == 3 && parseNumber(argv[first + 2], word)) {
+        if (!control(item)) return fail("no such control");
+        sendForWindow(item, HKM_SETHOTKEY, static_cast<WPARAM>(word), 0);
+        say("hotkey=" + std::to_string(reinterpret_cast<UINT_PTR>(sendForWindow(item, HKM_GETHOTKEY, 0, 0))));
+        return 0;
+    }
+    if (verb == L"command" && rest == 2 && parseNumber(argv[first + 1], n)) {
+        // Posted: the command may open a dialog or a message box.
+        if (!container || !PostMessageW(container, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(n), 0), 0))
+            return fail("PostMessage failed");
+        say("posted=" + std::to_string(n));
+        return 0;
+    }
+    return -1;
+}
+
 // sheet                  the sheet, its page count and the current page
 // sheet page N           select page N
 // sheet set ID TEXT      put TEXT into control ID of the current page
@@ -548,6 +601,8 @@ int cmdSheet(int argc, wchar_t** argv) {
     }
     HWND sheet = settingsSheet();
     if (!sheet) return fail("no settings sheet is shown");
+    const std::wstring verb = argc >= 3 ? argv[2] : L"";
+    unsigned long long n = 0;
     HWND tab = FindWindowExW(sheet, nullptr, WC_TABCONTROLW, nullptr);
     HWND page = sendForWindow(sheet, PSM_GETCURRENTPAGEHWND, 0, 0);
     if (argc == 2) {
@@ -565,55 +620,13 @@ int cmdSheet(int argc, wchar_t** argv) {
         say("title=" + oneLine(textOf(page)));
         return 0;
     }
-    const std::wstring verb = argv[2];
-    unsigned long long n = 0, word = 0;
-    auto control = [&](HWND& out) {
-        if (argc < 4 || !parseNumber(argv[3], n) || !page) return false;
-        out = GetDlgItem(page, static_cast<int>(n));
-        return out != nullptr;
-    };
-    HWND item = nullptr;
     if (verb == L"page" && argc == 4 && parseNumber(argv[3], n)) {
         sendForWindow(sheet, PSM_SETCURSEL, static_cast<WPARAM>(n), 0);
         say("page=" + hex(sendForWindow(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)));
         return 0;
     }
-    if (verb == L"set" && argc == 5) {
-        if (!control(item)) return fail("no such control on the current page");
-        sendForWindow(item, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[4]));
-        say("text=" + oneLine(textOf(item)));
-        return 0;
-    }
-    if (verb == L"click" && argc == 4) {
-        if (!control(item)) return fail("no such control on the current page");
-        sendForWindow(item, BM_CLICK, 0, 0);
-        say("clicked=1");
-        return 0;
-    }
-    if (verb == L"get" && argc == 4) {
-        if (!control(item)) return fail("no such control on the current page");
-        RECT r = {};
-        GetWindowRect(item, &r);
-        say("rect=" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-            std::to_string(r.bottom));
-        say("text=" + oneLine(textOf(item)));
-        say("checked=" + std::to_string(reinterpret_cast<UINT_PTR>(sendForWindow(item, BM_GETCHECK, 0, 0))));
-        say("enabled=" + std::string(IsWindowEnabled(item) ? "1" : "0"));
-        return 0;
-    }
-    if (verb == L"hotkey" && argc == 5 && parseNumber(argv[4], word)) {
-        if (!control(item)) return fail("no such control on the current page");
-        sendForWindow(item, HKM_SETHOTKEY, static_cast<WPARAM>(word), 0);
-        say("hotkey=" + std::to_string(reinterpret_cast<UINT_PTR>(sendForWindow(item, HKM_GETHOTKEY, 0, 0))));
-        return 0;
-    }
-    if (verb == L"command" && argc == 4 && parseNumber(argv[3], n)) {
-        // Posted: the command may open a dialog or a message box.
-        if (!page || !PostMessageW(page, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(n), 0), 0))
-            return fail("PostMessage failed");
-        say("posted=" + std::to_string(n));
-        return 0;
-    }
+    const int status = controlVerb(page, argc, argv, 2);
+    if (status >= 0) return status;
     if (verb == L"apply-enabled" && argc == 3) {
         HWND apply = GetDlgItem(sheet, 0x3021);  // the sheet's Apply button
         say(std::string("enabled=") + (apply && IsWindowEnabled(apply) ? "1" : "0"));
@@ -627,6 +640,18 @@ int cmdSheet(int argc, wchar_t** argv) {
         return 0;
     }
     return usage();
+}
+
+// dialog TITLE VERB ...  the controls of the program's visible dialog with
+//                        that caption, by the verbs of a sheet page
+int cmdDialog(int argc, wchar_t** argv) {
+    if (argc < 4) return usage();
+    for (HWND dialog : visibleDialogs()) {
+        if (textOf(dialog) != argv[2]) continue;
+        const int status = controlVerb(dialog, argc, argv, 3);
+        return status >= 0 ? status : usage();
+    }
+    return fail("no dialog titled " + utf8(argv[2]) + " is shown");
 }
 
 int run(int argc, wchar_t** argv) {
@@ -671,6 +696,7 @@ int run(int argc, wchar_t** argv) {
     if (command == L"broadcast-taskbarcreated" && argc == 2) return cmdBroadcastTaskbarCreated();
     if (command == L"tray-forget" && argc == 2) return cmdTrayForget();
     if (command == L"sheet") return cmdSheet(argc, argv);
+    if (command == L"dialog") return cmdDialog(argc, argv);
     if (command == L"regget" && argc == 2) return cmdRegGet();
     if (command == L"own-window" && (argc == 3 || argc == 4) && seconds(2, wait))
         return cmdOwnWindow(wait, argc == 4 ? argv[3] : kOwnWindowTitle);

@@ -1,0 +1,20 @@
+#pragma once
+// What the list pages do with their list views: the view only shows the
+// page's model, row for row, and reports which rows are selected.
+
+#include <windows.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Inserts a row with the first column's text at the given place; false when
+// the view refused it.
+bool InsertListRow(HWND view, std::size_t row, const std::wstring& text);
+void SetListCell(HWND view, std::size_t row, int column, const std::wstring& text);
+void SelectListRow(HWND view, std::size_t row);
+std::vector<std::size_t> SelectedListRows(HWND view);
+void AddListColumn(HWND view, int column, const wchar_t* caption, int width);
+
+// A Yes/No question owned by the page; true for Yes.
+bool AskYesNo(HWND owner, const char* questionUtf8);
