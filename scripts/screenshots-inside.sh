@@ -18,6 +18,13 @@ while IFS= read -r line; do
     fi
     printf '%s\r\n' "$line"
 done <"$root/examples/sample.ini" | sed 's/^nTimeSpan=.*/nTimeSpan=600000\r/' >"$app/default.ini"
+# Settings 2 and 3 show their lists filled and switched on.
+sed -i 's/^\[app\]\r$/[app]\r\nbChangeAndExecute=1\r\nszChangeAndExecutePath=C:\\Tools\\notify.exe\r\nbDisableInPaticularRunning=1\r\nbClockChange=1\r/' \
+    "$app/default.ini"
+printf '[Invalid soft]\r\n0=C:\\Games\\racer.exe\r\n1=C:\\Tools\\present.exe\r\n' >>"$app/default.ini"
+printf '[TimeChange]\r\nsize=2\r\n' >>"$app/default.ini"
+printf '[Clock0]\r\nhour=-1\r\nminute=30\r\nauto=1\r\npath=\r\n' >>"$app/default.ini"
+printf '[Clock1]\r\nhour=7\r\nminute=0\r\nauto=0\r\npath=C:\\Pictures\\morning.jpg\r\n' >>"$app/default.ini"
 (cd "$app" && LANG=ja_JP.UTF-8 exec "$WINE" corvel.exe </dev/null >/dev/null 2>&1) &
 program=$!
 trap 'kill $program 2>/dev/null || true' EXIT
@@ -36,6 +43,18 @@ for page in $(seq 0 12); do
         "$root/docs/settings-$(printf %02d "$page").png"
     echo "screenshots: docs/settings-$(printf %02d "$page").png"
 done
+# The timed-change editor, opened from settings 3.
+drive sheet page 3 >/dev/null
+drive sheet command 1029 >/dev/null
+sleep 1.5
+rect=$(drive windows | sed -n 's/.* rect=\([-0-9,]*\) class=#32770 title=定時変更$/\1/p' | head -n 1)
+if [ -n "$rect" ]; then
+    IFS=, read -r l t r b <<<"$rect"
+    import -display "$DISPLAY" -window root -crop "$((r - l))x$((b - t))+$l+$t" +repage "$root/docs/timed-change.png"
+    echo "screenshots: docs/timed-change.png"
+fi
+drive dialog 定時変更 command 2 >/dev/null
+sleep 0.5
 drive sheet cancel >/dev/null
 drive command 32796 >/dev/null
 drive wait-exit 20 >/dev/null
