@@ -5,6 +5,20 @@
 
 #include <vector>
 
+namespace {
+
+// The default value of a key below HKEY_CLASSES_ROOT.
+bool ReadDefaultValue(const std::wstring& key, std::wstring& value) {
+    wchar_t buffer[1024] = {};
+    LONG size = sizeof buffer;
+    if (RegQueryValueW(HKEY_CLASSES_ROOT, key.c_str(), buffer, &size) != ERROR_SUCCESS) return false;
+    buffer[sizeof buffer / sizeof buffer[0] - 1] = L'\0';
+    value = buffer;
+    return true;
+}
+
+}  // namespace
+
 CLinkLabel::~CLinkLabel() {
     if (control_) RemoveWindowSubclass(control_, Subclass, 1);
     if (tooltip_) DestroyWindow(tooltip_);
@@ -30,6 +44,8 @@ bool CLinkLabel::Attach(HWND control, const std::wstring& target) {
         font_ = CreateFontIndirectW(&face);
         if (font_) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
     }
+
+    resizeToText();
 
     tooltip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, GetParent(control), nullptr, GetModuleHandleW(nullptr),
@@ -65,8 +81,59 @@ void CLinkLabel::repaint() {
     UpdateWindow(parent);
 }
 
+void CLinkLabel::resizeToText() {
+    const int n = GetWindowTextLengthW(control_);
+    std::vector<wchar_t> text(static_cast<std::size_t>(n) + 1, L'\0');
+    GetWindowTextW(control_, text.data(), n + 1);
+    HDC dc = GetDC(control_);
+    if (!dc) return;
+    HGDIOBJ old = SelectObject(dc, font_ ? font_ : reinterpret_cast<HFONT>(SendMessageW(control_, WM_GETFONT, 0, 0)));
+    SIZE extent = {};
+    const BOOL measured = GetTextExtentPoint32W(dc, text.data(), n, &extent);
+    SelectObject(dc, old);
+    ReleaseDC(control_, dc);
+    if (!measured) return;
+
+    RECT r;
+    GetWindowRect(control_, &r);
+    MapWindowPoints(nullptr, GetParent(control_), reinterpret_cast<POINT*>(&r), 2);
+    const LONG_PTR style = GetWindowLongPtrW(control_, GWL_STYLE);
+    if (style & SS_CENTERIMAGE) r.top += ((r.bottom - r.top) - extent.cy) / 2;
+    r.bottom = r.top + extent.cy;
+    switch (style & SS_TYPEMASK) {
+        case SS_CENTER: r.left += ((r.right - r.left) - extent.cx) / 2; break;
+        case SS_RIGHT: r.left = r.right - extent.cx; break;
+        default: break;
+    }
+    r.right = r.left + extent.cx;
+    SetWindowPos(control_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::wstring WebHandlerCommandLine(const std::wstring& openCommand, const std::wstring& target) {
+    std::size_t cut = openCommand.find(L"\"%1\"");
+    if (cut == std::wstring::npos) cut = openCommand.find(L"%1");
+    return openCommand.substr(0, cut) + L" " + target;
+}
+
 void CLinkLabel::open() {
-    ShellExecuteW(nullptr, L"open", target_.c_str(), nullptr, nullptr, SW_SHOW);
+    const HINSTANCE done = ShellExecuteW(nullptr, L"open", target_.c_str(), nullptr, nullptr, SW_SHOW);
+    if (reinterpret_cast<INT_PTR>(done) > 32) return;
+    // Where the system has no handler for the address itself, the handler
+    // of web pages is given it.
+    std::wstring type, command;
+    if (!ReadDefaultValue(L".htm", type) || type.empty()) return;
+    if (!ReadDefaultValue(type + L"\\shell\\open\\command", command) || command.empty()) return;
+    std::wstring line = WebHandlerCommandLine(command, target_);
+    STARTUPINFOW start = {};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESHOWWINDOW;
+    start.wShowWindow = SW_SHOW;
+    PROCESS_INFORMATION process = {};
+    if (CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process)) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
 }
 
 LRESULT CALLBACK CLinkLabel::Subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,

@@ -7,6 +7,11 @@
 
 #include <string>
 
+// The command that opens target with the handler of web pages, from that
+// handler's open command: the command up to its first "%1" argument (quoted
+// or not), or the whole command without one, then a space and the target.
+std::wstring WebHandlerCommandLine(const std::wstring& openCommand, const std::wstring& target);
+
 class CLinkLabel {
 public:
     CLinkLabel() = default;
@@ -15,7 +20,8 @@ public:
     CLinkLabel& operator=(const CLinkLabel&) = delete;
 
     // Takes over the static control. Without a target the control's text is
-    // the target; without a text the target is shown.
+    // the target; without a text the target is shown. The control is then
+    // made as large as its text, keeping its alignment.
     bool Attach(HWND control, const std::wstring& target);
     // The parent's WM_CTLCOLORSTATIC for this control: true, with the brush
     // to answer, when the control is this label.
@@ -29,6 +35,7 @@ private:
     static LRESULT CALLBACK Subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                      DWORD_PTR data);
     void repaint();
+    void resizeToText();
     void open();
 
     HWND control_ = nullptr;

@@ -1,0 +1,59 @@
+// The link label: the command it falls back to for a web address, and the
+// size it takes from its text.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "win32/services/LinkLabel.h"
+
+namespace {
+
+TEST(LinkLabel, WebHandlerCommandLineCutsAtTheFirstArgument) {
+    const struct {
+        const wchar_t* command;
+        const wchar_t* expected;
+    } cases[] = {
+        {L"\"C:\\Web\\browse.exe\" -url \"%1\"", L"\"C:\\Web\\browse.exe\" -url  https://t.example/"},
+        {L"C:\\Web\\browse.exe %1 -new", L"C:\\Web\\browse.exe  https://t.example/"},
+        {L"C:\\Web\\browse.exe", L"C:\\Web\\browse.exe https://t.example/"},
+        {L"x.exe \"%1\" %1", L"x.exe  https://t.example/"},
+    };
+    for (const auto& k : cases) EXPECT_EQ(k.expected, WebHandlerCommandLine(k.command, L"https://t.example/"));
+}
+
+// The label keeps its alignment: a centred one shrinks evenly from both
+// sides, a right-aligned one keeps its right edge, a plain one its left.
+TEST(LinkLabel, TakesTheSizeOfItsText) {
+    HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 400, 200, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(nullptr, parent);
+    const struct {
+        DWORD align;
+        const char* name;
+    } cases[] = {{SS_LEFT, "left"}, {SS_CENTER, "centre"}, {SS_RIGHT, "right"}};
+    for (const auto& k : cases) {
+        HWND label = CreateWindowExW(0, L"STATIC", L"https://t.example/", WS_CHILD | WS_VISIBLE | k.align, 40, 30, 300,
+                                     40, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(nullptr, label);
+        CLinkLabel link;
+        ASSERT_TRUE(link.Attach(label, L""));
+        RECT r;
+        GetWindowRect(label, &r);
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+        const LONG width = r.right - r.left;
+        EXPECT_GT(width, 20) << k.name;
+        EXPECT_LT(width, 300) << k.name;
+        EXPECT_EQ(30, r.top) << k.name;
+        EXPECT_LT(r.bottom - r.top, 40) << k.name;
+        if (k.align == SS_LEFT) EXPECT_EQ(40, r.left);
+        if (k.align == SS_RIGHT) EXPECT_EQ(340, r.right);
+        if (k.align == SS_CENTER) EXPECT_LE(std::abs((r.left + r.right) - 380), 1);
+        DestroyWindow(label);
+    }
+    DestroyWindow(parent);
+}
+
+}  // namespace
