@@ -15,7 +15,6 @@ work=$CORVELLA_DESKTOP_WORK
 . "$(dirname "$0")/lib.sh"
 editor_shown() { [ "$(value status "$(drive dialog 定時変更 get 1)")" = 0 ]; }
 editor_gone() { ! editor_shown; }
-box_shown() { grep -q "$1" <<<"$(drive messagebox)"; }
 # The lines of one group of the settings file, CRs taken off.
 group() { LC_ALL=C sed 's/\r$//' "$app/default.ini" | LC_ALL=C awk -v g="[$1]" '$0 == g { on = 1; next } /^\[/ { on = 0 } on && NF'; }
 

@@ -80,10 +80,29 @@ printf '%s\r\n'"$sjis"'\r\n%s\r\n' "$late" "$b" >"$work/expected.lst"
 check "export writes the items with CR LF" yes "$(cmp -s "$work/out.lst" "$work/expected.lst" && echo yes || echo no)"
 check "no message box is open beside the sheet" 1 "$(value count "$(drive messagebox)")"
 
+# The same list once more, then the duplicates deleted, a descending sort
+# and the top row moved down: the items are now b, late and the Shift-JIS
+# path (C: sorts before Z:, b before late).
+drive sheet command 32790 >/dev/null
+drive filedialog "$(winpath "$work/in.lst")" >/dev/null
+sleep 1
+drive sheet command 32788 >/dev/null
+check "deleting duplicates asks first" yes "$(wait_for 10 box_shown 'すべての重複アイテムを削除します。よろしいですか？' && echo yes || echo no)"
+drive press 6 >/dev/null
+sleep 0.5
+drive sheet command 32795 >/dev/null
+sleep 0.5
+rect=$(value rect "$(drive sheet get 1018)")
+IFS=, read -r left top _ _ <<<"${rect:-0,0,0,0}"
+# Below the column header, the first row of 9-point text.
+xdotool mousemove $((left + 40)) $((top + 30)) click 1
+sleep 0.5
+drive sheet click 1015 >/dev/null
+
 # OK: the sources reach the settings file byte for byte.
 drive sheet ok >/dev/null
 wait_for 10 sheet_shown 0
-printf '0=%s\r\n1='"$sjis"'\r\n2=%s\r\n' "$late" "$b" >"$work/expected.ini"
+printf '0=%s\r\n1=%s\r\n2='"$sjis"'\r\n' "$b" "$late" >"$work/expected.ini"
 LC_ALL=C sed -n '/^\[FilePath\]/,/^\[/p' "$app/default.ini" | LC_ALL=C grep -av '^\[' >"$work/got.ini" || true
 check "OK writes the sources byte for byte" yes "$(cmp -s "$work/got.ini" "$work/expected.ini" && echo yes || echo no)"
 

@@ -33,3 +33,4 @@ wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
     return 1
 }
 sheet_shown() { [ "$(value count "$(drive sheet count)")" = "$1" ]; }
+box_shown() { grep -q "$1" <<<"$(drive messagebox)"; }  # a message box with this text is shown
