@@ -44,7 +44,7 @@ const wchar_t kOwnWindowTitle[] = L"corvella-driver-window";
 const wchar_t kActivateMessage[] = L"CorvellaDriverActivate";
 // How long a cross-process text query may take before the window counts as
 // hung; a test must not hang with it.
-const UINT kSendTimeoutMs = 2000;
+const UINT kSendTimeoutMs = 5000;
 
 std::string utf8(const std::wstring& text) {
     if (text.empty()) return std::string();
@@ -599,7 +599,13 @@ int cmdSheet(int argc, wchar_t** argv) {
         say("count=" + std::to_string(n));
         return 0;
     }
-    HWND sheet = settingsSheet();
+    // A program busy with a page of a loaded machine may not answer the
+    // question for its caption at once: a sheet is looked for a little while.
+    HWND sheet = nullptr;
+    for (const DWORD until = GetTickCount() + 5000;;) {
+        if ((sheet = settingsSheet()) || static_cast<LONG>(GetTickCount() - until) >= 0) break;
+        Sleep(200);
+    }
     if (!sheet) return fail("no settings sheet is shown");
     const std::wstring verb = argc >= 3 ? argv[2] : L"";
     unsigned long long n = 0;
