@@ -71,14 +71,14 @@ for m in 0 1 2 3; do
     printf '[app]\r\nnMethod=2\r\nnResizeMethod=%d\r\n' "$m" > "$data/method$m.ini"
 done
 
-# One run: wall milliseconds (from the clock, not time's 10 ms steps) and
-# peak resident kilobytes.
+# One run: wall milliseconds (from the clock, not time's 10 ms steps), peak
+# resident kilobytes and the exit status.
 run_once() {
-    local t0 t1
+    local t0 t1 status=0
     t0=$(date +%s%N)
-    /usr/bin/time -f '%M' -o "$data/time.txt" "$@" >/dev/null 2>&1 || true
+    /usr/bin/time -f '%M' -o "$data/time.txt" "$@" >/dev/null 2>&1 || status=$?
     t1=$(date +%s%N)
-    echo "$(((t1 - t0) / 1000000)) $(tail -1 "$data/time.txt")"
+    echo "$(((t1 - t0) / 1000000)) $(tail -1 "$data/time.txt") $status"
 }
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
@@ -93,7 +93,7 @@ for input in ${BENCH_INPUTS:-photo24.jpg photo24.png photo24.tif photo12.jpg}; d
     # are printed.
     row() {  # LABEL CMD...
         local label=$1; shift
-        local i a b times=() ratios=() mems=()
+        local i a b m st failed=0 times=() ratios=() mems=()
         run_once "${base_cmd[@]}" >/dev/null
         run_once "$@" >/dev/null
         for i in $(seq "$runs"); do
@@ -101,11 +101,12 @@ for input in ${BENCH_INPUTS:-photo24.jpg photo24.png photo24.tif photo12.jpg}; d
             # finds the caches warmer.
             if [ $((i % 2)) -eq 1 ]; then
                 read -r b _ < <(run_once "${base_cmd[@]}")
-                read -r a m < <(run_once "$@")
+                read -r a m st < <(run_once "$@")
             else
-                read -r a m < <(run_once "$@")
+                read -r a m st < <(run_once "$@")
                 read -r b _ < <(run_once "${base_cmd[@]}")
             fi
+            [ "$st" = 0 ] || failed=$((failed + 1))
             times+=("$a")
             mems+=("$m")
             ratios+=("$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.4f", a / b}')")
@@ -113,6 +114,8 @@ for input in ${BENCH_INPUTS:-photo24.jpg photo24.png photo24.tif photo12.jpg}; d
         awk -v l="$label" -v t="$(printf '%s\n' "${times[@]}" | median)" \
             -v r="$(printf '%s\n' "${ratios[@]}" | median)" -v m="$(printf '%s\n' "${mems[@]}" | median)" \
             'BEGIN {printf "%-44s %9.3f %8.2f %9.1f\n", l, t / 1000, r, m / 1024}'
+        # A command that fails is not a fast one.
+        [ "$failed" = 0 ] || echo "    FAILED: $label exited with an error in $failed of $runs runs"
     }
     case $input in
         *.jpg) base_label="djpeg -ppm" base_cmd=(sh -c "djpeg -ppm '$in' > /dev/null") ;;

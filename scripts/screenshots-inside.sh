@@ -3,13 +3,15 @@
 # tests/e2e/with_desktop.sh provides.
 set -euo pipefail
 root=$1
+locale=${2:-ja_JP.UTF-8}
+out=${3:-$root/docs}
 work=$CORVELLA_DESKTOP_WORK
 driver=$root/build/win64/tests/e2e/corvella_driver.exe
-drive() { LANG=ja_JP.UTF-8 "$root/cmake/wine-run.sh" "$driver" "$@" </dev/null 2>/dev/null || true; }
+drive() { LANG=$locale "$root/cmake/wine-run.sh" "$driver" "$@" </dev/null 2>/dev/null || true; }
 value() { sed -n "s/^$1=//p" <<<"$2" | head -n 1; }
 
 app=$work/app
-mkdir -p "$app" "$root/docs"
+mkdir -p "$app" "$out"
 cp "$root/build/win64/src/corvel.exe" "$app/"
 while IFS= read -r line; do
     line=${line%$'\r'}
@@ -25,7 +27,7 @@ printf '[Invalid soft]\r\n0=C:\\Games\\racer.exe\r\n1=C:\\Tools\\present.exe\r\n
 printf '[TimeChange]\r\nsize=2\r\n' >>"$app/default.ini"
 printf '[Clock0]\r\nhour=-1\r\nminute=30\r\nauto=1\r\npath=\r\n' >>"$app/default.ini"
 printf '[Clock1]\r\nhour=7\r\nminute=0\r\nauto=0\r\npath=C:\\Pictures\\morning.jpg\r\n' >>"$app/default.ini"
-(cd "$app" && LANG=ja_JP.UTF-8 exec "$WINE" corvel.exe </dev/null >/dev/null 2>&1) &
+(cd "$app" && LANG=$locale exec "$WINE" corvel.exe </dev/null >/dev/null 2>&1) &
 program=$!
 trap 'kill $program 2>/dev/null || true' EXIT
 # The start-up change first; no change comes while the pages are taken,
@@ -40,8 +42,8 @@ for page in $(seq 0 12); do
     rect=$(value rect "$(drive sheet)")
     IFS=, read -r l t r b <<<"$rect"
     import -display "$DISPLAY" -window root -crop "$((r - l))x$((b - t))+$l+$t" +repage \
-        "$root/docs/settings-$(printf %02d "$page").png"
-    echo "screenshots: docs/settings-$(printf %02d "$page").png"
+        "$out/settings-$(printf %02d "$page").png"
+    echo "screenshots: $out/settings-$(printf %02d "$page").png"
 done
 # The timed-change editor, opened from settings 3.
 drive sheet page 3 >/dev/null
@@ -50,8 +52,8 @@ sleep 1.5
 rect=$(drive windows | sed -n 's/.* rect=\([-0-9,]*\) class=#32770 title=定時変更$/\1/p' | head -n 1)
 if [ -n "$rect" ]; then
     IFS=, read -r l t r b <<<"$rect"
-    import -display "$DISPLAY" -window root -crop "$((r - l))x$((b - t))+$l+$t" +repage "$root/docs/timed-change.png"
-    echo "screenshots: docs/timed-change.png"
+    import -display "$DISPLAY" -window root -crop "$((r - l))x$((b - t))+$l+$t" +repage "$out/timed-change.png"
+    echo "screenshots: $out/timed-change.png"
 fi
 drive dialog 定時変更 command 2 >/dev/null
 sleep 0.5

@@ -150,10 +150,15 @@ drive sheet ok >/dev/null
 wait_no_sheet
 check "the hotkey is stored as key and modifier words" "74 3" "$(key LOWORD2) $(key HIWORD2)"
 before=$(bitmap_stamp)
-w=$(xdotool search --name 'Wine desktop' | head -n 1 || true)
-[ -z "$w" ] || xdotool windowfocus --sync "$w" 2>/dev/null || true
-xdotool key ctrl+alt+j
-for _ in $(seq 50); do [ "$(bitmap_stamp)" != "$before" ] && break; sleep 0.1; done
+# On a busy machine the key can come before the desktop has the focus; it
+# is pressed once more if nothing changed within five seconds.
+for attempt in 1 2; do
+    w=$(xdotool search --name 'Wine desktop' | head -n 1 || true)
+    [ -z "$w" ] || xdotool windowfocus --sync "$w" 2>/dev/null || true
+    xdotool key ctrl+alt+j
+    for _ in $(seq 50); do [ "$(bitmap_stamp)" != "$before" ] && break; sleep 0.1; done
+    [ "$(bitmap_stamp)" != "$before" ] && break
+done
 check "the new hotkey changes the wallpaper" yes "$([ "$(bitmap_stamp)" != "$before" ] && echo yes || echo no)"
 
 # The image list: a double click on the second row changes to that picture.
@@ -165,8 +170,12 @@ rect=$(value rect "$(drive sheet get 1058)")
 IFS=, read -r left top _ _ <<<"${rect:-0,0,0,0}"
 before=$(bitmap_stamp)
 # Below the column header, the second row of 9-point text.
-xdotool mousemove $((left + 40)) $((top + 40)) click --repeat 2 --delay 80 1
-for _ in $(seq 50); do [ "$(bitmap_stamp)" != "$before" ] && break; sleep 0.1; done
+# A double click a busy machine took as two single ones is made again.
+for attempt in 1 2; do
+    xdotool mousemove $((left + 40)) $((top + 40)) click --repeat 2 --delay 80 1
+    for _ in $(seq 50); do [ "$(bitmap_stamp)" != "$before" ] && break; sleep 0.1; done
+    [ "$(bitmap_stamp)" != "$before" ] && break
+done
 check "activating a row changes the wallpaper" yes "$([ "$(bitmap_stamp)" != "$before" ] && echo yes || echo no)"
 # The bitmap is the one the command-line tool composes for that picture
 # with the same settings (sepia included, which the sheet switched on).
@@ -194,9 +203,17 @@ drive sheet ok >/dev/null
 wait_no_sheet
 check "OK with the box off removes it" no "$([ -n "$link" ] && [ -e "$link" ] && echo yes || echo no)"
 
+# With no sheet open, the settings hotkey opens one on the folder page.
+drive hotkey 5 >/dev/null
+wait_sheet
+check "the settings hotkey opens the folder page" 0 "$(value current "$(drive sheet)")"
+drive sheet cancel >/dev/null
+wait_no_sheet
+
 # Exit writes what Apply stored.
 drive command 32796 >/dev/null
 check "exit" 0 "$(value status "$(drive wait-exit 30)")"
 check "exit writes the applied value" 7777 "$(key nSlideShowInterval)"
+check "the refused interval was never stored" 125000 "$(key nTimeSpan)"
 
 [ "$failures" -eq 0 ]

@@ -48,9 +48,13 @@ TEST(LinkLabel, TakesTheSizeOfItsText) {
         EXPECT_LT(width, 300) << k.name;
         EXPECT_EQ(30, r.top) << k.name;
         EXPECT_LT(r.bottom - r.top, 40) << k.name;
-        if (k.align == SS_LEFT) EXPECT_EQ(40, r.left);
-        if (k.align == SS_RIGHT) EXPECT_EQ(340, r.right);
-        if (k.align == SS_CENTER) EXPECT_LE(std::abs((r.left + r.right) - 380), 1);
+        if (k.align == SS_LEFT) {
+            EXPECT_EQ(40, r.left) << k.name;
+        } else if (k.align == SS_RIGHT) {
+            EXPECT_EQ(340, r.right) << k.name;
+        } else if (k.align == SS_CENTER) {
+            EXPECT_LE(std::abs((r.left + r.right) - 380), 1) << k.name;
+        }
         DestroyWindow(label);
     }
     DestroyWindow(parent);

@@ -14,7 +14,9 @@ struct ItemList {
     }
 };
 
-bool pathOf(LPCITEMIDLIST item, std::string& path) {
+}  // namespace
+
+bool FolderPathOfItem(LPCITEMIDLIST item, std::string& path) {
     wchar_t buf[MAX_PATH] = {};
     if (!item || !SHGetPathFromIDListW(item, buf) || buf[0] == L'\0') return false;
     const std::wstring wide(buf);
@@ -24,8 +26,6 @@ bool pathOf(LPCITEMIDLIST item, std::string& path) {
     path = ansi;
     return true;
 }
-
-}  // namespace
 
 bool FolderPicker::Browse(const std::wstring& instruction, const std::string& initialFolder) {
     if (!initialFolder.empty()) initialFolder_ = initialFolder;
@@ -38,7 +38,7 @@ bool FolderPicker::Browse(const std::wstring& instruction, const std::string& in
     ItemList chosen;
     chosen.p = SHBrowseForFolderW(&info);
     if (!chosen.p) return false;
-    return pathOf(chosen.p, selectedPath);
+    return FolderPathOfItem(chosen.p, selectedPath);
 }
 
 int CALLBACK FolderPicker::Callback(HWND hwnd, UINT message, LPARAM, LPARAM data) {
@@ -74,7 +74,7 @@ bool FolderBrowser::Browse() {
     info.lParam = reinterpret_cast<LPARAM>(initial.p);
     ItemList chosen;
     chosen.p = SHBrowseForFolderW(&info);
-    return chosen.p && pathOf(chosen.p, result);
+    return chosen.p && FolderPathOfItem(chosen.p, result);
 }
 
 int CALLBACK FolderBrowser::Callback(HWND hwnd, UINT message, LPARAM lParam, LPARAM data) {

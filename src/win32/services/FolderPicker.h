@@ -3,8 +3,14 @@
 // are data text in the system's ANSI code page.
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <string>
+
+// The file-system path of a shell item in the ANSI code page. False for an
+// item that is no folder of the file system, and for a name the code page
+// cannot spell, which would come back as another folder or none.
+bool FolderPathOfItem(LPCITEMIDLIST item, std::string& path);
 
 // For the folder list: the instruction text, and a folder to preselect.
 class FolderPicker {
@@ -31,8 +37,10 @@ public:
     bool Browse();
     std::string result;
 
-private:
+    // The dialog's callback: it shows the selected folder in the status line.
     static int CALLBACK Callback(HWND hwnd, UINT message, LPARAM lParam, LPARAM data);
+
+private:
     std::wstring title_;
     std::string initial_;
     HWND owner_;

@@ -1,6 +1,8 @@
 // Checks the real-encoder corpus that real_encoders.sh makes: each file of
 // its table is decoded as a change would decode it and compared pixel for
-// pixel with the netpbm picture it was made from.
+// pixel with the netpbm picture it was made from. A file that the row
+// decoders stream (as a large picture would be, straight to the scaler) must
+// give the whole decoder's rows byte for byte.
 //
 // Usage: corpus_check TABLE
 // Each table line: FILE SOURCE WIDTH HEIGHT TOLERANCE LABEL..., separated by
@@ -12,12 +14,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/imaging/Decoders.h"
 #include "core/imaging/FileBytes.h"
 #include "core/imaging/Image.h"
 
@@ -107,6 +111,41 @@ int formatOf(const std::string& path) {
     return 0;
 }
 
+// Keeps the rows a row decoder hands over.
+class KeepingReceiver : public imaging::RowReceiver {
+public:
+    bool start(std::uint32_t w, std::uint32_t h, int b) override {
+        width = w;
+        height = h;
+        bpp = b;
+        rowBytes = imaging::Image::rowBytes(w, b);
+        rows.assign(rowBytes * h, 0);
+        return true;
+    }
+    std::uint8_t* row(std::uint32_t y) override { return rows.data() + std::size_t(y) * rowBytes; }
+    void rowsDone(std::uint32_t end) override { done = end; }
+    std::uint32_t width = 0, height = 0, done = 0;
+    int bpp = 0;
+    std::size_t rowBytes = 0;
+    std::vector<std::uint8_t> rows;
+};
+
+// Empty when the row decoders refuse the file (it is then decoded whole) or
+// stream exactly the whole decoder's picture; otherwise what differs.
+std::string streamedDifference(const imaging::FileBytes& bytes, int format, const imaging::Image& image) {
+    KeepingReceiver rows;
+    if (!imaging::DecodeRows(bytes.data(), bytes.size(), format, rows)) return "";
+    if (rows.done != rows.height) return "streamed without every row";
+    if (rows.width != image.GetWidth() || rows.height != image.GetHeight() || rows.bpp != image.GetBpp() ||
+        image.hasAlpha())
+        return "streamed a picture of another kind than the whole decoder's";
+    const std::size_t used = (std::size_t(rows.width) * rows.bpp + 7) / 8;
+    for (std::uint32_t y = 0; y < rows.height; ++y)
+        if (std::memcmp(image.row(y), rows.rows.data() + std::size_t(y) * rows.rowBytes, used) != 0)
+            return "streamed row " + std::to_string(y) + " differs from the whole decoder's";
+    return "streamed";
+}
+
 // Paths in the table are the script's; a Windows build sees them on Wine's
 // Z: drive.
 std::string local(const std::string& path) {
@@ -129,7 +168,7 @@ int main(int argc, char** argv) {
         std::cerr << "cannot read " << argv[1] << "\n";
         return 2;
     }
-    int checked = 0, failed = 0;
+    int checked = 0, failed = 0, streamed = 0;
     std::string line;
     while (std::getline(table, line)) {
         if (line.empty()) continue;
@@ -172,6 +211,13 @@ int main(int argc, char** argv) {
             report("the source is " + std::to_string(src.width) + "x" + std::to_string(src.height));
             continue;
         }
+        const std::string rowsResult = streamedDifference(bytes, formatOf(file), image);
+        if (rowsResult == "streamed") {
+            ++streamed;
+        } else if (!rowsResult.empty()) {
+            report(rowsResult);
+            continue;
+        }
         const bool lossy = f[4] == "jpeg";
         const int tolerance = lossy ? 64 : std::atoi(f[4].c_str());
         int worst = 0, wx = 0, wy = 0;
@@ -198,6 +244,6 @@ int main(int argc, char** argv) {
             report(m.str());
         }
     }
-    std::cout << checked << " files checked, " << failed << " failed\n";
+    std::cout << checked << " files checked (" << streamed << " of them streamed too), " << failed << " failed\n";
     return failed || checked == 0 ? 1 : 0;
 }

@@ -19,8 +19,9 @@ export MAGICK_THREAD_LIMIT=1 OMP_NUM_THREADS=1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Every width from 1 to 7 and a wider one, so that each padding a row can
-# have (to 2, 4 or 8 pixels, or 32 bits) is met; odd and even heights.
+# Widths that leave every remainder by 8 but none (12 stands in for 4), so
+# that each padding a row can have (to 2, 4 or 8 pixels, or 32 bits) is
+# met, and a wider one; odd and even heights.
 sizes="1x1 2x7 3x3 5x6 6x5 7x2 12x9 35x17"
 
 # The table: name, source, extension, tolerance, expected size, command.
