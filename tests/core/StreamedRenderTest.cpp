@@ -298,4 +298,33 @@ TEST(StreamedRender, AFailureHalfWayLeavesThePreviousWallpaper) {
     }
 }
 
+// A picture in the list may be the wallpaper file itself. The file is let go
+// before the new wallpaper replaces it, on the streamed path and the whole
+// one alike: Windows refuses to replace a file that is still mapped.
+TEST(StreamedRender, AChangeToTheWallpaperFileItselfReplacesIt) {
+    const Noise n(263, 197);
+    for (bool sepia : {false, true}) {
+        const std::string path = tempFile("wallpaper.bmp", bmpOf(n, 24, false));
+        FakeDesktop desktop;
+        desktop.screen = {120, 90};
+        FakeMessages messages;
+        Ports ports = SystemPorts();
+        ports.desktop = &desktop;
+        ports.messages = &messages;
+        CPictoraApp app(ports);
+        app.ReadSettingsFile(path + ".missing.ini");
+        app.nMethod = 2;
+        app.nResizeMethod = 1;
+        app.bGraphSepiaColor = sepia;
+        WallpaperChanger changer(app);
+        changer.outputPath = path;
+        EXPECT_TRUE(changer.renderFile(path)) << (sepia ? "whole" : "streamed");
+        imaging::Image written;
+        ASSERT_TRUE(written.Load(path, 0)) << (sepia ? "whole" : "streamed");
+        EXPECT_EQ(120u, written.GetWidth()) << (sepia ? "whole" : "streamed");
+        EXPECT_EQ(90u, written.GetHeight()) << (sepia ? "whole" : "streamed");
+        std::remove(path.c_str());
+    }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/imaging/FileBytes.h"
 #include "core/ports/FileSystem.h"
 #include "core/ports/Desktop.h"
 #include "core/ports/SystemPorts.h"
@@ -160,6 +161,39 @@ TEST(SystemFileSystem, ListsEntriesWithFoldersLinksAndIdentities) {
 #ifndef _WIN32
     ::unlink((dir.path + "back").c_str());
 #endif
+}
+
+// The bytes a decoder reads: the file's own, also while another program
+// holds it open for writing; nothing for a folder or a missing file.
+TEST(FileBytes, ReadsFilesWholeAndRefusesFoldersAndMissingOnes) {
+    TempFolder dir;
+    std::string bytes(70001, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+    const std::string file = dir.path + "photo.jpg", empty = dir.path + "empty.jpg";
+    writeAll(file, bytes);
+    writeAll(empty, "");
+
+    imaging::FileBytes f;
+    ASSERT_TRUE(f.read(file));
+    EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(f.data()), f.size()));
+    ASSERT_TRUE(f.read(empty));
+    EXPECT_EQ(0u, f.size());
+    EXPECT_FALSE(f.read(dir.path));
+    EXPECT_FALSE(f.read(dir.path.substr(0, dir.path.size() - 1)));
+    EXPECT_FALSE(f.read(dir.path + "missing.jpg"));
+    EXPECT_EQ(0u, f.size());
+
+#ifdef _WIN32
+    HANDLE writer = CreateFileA(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, writer);
+    EXPECT_TRUE(f.read(file));
+    EXPECT_EQ(bytes.size(), f.size());
+    CloseHandle(writer);
+#endif
+    f.read(dir.path + "missing.jpg");
+    std::remove(file.c_str());
+    std::remove(empty.c_str());
 }
 
 }  // namespace

@@ -8,15 +8,61 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#elif defined(_WIN32)
+#include <windows.h>
 #endif
 
 namespace imaging {
+
+#if defined(_WIN32)
+namespace {
+
+// A view of a file on a network or removable drive fails with an exception,
+// not an error, when the drive goes away while it is read; such files are
+// copied instead.
+bool onFixedDrive(const std::string& path) {
+    char root[MAX_PATH];
+    if (!GetVolumePathNameA(path.c_str(), root, MAX_PATH)) return false;
+    const UINT type = GetDriveTypeA(root);
+    return type == DRIVE_FIXED || type == DRIVE_RAMDISK;
+}
+
+// True with the file's view in data and size (none for an empty file), false
+// when it cannot be opened or mapped, folders included.
+bool mapFile(const std::string& path, const std::uint8_t*& data, std::size_t& size) {
+    // Shared as the runtime's own open shares it, so that a picture another
+    // program holds open can still be shown. While the view exists the file
+    // cannot be cut shorter than it.
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER length;
+    bool ok = GetFileSizeEx(file, &length) && static_cast<unsigned long long>(length.QuadPart) <= SIZE_MAX;
+    if (ok && length.QuadPart > 0) {
+        HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+        void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
+        // The view keeps the mapping alive.
+        if (mapping) CloseHandle(mapping);
+        ok = view != nullptr;
+        if (ok) {
+            data = static_cast<const std::uint8_t*>(view);
+            size = static_cast<std::size_t>(length.QuadPart);
+        }
+    }
+    CloseHandle(file);
+    return ok;
+}
+
+}  // namespace
+#endif
 
 FileBytes::~FileBytes() { release(); }
 
 void FileBytes::release() {
 #if defined(__linux__)
     if (mapped_) ::munmap(const_cast<std::uint8_t*>(data_), size_);
+#elif defined(_WIN32)
+    if (mapped_) UnmapViewOfFile(data_);
 #endif
     copy_.release();
     data_ = nullptr;
@@ -62,6 +108,13 @@ bool FileBytes::read(const std::string& path) {
     ::close(fd);
     return ok;
 #else
+#if defined(_WIN32)
+    if (onFixedDrive(path)) {
+        const bool ok = mapFile(path, data_, size_);
+        mapped_ = data_ != nullptr;
+        return ok;
+    }
+#endif
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     bool ok = std::fseek(f, 0, SEEK_END) == 0;

@@ -1,7 +1,7 @@
 #pragma once
-// The whole content of a file, read for decoding. Natively the file is mapped
-// instead of copied: a photo of tens of megabytes then costs neither a copy
-// nor the zeroing of a buffer for it. The pages come in as they are read,
+// The whole content of a file, read for decoding. The file is mapped instead
+// of copied (on Windows when it is on a fixed drive): a photo of tens of
+// megabytes then costs neither a copy nor the zeroing of a buffer for it. The pages come in as they are read,
 // with the system reading ahead, and a streaming decoder gives back those it
 // has passed, so a large file is never resident whole.
 
@@ -24,13 +24,14 @@ public:
     bool read(const std::string& path);
     // Gives back the memory of the whole pages between from and to, which the
     // caller will not read again soon: a mapped file's pages are dropped and
-    // read again from the file if they are touched. Nothing for a copy.
+    // read again from the file if they are touched. Natively only.
     void forget(std::size_t from, std::size_t to);
     const std::uint8_t* data() const { return data_; }
     std::size_t size() const { return size_; }
+    // Lets go of the file, which a mapping would keep from being replaced.
+    void release();
 
 private:
-    void release();
 
     const std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;

@@ -276,6 +276,9 @@ bool WallpaperChanger::renderFile(const std::string& path) {
         // Nothing is written before every row is in: a picture that fails
         // half-way leaves the wallpaper file as it was.
         if (receiver.finish(decoded)) {
+            // The picture may be the wallpaper file itself, which is about
+            // to be replaced.
+            data.release();
             if (receiver.scaledWhileDecoding()) {
                 centred = false;
                 reported(app_.ports(), [&] { compose(receiver.result(), layout); });
@@ -287,6 +290,7 @@ bool WallpaperChanger::renderFile(const std::string& path) {
     // The bytes already read are decoded as LoadImageFile would decode them.
     if (!image.IsValid()) {
         bool loaded = data.data() ? image.Decode(data.data(), data.size(), formatOf(path)) : LoadImageFile(path, image);
+        data.release();
         if (!loaded) return false;
     }
     ApplyEffects(image);
