@@ -26,6 +26,7 @@ public:
     int sheets = 0;
     bool sheetOk = false;
     std::string openChoice, saveChoice;  // empty: the dialog is cancelled
+    int openDialogs = 0;
     std::vector<std::pair<int, std::pair<unsigned, unsigned>>> registered;
 
     bool registerHotKey(int slot, unsigned modifiers, unsigned key) override {
@@ -50,6 +51,7 @@ public:
     void showTrayMenu() override { note("menu"); }
     void viewWallpaper(bool back) override { note(back ? "viewer giving back" : "viewer"); }
     bool chooseFileToOpen(std::string& path) override {
+        ++openDialogs;
         path = openChoice;
         return !path.empty();
     }
@@ -438,6 +440,48 @@ TEST_F(ShellRig, OpenAdoptsSettingsFilesAndRefusesOtherDocuments) {
     ui.sheets = 1;
     shell.OnCommand(ID_OPEN_SETTINGS_FILE);
     EXPECT_EQ(std::vector<std::string>{"先に設定ウインドウを終了させてください。"}, messages.shown);
+}
+
+// A file named on the command line must be readable; the open dialog then
+// offers settings to read, and the settings file stays the one it was.
+TEST_F(ShellRig, AFileOnTheCommandLineOffersSettingsToReadAndKeepsTheSettingsFile) {
+    const std::string named = P({"docs", "named.dat"});
+    const std::string other = P({"docs", "other.ini"});
+    const std::string letter = P({"docs", "letter.txt"});
+    fs.files[named] = "anything at all";
+    fs.files[other] = "[FilePath]\r\n0=C:\\pics\r\n";
+    fs.files[letter] = "Dear friend,\r\n";
+    const struct {
+        const char* name;
+        std::string path, choice;
+        bool runs;
+        int dialogs;
+        std::vector<std::string> sources;
+        const char* message;  // a part of the one message shown, or none
+    } cases[] = {
+        {"a missing file ends the program", P({"docs", "missing.dat"}), other, false, 0, {"C:\\mine"}, "missing.dat"},
+        {"a folder ends the program", P({"docs"}), other, false, 0, {"C:\\mine"}, "ファイルを開けません"},
+        {"the dialog cancelled", named, "", true, 1, {"C:\\mine"}, nullptr},
+        {"settings chosen are read", named, other, true, 1, {"C:\\mine", "C:\\pics"}, nullptr},
+        {"a document chosen is refused", named, letter, true, 1, {"C:\\mine"}, "letter.txt"},
+    };
+    fs.addFolder(P({"docs", ""}), {});
+    for (const auto& c : cases) {
+        app.SourceList = {"C:\\mine"};
+        messages.shown.clear();
+        ui.openDialogs = 0;
+        ui.openChoice = c.choice;
+        EXPECT_EQ(c.runs, shell.OpenNamedFile(c.path)) << c.name;
+        EXPECT_EQ(c.dialogs, ui.openDialogs) << c.name;
+        EXPECT_EQ(c.sources, app.SourceList) << c.name;
+        EXPECT_EQ(settings, app.szIniFilePath) << c.name;
+        if (c.message) {
+            ASSERT_EQ(1u, messages.shown.size()) << c.name;
+            EXPECT_NE(std::string::npos, messages.shown[0].find(c.message)) << c.name;
+        } else {
+            EXPECT_TRUE(messages.shown.empty()) << c.name;
+        }
+    }
 }
 
 TEST_F(ShellRig, SaveWritesTheWholeFileAndKeepsTheCurrentOne) {

@@ -284,6 +284,33 @@ if [ "$group" = life ]; then
     check "the settings file stays current" "szDefaultIniFileName=$(winpath "$app/default.ini")" \
         "$(sed -n 's/\r$//; s/^szDefaultIniFileName=/&/p' "$app/public.dat")"
 
+    # A file named on the command line: one that cannot be read is reported
+    # and ends the program; a readable one leads to the open dialog, whose
+    # settings are read while default.ini stays the settings file.
+    settings
+    cp "$app/default.ini" "$work/before.ini"
+    (cd "$app" && exec "$WINE" corvel.exe missing.dat </dev/null >/dev/null 2>&1) &
+    named=$!
+    pids+=($named)
+    box=
+    for _ in $(seq 75); do box=$(messagebox); [ "$(value count "$box")" -ge 1 ] 2>/dev/null && break; sleep 0.2; done
+    check "a named file that cannot be read is reported" yes \
+        "$(grep -q 'ファイルを開けません.*missing.dat' <<<"$box" && echo yes || echo no)"
+    drive press 1 >/dev/null
+    for _ in $(seq 50); do kill -0 "$named" 2>/dev/null || break; sleep 0.2; done
+    check "and the program ends" no "$(kill -0 "$named" 2>/dev/null && echo yes || echo no)"
+    check "without writing the settings" yes "$(cmp -s "$app/default.ini" "$work/before.ini" && echo yes || echo no)"
+    printf '[app]\r\nnTimeSpan=123000\r\n' >"$work/chosen.ini"
+    (cd "$app" && exec "$WINE" corvel.exe "$(winpath "$work/letter.txt")" </dev/null >/dev/null 2>&1) &
+    pids+=($!)
+    drive filedialog "$(winpath "$work/chosen.ini")" >/dev/null
+    started=$(value status "$(drive wait-main 30)")
+    check "a readable named file leads to the open dialog" 0 "$started"
+    check "exit after the named file" 0 "$(stop)"
+    check "the settings chosen there are read" 123000 "$(sed -n 's/\r$//; s/^nTimeSpan=//p' "$app/default.ini")"
+    check "and default.ini stays the settings file" "szDefaultIniFileName=$(winpath "$app/default.ini")" \
+        "$(sed -n 's/\r$//; s/^szDefaultIniFileName=/&/p' "$app/public.dat")"
+
     # Log-off: the settings are written in full, and the shutdown change
     # records the named picture for the next log-on without showing it.
     settings bChangeWhenEnd=1 bAutoChangeWhenEnd=0 "szFileWhenEnd=$(winpath "$pics/yellow.png")" \

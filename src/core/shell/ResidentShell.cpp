@@ -269,23 +269,40 @@ void ResidentShell::updateFileList() {
                 static_cast<int>(app_.WallpaperList.size()));
 }
 
+bool ResidentShell::chooseSettingsToRead(std::string& path) {
+    if (!ui_.chooseFileToOpen(path)) return false;
+    // The dialog offers every file. Some other document read as settings
+    // would give defaults, which the next exit would write over the settings
+    // file, or over that document once it is the settings file.
+    if (!app_.MayAdoptSettingsFile(path)) {
+        const Ports& ports = app_.ports();
+        ShowMessage(ports, "このファイルは設定ファイルではないため、読み込みませんでした。\n%s",
+                    DisplayText(ports, path).c_str());
+        return false;
+    }
+    app_.ReadSettingsFile(path);
+    return true;
+}
+
 void ResidentShell::openSettingsFile() {
-    const Ports& ports = app_.ports();
     if (ui_.openSheetCount() > 0) {
-        ShowMessage(ports, "先に設定ウインドウを終了させてください。");
+        ShowMessage(app_.ports(), "先に設定ウインドウを終了させてください。");
         return;
     }
     std::string path;
-    if (!ui_.chooseFileToOpen(path)) return;
-    // The dialog offers every file; one that is some other document would be
-    // overwritten with the settings at the next exit.
-    if (!app_.MayAdoptSettingsFile(path)) {
-        ShowMessage(ports, "このファイルは設定ファイルではないため、読み込みませんでした。\n%s",
-                    DisplayText(ports, path).c_str());
-        return;
+    if (chooseSettingsToRead(path)) app_.szIniFilePath = path;
+}
+
+bool ResidentShell::OpenNamedFile(const std::string& path) {
+    const Ports& ports = app_.ports();
+    std::string bytes;
+    if (!ports.fileSystem->readFile(path, bytes)) {
+        ShowMessage(ports, "ファイルを開けません\n%s", DisplayText(ports, path).c_str());
+        return false;
     }
-    app_.ReadSettingsFile(path);
-    app_.szIniFilePath = path;
+    std::string chosen;
+    chooseSettingsToRead(chosen);
+    return true;
 }
 
 void ResidentShell::saveSettingsFile() {

@@ -36,6 +36,12 @@ public:
     // could not be added, which ends the program.
     bool OnCreate();
 
+    // A file named on the command line, once the main window exists: it must
+    // be readable, and then the open dialog offers a settings file whose
+    // settings are read without it becoming the settings file. False, after
+    // a message, when the named file cannot be read, which ends the program.
+    bool OpenNamedFile(const std::string& path);
+
     // Every timer message: the interval change, then the timed changes.
     void OnTimer();
     void OnTrayNotify(unsigned mouseMessage);
@@ -78,6 +84,9 @@ private:
     bool writeSettings(bool report);
     void togglePause();
     void forcedChange(int op, bool restartInterval);
+    // The open dialog, and the settings read from the file chosen there
+    // unless it is some other document.
+    bool chooseSettingsToRead(std::string& path);
     void openSettingsFile();
     void saveSettingsFile();
     void showSettingsWindow();

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
+#include <shellapi.h>
 
 #include <ctime>
 #include <exception>
@@ -18,9 +19,26 @@
 #include "core/util/Random.h"
 #include "win32/framework/Application.h"
 #include "win32/shell/MainFrame.h"
+#include "win32/platform/Win32Text.h"
 #include "win32/shell/SingleInstance.h"
 
 namespace {
+
+// The file the command line names, in the ANSI code page: its first argument
+// unless that is a switch. Empty for none; a name the code page cannot spell
+// comes back as "?", which names no file.
+std::string NamedFile() {
+    int count = 0;
+    LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::string name;
+    if (args && count > 1 && args[1][0] != L'\0' && args[1][0] != L'/' && args[1][0] != L'-') {
+        const std::wstring wide(args[1]);
+        name = CodePageFromWide(wide, CP_ACP);
+        if (WideFromAnsi(name) != wide) name = "?";
+    }
+    if (args) LocalFree(args);
+    return name;
+}
 
 int runProgram() {
     UseSystemCodePage();
@@ -44,6 +62,11 @@ int runProgram() {
 
     CMainFrame frame(app, changer);
     if (!frame.Create()) return 1;
+    const std::string named = NamedFile();
+    if (!named.empty() && !frame.OpenNamedFile(named)) {
+        frame.Destroy();
+        return 1;
+    }
     if (app.bTransIcon) ports.desktop->makeIconTextTransparent();
     return app_framework::RunMessageLoop();
 }

@@ -59,6 +59,12 @@ bool CMainFrame::Create() {
     return Window::Create(kClassName, L"pictora", 0, WS_EX_TOOLWINDOW, nullptr);
 }
 
+bool CMainFrame::OpenNamedFile(const std::string& path) { return shell_->OpenNamedFile(path); }
+
+void CMainFrame::Destroy() {
+    if (hwnd()) DestroyWindow(hwnd());
+}
+
 bool CMainFrame::onCreate() {
     normalIcon_ = loadSmallIcon(IDI_TRAY_NORMAL);
     pausedIcon_ = loadSmallIcon(IDI_TRAY_PAUSED);

@@ -25,6 +25,12 @@ public:
     // Makes the window, which runs the start-up steps; false when they
     // failed and the program must end.
     bool Create();
+    // A file named on the command line, after Create; false when it cannot be
+    // read and the program must end.
+    bool OpenNamedFile(const std::string& path);
+    // Takes the window and its icon away without the exit's writing of the
+    // settings, as when the start-up could not be completed.
+    void Destroy();
 
     // ShellUi
     bool registerHotKey(int slot, unsigned modifiers, unsigned key) override;
