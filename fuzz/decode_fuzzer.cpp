@@ -22,6 +22,9 @@
 
 #include "core/imaging/Decoders.h"
 #include "core/imaging/Image.h"
+#ifdef CORVELLA_FUZZ_ROWS
+#include "StreamedRows.h"
+#endif
 
 #ifndef CORVELLA_FUZZ_DECODER
 #error "CORVELLA_FUZZ_DECODER must name the decoder this target exercises"
@@ -69,42 +72,10 @@ void readEverything(const imaging::Image& image) {
 }
 
 #ifdef CORVELLA_FUZZ_ROWS
-// Keeps the rows a row decoder hands over, so that they can be compared with
-// the whole decoder's picture.
-class KeepingReceiver : public imaging::RowReceiver {
-public:
-    bool start(std::uint32_t w, std::uint32_t h, int b) override {
-        if (started) broken("started a receiver twice");
-        started = true;
-        width = w;
-        height = h;
-        bpp = b;
-        if (b != 24 && b != 8) broken("streamed rows of an unsupported depth");
-        const std::size_t stride = imaging::Image::rowBytes(w, b);
-        if (stride == 0 || std::uint64_t(stride) * h > imaging::Image::maxPixelBytes()) return false;
-        rows.assign(stride * h, 0);
-        rowBytes = stride;
-        return true;
-    }
-    std::uint8_t* row(std::uint32_t y) override {
-        if (!started || y >= height) broken("asked for a row outside the picture");
-        return rows.data() + std::size_t(y) * rowBytes;
-    }
-    void rowsDone(std::uint32_t end) override {
-        if (end > height || end < done) broken("reported rows out of order");
-        done = end;
-    }
-    bool started = false;
-    std::uint32_t width = 0, height = 0, done = 0;
-    int bpp = 0;
-    std::size_t rowBytes = 0;
-    std::vector<std::uint8_t> rows;
-};
-
 // A row decoder may refuse what the whole decoder loads, but whatever it
 // streams to the end must be the whole decoder's picture, row for row.
 void compareRows(const std::uint8_t* data, std::size_t size, bool loaded, const imaging::Image& image) {
-    KeepingReceiver rows;
+    streamed_rows::KeepingReceiver rows(broken);
     bool streamed = false;
     try {
         streamed = imaging::CORVELLA_FUZZ_ROWS(data, size, rows);
@@ -114,13 +85,8 @@ void compareRows(const std::uint8_t* data, std::size_t size, bool loaded, const 
     if (!streamed) return;
     if (rows.done != rows.height) broken("the row decoder succeeded without every row");
     if (!loaded) broken("the row decoder streamed a picture the whole decoder refuses");
-    if (image.GetWidth() != rows.width || image.GetHeight() != rows.height || image.GetBpp() != rows.bpp ||
-        image.hasAlpha())
-        broken("the row decoder streamed a picture of another kind than the whole decoder's");
-    const std::size_t used = (std::size_t(rows.width) * rows.bpp + 7) / 8;
-    for (std::uint32_t y = 0; y < rows.height; ++y)
-        if (std::memcmp(image.row(y), rows.rows.data() + std::size_t(y) * rows.rowBytes, used) != 0)
-            broken("the row decoder's rows differ from the whole decoder's");
+    const std::string difference = streamed_rows::Difference(rows, image);
+    if (!difference.empty()) broken(difference.c_str());
 }
 #endif
 

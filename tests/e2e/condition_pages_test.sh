@@ -34,12 +34,7 @@ sjis='C:\\\x83\x5c\x83\x74\x83\x67.exe'
     printf '[TimeChange]\r\nsize=1\r\n[Clock0]\r\nhour=10\r\nminute=0\r\nauto=1\r\npath=\r\n'
 } >"$app/default.ini"
 
-pid=
-finish() { [ -z "$pid" ] || kill "$pid" 2>/dev/null || true; }
-trap finish EXIT
-(cd "$app" && exec "$WINE" corvel.exe </dev/null >/dev/null 2>&1) &
-pid=$!
-check "the program starts" 0 "$(value status "$(drive wait-main 30)")"
+start_program
 drive command 32771 >/dev/null
 wait_for 15 sheet_shown 1
 
@@ -134,7 +129,6 @@ check "OK closes the sheet" yes "$(wait_for 15 sheet_shown 0 && echo yes || echo
 # C: sorts before Z:, where the test's own files are.
 expected_programs=$(printf '0='"$sjis"'\n1=%s\n2=%s\n3=%s' "$(prog a.exe)" "$(prog b.exe)" "$(prog c.exe)")
 check "the excluded programs are stored sorted, the Shift-JIS one byte for byte" "$expected_programs" "$(group 'Invalid soft')"
-key() { sed -n "s/\r$//; s/^$1=//p" "$app/default.ini" | head -n 1; }
 check "the program path is stored though disabled" "$(prog other.exe)" "$(key szChangeAndExecutePath)"
 check "with the command line" '/quiet /now' "$(key szChangeAndExecuteCommandLine)"
 check "and the program switched off" 0 "$(key bChangeAndExecute)"
@@ -148,5 +142,4 @@ check "the second, every day at 7:30 to the file" "$(printf 'hour=7\nminute=30\n
 
 drive command 32796 >/dev/null
 check "exit" 0 "$(value status "$(drive wait-exit 30)")"
-pid=
 [ "$failures" = 0 ]

@@ -14,7 +14,6 @@ work=$CORVELLA_DESKTOP_WORK
 
 . "$(dirname "$0")/lib.sh"
 apply_enabled() { [ "$(value enabled "$(drive sheet apply-enabled)")" = 1 ]; }
-bitmap_stamp() { stat -c %.9Y "$work/temp/corvella.bmp" 2>/dev/null || echo none; }
 # Whether the next-wallpaper command writes a new bitmap: it does nothing
 # while the wallpaper list is empty.
 next_changes() {
@@ -42,12 +41,7 @@ cp "$corvel" "$app/corvel.exe"
 sjis='C:\\\x95\x5c\x8e\xa6\\\x83\x5c\x83\x74\x83\x67'
 printf "$sjis"'\r\n%s\n' "$b" >"$work/in.lst"
 
-pid=
-finish() { [ -z "$pid" ] || kill "$pid" 2>/dev/null || true; }
-trap finish EXIT
-(cd "$app" && exec "$WINE" corvel.exe </dev/null >/dev/null 2>&1) &
-pid=$!
-check "the program starts" 0 "$(value status "$(drive wait-main 30)")"
+start_program
 convert -size 64x48 xc:'#FF0000' "$pics/late/red.png"
 
 # Apply with only another page changed leaves the wallpaper list alone.

@@ -32,5 +32,17 @@ wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
     for _ in $(seq "$n"); do "$@" && return 0; sleep 0.2; done
     return 1
 }
+# A value of the program's settings file, $app/default.ini.
+key() { sed -n "s/\r$//; s/^$1=//p" "$app/default.ini" | head -n 1; }
+# When the program last wrote its wallpaper bitmap.
+bitmap_stamp() { stat -c %.9Y "$work/temp/corvella.bmp" 2>/dev/null || echo none; }
+# Starts the corvel.exe in $app, ended with the script if it is still
+# running then; checks that its main window comes.
+start_program() {
+    (cd "$app" && exec "$WINE" corvel.exe </dev/null >/dev/null 2>&1) &
+    program=$!
+    trap '[ -z "${program:-}" ] || kill "$program" 2>/dev/null || true' EXIT
+    check "the program starts" 0 "$(value status "$(drive wait-main 30)")"
+}
 sheet_shown() { [ "$(value count "$(drive sheet count)")" = "$1" ]; }
 box_shown() { grep -q "$1" <<<"$(drive messagebox)"; }  # a message box with this text is shown

@@ -44,7 +44,6 @@ colours() { convert "$work/icon-$1.png" -format %k info:; }  # distinct colours 
 red_pixels() {  # the strongly red pixels of a saved icon: the pause bars
     convert "$work/icon-$1.png" -fx 'r>0.7 && g<0.3 && b<0.3 ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:
 }
-bitmap_stamp() { stat -c %.9Y "$work/temp/corvella.bmp" 2>/dev/null || echo none; }
 wait_stamp_change() {  # wait_stamp_change OLD SECONDS -> the new stamp, or OLD
     local s
     for _ in $(seq $(($2 * 10))); do

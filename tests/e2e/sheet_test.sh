@@ -13,22 +13,8 @@ driver=$3
 work=$CORVELLA_DESKTOP_WORK
 
 . "$(dirname "$0")/lib.sh"
-key() { sed -n "s/\r$//; s/^$1=//p" "$app/default.ini" | head -n 1; }
-wait_sheet() {
-    for _ in $(seq 50); do
-        [ "$(value status "$(drive sheet)")" = 0 ] && return 0
-        sleep 0.2
-    done
-    return 1
-}
-wait_no_sheet() {
-    for _ in $(seq 50); do
-        [ "$(value count "$(drive sheet count)")" = 0 ] && return 0
-        sleep 0.2
-    done
-    return 1
-}
-bitmap_stamp() { stat -c %.9Y "$work/temp/corvella.bmp" 2>/dev/null || echo none; }
+wait_sheet() { wait_for 10 sheet_shown 1; }
+wait_no_sheet() { wait_for 10 sheet_shown 0; }
 
 pics=$work/pics
 mkdir -p "$pics/a" "$pics/b" "$work/temp"
@@ -42,12 +28,7 @@ cp "$corvel" "$app/corvel.exe"
     printf '[app]\r\nnTurn=0\r\nnTimeSpan=600000\r\nnShikii=30\r\nnSlideShowInterval=3000\r\n'
     printf 'szTempPath=%s\r\n' "$(winpath "$work/temp/")"
 } >"$app/default.ini"
-pid=
-finish() { [ -z "$pid" ] || kill "$pid" 2>/dev/null || true; }
-trap finish EXIT
-(cd "$app" && exec "$WINE" corvel.exe </dev/null >/dev/null 2>&1) &
-pid=$!
-check "the program starts" 0 "$(value status "$(drive wait-main 30)")"
+start_program
 
 # The tray command opens the sheet on the folder page; a second opening, the
 # settings hotkey and the about command add no window.

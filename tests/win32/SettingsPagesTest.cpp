@@ -289,7 +289,9 @@ TEST(SettingsPages, TimedChangeEditorHasItsControls) {
         HWND control = GetDlgItem(editor, c.id);
         ASSERT_NE(nullptr, control);
         expectKind(editor, control, c);
-        if (c.text) EXPECT_EQ(WideFromUtf8(c.text), textOf(control));
+        if (c.text) {
+            EXPECT_EQ(WideFromUtf8(c.text), textOf(control));
+        }
     }
     EXPECT_EQ(11, rows);
     // Each radio group's second button is in its first one's group, so a

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <utility>
+
 #include "win32/platform/Win32Text.h"
 
 std::wstring WideFromCodePage(const std::string& text, unsigned codePage) {
@@ -24,3 +26,10 @@ std::string CodePageFromWide(const std::wstring& text, unsigned codePage) {
 std::wstring WideFromUtf8(const std::string& text) { return WideFromCodePage(text, CP_UTF8); }
 std::wstring WideFromAnsi(const std::string& text) { return WideFromCodePage(text, CP_ACP); }
 std::string Utf8FromWide(const std::wstring& text) { return CodePageFromWide(text, CP_UTF8); }
+
+bool AnsiFromWideExactly(const std::wstring& text, std::string& ansi) {
+    std::string converted = CodePageFromWide(text, CP_ACP);
+    if (converted.empty() || WideFromAnsi(converted) != text) return false;
+    ansi = std::move(converted);
+    return true;
+}

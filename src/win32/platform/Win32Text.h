@@ -10,3 +10,7 @@ std::string CodePageFromWide(const std::wstring& text, unsigned codePage);
 std::wstring WideFromUtf8(const std::string& text);
 std::wstring WideFromAnsi(const std::string& text);
 std::string Utf8FromWide(const std::wstring& text);
+// Data text from a wide string, when the ANSI code page spells every
+// character of it; false for empty text and for a character it would
+// replace, since the path it made would name another file or none.
+bool AnsiFromWideExactly(const std::wstring& text, std::string& ansi);

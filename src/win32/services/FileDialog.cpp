@@ -23,12 +23,10 @@ bool ChooseFile(const FileDialogOptions& options, std::string& path) {
     if (!(options.save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn))) return false;
 
     const std::wstring chosen(file.data());
-    const std::string ansi = CodePageFromWide(chosen, CP_ACP);
-    if (ansi.empty() || WideFromAnsi(ansi) != chosen) {
+    if (!AnsiFromWideExactly(chosen, path)) {
         ShowMessage(SystemPorts(), "このファイル名はこのシステムの文字コードで表せないため、使えません。\n%s",
                     Utf8FromWide(chosen).c_str());
         return false;
     }
-    path = ansi;
     return true;
 }

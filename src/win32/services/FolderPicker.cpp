@@ -19,12 +19,7 @@ struct ItemList {
 bool FolderPathOfItem(LPCITEMIDLIST item, std::string& path) {
     wchar_t buf[MAX_PATH] = {};
     if (!item || !SHGetPathFromIDListW(item, buf) || buf[0] == L'\0') return false;
-    const std::wstring wide(buf);
-    const std::string ansi = CodePageFromWide(wide, CP_ACP);
-    // A name the code page cannot spell would come back as another folder.
-    if (ansi.empty() || WideFromAnsi(ansi) != wide) return false;
-    path = ansi;
-    return true;
+    return AnsiFromWideExactly(buf, path);
 }
 
 bool FolderPicker::Browse(const std::wstring& instruction, const std::string& initialFolder) {

@@ -32,9 +32,7 @@ std::string NamedFile() {
     LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
     std::string name;
     if (args && count > 1 && args[1][0] != L'\0' && args[1][0] != L'/' && args[1][0] != L'-') {
-        const std::wstring wide(args[1]);
-        name = CodePageFromWide(wide, CP_ACP);
-        if (WideFromAnsi(name) != wide) name = "?";
+        if (!AnsiFromWideExactly(args[1], name)) name = "?";
     }
     if (args) LocalFree(args);
     return name;

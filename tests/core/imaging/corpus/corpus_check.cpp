@@ -14,13 +14,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "StreamedRows.h"
 #include "core/imaging/Decoders.h"
 #include "core/imaging/FileBytes.h"
 #include "core/imaging/Image.h"
@@ -111,39 +111,19 @@ int formatOf(const std::string& path) {
     return 0;
 }
 
-// Keeps the rows a row decoder hands over.
-class KeepingReceiver : public imaging::RowReceiver {
-public:
-    bool start(std::uint32_t w, std::uint32_t h, int b) override {
-        width = w;
-        height = h;
-        bpp = b;
-        rowBytes = imaging::Image::rowBytes(w, b);
-        rows.assign(rowBytes * h, 0);
-        return true;
-    }
-    std::uint8_t* row(std::uint32_t y) override { return rows.data() + std::size_t(y) * rowBytes; }
-    void rowsDone(std::uint32_t end) override { done = end; }
-    std::uint32_t width = 0, height = 0, done = 0;
-    int bpp = 0;
-    std::size_t rowBytes = 0;
-    std::vector<std::uint8_t> rows;
-};
+[[noreturn]] void brokenPromise(const char* what) {
+    std::cout << "FAIL a row decoder broke its promise: " << what << "\n";
+    std::exit(1);
+}
 
 // Empty when the row decoders refuse the file (it is then decoded whole) or
 // stream exactly the whole decoder's picture; otherwise what differs.
 std::string streamedDifference(const imaging::FileBytes& bytes, int format, const imaging::Image& image) {
-    KeepingReceiver rows;
+    streamed_rows::KeepingReceiver rows(brokenPromise);
     if (!imaging::DecodeRows(bytes.data(), bytes.size(), format, rows)) return "";
     if (rows.done != rows.height) return "streamed without every row";
-    if (rows.width != image.GetWidth() || rows.height != image.GetHeight() || rows.bpp != image.GetBpp() ||
-        image.hasAlpha())
-        return "streamed a picture of another kind than the whole decoder's";
-    const std::size_t used = (std::size_t(rows.width) * rows.bpp + 7) / 8;
-    for (std::uint32_t y = 0; y < rows.height; ++y)
-        if (std::memcmp(image.row(y), rows.rows.data() + std::size_t(y) * rows.rowBytes, used) != 0)
-            return "streamed row " + std::to_string(y) + " differs from the whole decoder's";
-    return "streamed";
+    const std::string difference = streamed_rows::Difference(rows, image);
+    return difference.empty() ? "streamed" : difference;
 }
 
 // Paths in the table are the script's; a Windows build sees them on Wine's
