@@ -21,7 +21,9 @@
 #include "core/ports/Desktop.h"
 #include "core/ports/Messages.h"
 #include "core/ports/SystemPorts.h"
-#include "core/render/WallpaperChanger.h"
+#include "core/render/WallpaperChange.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/Session.h"
 #include "core/util/PathSep.h"
 
 #ifdef _WIN32
@@ -199,13 +201,14 @@ int main(int argc, char** argv) {
     ports.messages = &messages;
     ports.mainWindow = nullptr;
     ports.launcher = nullptr;
-    CPictoraApp app(ports);
-    app.SourceList = {};
-    app.nResizeMethod = 2;
-    app.nShikii = 30;
-    app.szPanicWallPaperFile = pictures[0];
-    app.bPanicChangeAndBlackOut = 1;
-    WallpaperChanger changer(app);
+    AppSettings settings;
+    Session session;
+    settings.sourceFolders = {};
+    settings.resizeMethod = 2;
+    settings.sizeThresholdPercent = 30;
+    settings.panicFile = pictures[0];
+    settings.blackOutDuringPanic = 1;
+    WallpaperChange change(settings, session, ports);
 
     std::printf("%-10s %7s %10s %8s%s\n", "", "changes", "memory KB", "handles",
 #ifdef _WIN32
@@ -220,16 +223,16 @@ int main(int argc, char** argv) {
     const char* const labels[] = {"10%", "25%", "50%", "75%", "end"};
     std::size_t next = 0;
     for (long i = 1; i <= changes; ++i) {
-        app.nMethod = int(i % 5);
-        app.szTempPath = (i % 7 == 0) ? blocked : work;
+        settings.displayStyle = int(i % 5);
+        settings.wallpaperFolder = (i % 7 == 0) ? blocked : work;
         bool done;
         if (i % 50 == 0) {
-            changer.PanicChange();
+            change.panicChange();
             done = true;
         } else if (i % 10 == 0) {
-            done = changer.DoChange("", false);
+            done = change.changeTo("", false);
         } else {
-            done = changer.DoChange(pictures[std::size_t(i) % pictures.size()], false);
+            done = change.changeTo(pictures[std::size_t(i) % pictures.size()], false);
         }
         (done ? ok : failed) += 1;
         if (i == 1) print("first", i, measure());

@@ -16,9 +16,11 @@
 
 #include "core/ports/Desktop.h"
 #include "core/ports/FileSystem.h"
-#include "core/render/WallpaperChanger.h"
+#include "core/render/WallpaperRenderer.h"
 #include "core/ports/SystemPorts.h"
-#include "core/settings/PictoraApp.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/Session.h"
+#include "core/settings/SettingsFile.h"
 #include "core/util/Random.h"
 
 namespace {
@@ -101,10 +103,19 @@ private:
 // Reads the settings file as the program does at start-up. Unlike the
 // program, the command insists that the file exists and that every source
 // folder that exists could be listed.
-void readSettings(CPictoraApp& app, CheckedFileSystem& fs, const std::string& path) {
+// What one command works on: the settings, the session they start and the
+// system's services.
+struct Program {
+    AppSettings settings;
+    Session session;
+    Ports ports;
+};
+
+void readSettings(Program& app, CheckedFileSystem& fs, const std::string& path) {
     if (fs.isFolder(path)) throw RunError{"the settings file is a folder: " + path};
-    app.szIniFilePath = path;
-    if (!app.ReadSettingsFile(path)) throw RunError{"cannot read the settings file " + path};
+    app.session.settingsPath = path;
+    if (!ReadSettingsFile(path, app.settings, app.session, app.ports))
+        throw RunError{"cannot read the settings file " + path};
     if (!fs.unreadable.empty()) throw RunError{"cannot read the folder " + fs.unreadable};
 }
 
@@ -114,12 +125,12 @@ void writeOut(const std::string& text) {
     if (std::fflush(stdout) != 0) throw RunError{"cannot write to standard output"};
 }
 
-int scan(CPictoraApp& app, CheckedFileSystem& fs, const Arguments& args) {
+int scan(Program& app, CheckedFileSystem& fs, const Arguments& args) {
     if (!args.words.empty()) throw UsageError{"unexpected argument " + args.words.front()};
     readSettings(app, fs, args.get("ini"));
     // Written in blocks, so that a long list is not held twice.
     std::string out;
-    for (const std::string& path : app.WallpaperList) {
+    for (const std::string& path : app.session.wallpapers) {
         out += path;
         out += '\n';
         if (out.size() >= (1u << 16)) {
@@ -131,11 +142,11 @@ int scan(CPictoraApp& app, CheckedFileSystem& fs, const Arguments& args) {
     return 0;
 }
 
-int settings(CPictoraApp& app, CheckedFileSystem& fs, const Arguments& args) {
+int settings(Program& app, CheckedFileSystem& fs, const Arguments& args) {
     if (!args.words.empty()) throw UsageError{"unexpected argument " + args.words.front()};
     const std::string& target = args.get("out");
     readSettings(app, fs, args.get("ini"));
-    if (!app.WriteSettingsFile(target)) throw RunError{"cannot write the settings file " + target};
+    if (!WriteSettingsFile(target, app.settings, app.session, fs)) throw RunError{"cannot write the settings file " + target};
     return 0;
 }
 
@@ -148,7 +159,7 @@ std::uint32_t parseSeed(const std::string& text) {
     return static_cast<std::uint32_t>(v);
 }
 
-int order(CPictoraApp& app, CheckedFileSystem& fs, const Arguments& args) {
+int order(Program& app, CheckedFileSystem& fs, const Arguments& args) {
     const char* const ops[] = {"next", "previous", "random", "nextDirectory", "previousDirectory",
                                "randomDirectoryHead"};
     if (args.words.empty()) throw UsageError{"order needs at least one OP"};
@@ -159,7 +170,7 @@ int order(CPictoraApp& app, CheckedFileSystem& fs, const Arguments& args) {
     }
     rng::seed(parseSeed(args.get("seed")));
     readSettings(app, fs, args.get("ini"));
-    OrderState& state = *app.orderState;
+    OrderState& state = *app.session.order;
     std::string out;
     for (const std::string& op : args.words) {
         if (op == "next") state.index = state.order().next();
@@ -204,20 +215,19 @@ Desktop::Size parseScreen(const std::string& text) {
     return Desktop::Size{static_cast<int>(w), static_cast<int>(h)};
 }
 
-int render(CPictoraApp& app, CheckedFileSystem& fs, const Arguments& args) {
+int render(Program& app, CheckedFileSystem& fs, const Arguments& args) {
     if (args.words.size() != 2) throw UsageError{"render needs IMAGE and OUT"};
     Desktop::Size screen = parseScreen(args.get("screen"));
     readSettings(app, fs, args.get("ini"));
 
-    Ports ports = app.ports();
+    Ports ports = app.ports;
     RenderDesktop desktop(*ports.desktop, screen);
     ports.desktop = &desktop;
-    app.setPorts(ports);
 
-    WallpaperChanger changer(app);
-    changer.outputPath = args.words[1];
+    WallpaperRenderer renderer(app.settings, ports);
+    renderer.setBitmapPath(args.words[1]);
     try {
-        if (!changer.renderFile(args.words[0])) {
+        if (!renderer.render(args.words[0])) {
             std::fprintf(stderr, "corvella-cli: cannot load the image %s\n", args.words[0].c_str());
             return 1;
         }
@@ -226,7 +236,7 @@ int render(CPictoraApp& app, CheckedFileSystem& fs, const Arguments& args) {
         std::fprintf(stderr, "corvella-cli: %s\n", e.what());
         return 2;
     }
-    writeOut(changer.centred ? "centred\n" : "composed\n");
+    writeOut(renderer.centred() ? "centred\n" : "composed\n");
     return 0;
 }
 
@@ -248,7 +258,8 @@ int main(int argc, char** argv) {
         Ports ports = SystemPorts();
         CheckedFileSystem fs(*ports.fileSystem);
         ports.fileSystem = &fs;
-        CPictoraApp app(ports);
+        Program app;
+        app.ports = ports;
         if (command == "scan") return scan(app, fs, Arguments(argc, argv, {"ini"}));
         if (command == "settings") return settings(app, fs, Arguments(argc, argv, {"ini", "out"}));
         if (command == "order") return order(app, fs, Arguments(argc, argv, {"ini", "seed"}));

@@ -9,7 +9,10 @@
 #include <fstream>
 
 #include "Fakes.h"
-#include "core/render/WallpaperChanger.h"
+#include "core/render/WallpaperChange.h"
+#include "core/scheduler/ChangeConditions.h"
+#include "core/scheduler/IntervalTimer.h"
+#include "core/scheduler/TimedChanges.h"
 #include "core/scheduler/TimedChange.h"
 
 using imaging::Image;
@@ -50,34 +53,37 @@ struct ChangeRig : testing::Test {
     FakeLauncher launcher;
     FakeMessages messages;
     FakeClock clock;
-    CPictoraApp app{Ports{}};
-    WallpaperChanger changer{app};
+    Ports ports;
+    AppSettings settings;
+    Session session;
+    WallpaperChange change{settings, session, ports};
+    IntervalTimer timer{settings, session, ports, change};
+    TimedChanges timedChanges{settings, session, ports, change};
+    WallpaperRenderer& renderer() { return change.renderer(); }
     const std::string work = P({"work", ""});
     const std::string bitmap = P({"work", "corvella.bmp"});
 
     ChangeRig() {
         desktop.log = window.log = launcher.log = &log;
         desktop.screen = {32, 24};
-        Ports ports;
         ports.fileSystem = &fs;
         ports.desktop = &desktop;
         ports.mainWindow = &window;
         ports.launcher = &launcher;
         ports.messages = &messages;
         ports.clock = &clock;
-        app.setPorts(ports);
         fs.addFolder(work, {});
         fs.addFolder(desktop.temp, {});
-        app.szTempPath = work;
-        app.nTimeSpan = 600000;
-        app.bEnableAutoChange = 1;
-        app.orderState = std::make_shared<OrderState>(app.WallpaperList);
-        app.orderState->setOrder(0);
+        settings.wallpaperFolder = work;
+        settings.intervalMs = 600000;
+        settings.intervalChangeOn = 1;
+        session.order = std::make_shared<OrderState>(session.wallpapers);
+        session.order->setOrder(0);
     }
 
     void list(std::vector<std::string> files) {
-        app.WallpaperList = std::move(files);
-        app.orderState->renewOrder();
+        session.wallpapers = std::move(files);
+        session.order->renewOrder();
     }
 };
 
@@ -104,10 +110,10 @@ TEST_F(ChangeRig, ChangeInstallsTheBitmapThenWritesTheValueAndTheTooltip) {
         SCOPED_TRACE(c.name);
         log.clear();
         fs.files.clear();
-        app.bTransIcon = c.transIcon;
-        app.nTimeSpan = c.timeSpan;
+        settings.transparentIconText = c.transIcon;
+        settings.intervalMs = c.timeSpan;
         window.windowExists = c.windowExists;
-        EXPECT_TRUE(changer.DoChange(pictures.red, c.registryOnly));
+        EXPECT_TRUE(change.changeTo(pictures.red, c.registryOnly));
         EXPECT_EQ(c.expected, log);
         ASSERT_EQ(1u, fs.files.count(bitmap));
         EXPECT_EQ("BM", fs.files[bitmap].substr(0, 2));
@@ -116,19 +122,19 @@ TEST_F(ChangeRig, ChangeInstallsTheBitmapThenWritesTheValueAndTheTooltip) {
 }
 
 TEST_F(ChangeRig, FileThatCannotBeLoadedRescansQuietly) {
-    app.SourceList = {P({"pics"})};
+    settings.sourceFolders = {P({"pics"})};
     fs.addFolder(P({"pics", ""}), {"now.jpg", "notes.txt"});
     list({pictures.missing});
-    EXPECT_FALSE(changer.DoChange(pictures.missing, false));
+    EXPECT_FALSE(change.changeTo(pictures.missing, false));
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(std::vector<std::string>{P({"pics", "now.jpg"})}, app.WallpaperList);
+    EXPECT_EQ(std::vector<std::string>{P({"pics", "now.jpg"})}, session.wallpapers);
 }
 
 TEST_F(ChangeRig, CompositionFailureIsShownTwiceAndKeepsTheOldWallpaper) {
     fs.failWrites = true;
     messages.lastError = "Access is denied.";
-    EXPECT_FALSE(changer.DoChange(pictures.red, false));
+    EXPECT_FALSE(change.changeTo(pictures.red, false));
     EXPECT_TRUE(log.empty());
     const std::string failure = bitmap + " が開けません";
     EXPECT_EQ((std::vector<std::string>{
@@ -144,14 +150,14 @@ TEST_F(ChangeRig, ClearingEmptiesTheValueRemovesTheBitmapAndSaysSo) {
         SCOPED_TRACE(registryOnly ? "registry only" : "at once");
         log.clear();
         fs.files[bitmap] = "old";
-        EXPECT_TRUE(changer.DoChange("", registryOnly));
+        EXPECT_TRUE(change.changeTo("", registryOnly));
         // The desktop is cleared at once even when only the registry would be
         // written for a picture.
         EXPECT_EQ((EventLog{"WallPaper=", "install ", "tooltip Corvella:壁紙なし"}), log);
         EXPECT_EQ(0u, fs.files.count(bitmap));
     }
     // A bitmap that is not there is no failure.
-    EXPECT_TRUE(changer.DoChange("", false));
+    EXPECT_TRUE(change.changeTo("", false));
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -175,9 +181,9 @@ TEST_F(ChangeRig, WorkingFolderFallsBackAndAlwaysEndsInASeparator) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const std::string& f : c.folders) fs.addFolder(f, {});
-        app.szTempPath = c.setting;
-        EXPECT_TRUE(changer.DoChange(pictures.red, false));
-        EXPECT_EQ(c.expected, app.szTempPath);
+        settings.wallpaperFolder = c.setting;
+        EXPECT_TRUE(change.changeTo(pictures.red, false));
+        EXPECT_EQ(c.expected, settings.wallpaperFolder);
         EXPECT_EQ(1u, fs.files.count(c.expected + "corvella.bmp"));
         EXPECT_EQ(c.expected + "corvella.bmp", desktop.wallPaperValue);
     }
@@ -192,7 +198,7 @@ TEST_F(ChangeRig, TooltipIsCutTo127BytesOnACharacterBoundary) {
     // あ (0x82 0xA0) twice: a name any code page can store on the disk.
     longName += std::string("\x82\xa0\x82\xa0") + ".bmp";
     Pictures::write(longName, RGBQuad{1, 2, 3, 0});
-    ASSERT_TRUE(changer.DoChange(longName, false));
+    ASSERT_TRUE(change.changeTo(longName, false));
     EXPECT_EQ("Corvella:" + longName.substr(0, 117), window.tooltip);
     std::remove(longName.c_str());
 }
@@ -202,25 +208,25 @@ TEST_F(ChangeRig, ChangeToCurrentTakesAnIndexOutsideTheListAsTheFirst) {
     for (int index : {-1, 2, 99}) {
         SCOPED_TRACE(index);
         log.clear();
-        app.orderState->index = index;
-        changer.ChangeToCurrent(false);
+        session.order->index = index;
+        change.changeToCurrent(false);
         EXPECT_EQ("tooltip Corvella:" + pictures.red, log.back());
     }
-    app.orderState->index = 1;
-    changer.ChangeToCurrent(false);
+    session.order->index = 1;
+    change.changeToCurrent(false);
     EXPECT_EQ("tooltip Corvella:" + pictures.blue, log.back());
 }
 
 TEST_F(ChangeRig, AfterChangeActionsFollowOnlyTheChangeToTheCurrentEntry) {
     list({pictures.red, pictures.missing});
-    app.bChangeAndExecute = 1;
-    app.szChangeAndExecutePath = P({"tools", "viewer.exe"});
-    app.szChangeAndExecuteCommandLine = "--shown \"a b\"";
-    app.bChangeAndPlaySound = 1;
-    app.szChangeAndPlaySound = P({"sounds", "chime.wav"});
+    settings.runProgramAfterChange = 1;
+    settings.programAfterChange = P({"tools", "viewer.exe"});
+    settings.programArguments = "--shown \"a b\"";
+    settings.playSoundAfterChange = 1;
+    settings.soundAfterChange = P({"sounds", "chime.wav"});
 
-    app.orderState->index = 0;
-    changer.ChangeToCurrent(false);
+    session.order->index = 0;
+    change.changeToCurrent(false);
     EXPECT_EQ((EventLog{"install " + bitmap, "WallPaper=" + bitmap, "tooltip Corvella:" + pictures.red,
                         "launch " + P({"tools", "viewer.exe"}) + " | --shown \"a b\" | " + P({"tools", ""}),
                         "sound " + P({"sounds", "chime.wav"})}),
@@ -228,11 +234,11 @@ TEST_F(ChangeRig, AfterChangeActionsFollowOnlyTheChangeToTheCurrentEntry) {
 
     // A named file, clearing, a panic and a failed change run none of them.
     log.clear();
-    changer.DoChange(pictures.blue, false);
-    changer.DoChange("", false);
-    changer.PanicChange();
-    app.orderState->index = 1;
-    changer.ChangeToCurrent(false);
+    change.changeTo(pictures.blue, false);
+    change.changeTo("", false);
+    change.panicChange();
+    session.order->index = 1;
+    change.changeToCurrent(false);
     for (const std::string& e : log) {
         EXPECT_NE(0u, e.rfind("launch", 0)) << e;
         EXPECT_NE(0u, e.rfind("sound", 0)) << e;
@@ -241,75 +247,75 @@ TEST_F(ChangeRig, AfterChangeActionsFollowOnlyTheChangeToTheCurrentEntry) {
 
 TEST_F(ChangeRig, FailedLaunchAndSoundAreShownAndTheChangeStands) {
     list({pictures.red});
-    app.bChangeAndExecute = 1;
-    app.szChangeAndExecutePath = P({"tools", "gone.exe"});
-    app.bChangeAndPlaySound = 1;
-    app.szChangeAndPlaySound = P({"sounds", "notes.txt"});
+    settings.runProgramAfterChange = 1;
+    settings.programAfterChange = P({"tools", "gone.exe"});
+    settings.playSoundAfterChange = 1;
+    settings.soundAfterChange = P({"sounds", "notes.txt"});
     launcher.launchSucceeds = false;
     launcher.soundFailure = "not a wave file";
-    app.orderState->index = 0;
-    changer.ChangeToCurrent(false);
+    session.order->index = 0;
+    change.changeToCurrent(false);
     EXPECT_EQ(bitmap, desktop.wallPaperValue);
     EXPECT_EQ((std::vector<std::string>{P({"tools", "gone.exe"}) + "が起動できません", "not a wave file"}),
               messages.shown);
 }
 
 TEST_F(ChangeRig, PanicBlacksOutChangesPausesAndRepaintsInThatOrder) {
-    app.bPanicChangeAndBlackOut = 1;
-    app.bPanicChangeAndStop = 1;
-    app.szPanicWallPaperFile = pictures.blue;
-    changer.PanicChange();
+    settings.blackOutDuringPanic = 1;
+    settings.pauseAfterPanic = 1;
+    settings.panicFile = pictures.blue;
+    change.panicChange();
     EXPECT_EQ((EventLog{"black out 32x24", "install " + bitmap, "WallPaper=" + bitmap,
                         "tooltip Corvella:" + pictures.blue, "paused icon", "repaint 32x24"}),
               log);
-    EXPECT_EQ(1, app.bPaused);
+    EXPECT_EQ(1, session.paused);
 
     // With an empty panic file the wallpaper is cleared; the conditions are
     // not asked, so even an empty list does not stop it.
     log.clear();
-    app.bPaused = 0;
-    app.bPanicChangeAndBlackOut = 0;
-    app.szPanicWallPaperFile.clear();
-    changer.PanicChange();
+    session.paused = 0;
+    settings.blackOutDuringPanic = 0;
+    settings.panicFile.clear();
+    change.panicChange();
     EXPECT_EQ((EventLog{"WallPaper=", "install ", "tooltip Corvella:壁紙なし", "paused icon"}), log);
-    EXPECT_EQ(1, app.bPaused);
+    EXPECT_EQ(1, session.paused);
 }
 
 TEST_F(ChangeRig, TickChangesToTheNextFileWhenTheIntervalIsReached) {
     list({pictures.red, pictures.blue});
-    app.nTimeSpan = 5000;
-    app.orderState->index = 0;
+    settings.intervalMs = 5000;
+    session.order->index = 0;
     clock.now = 1000;
-    changer.Tick();  // starts the clock
+    timer.tick();  // starts the clock
     clock.now = 5999;
-    changer.Tick();
+    timer.tick();
     EXPECT_TRUE(log.empty());
     clock.now = 6000;
-    changer.Tick();
-    EXPECT_EQ(1, app.orderState->index);
+    timer.tick();
+    EXPECT_EQ(1, session.order->index);
     EXPECT_EQ("Corvella:" + pictures.blue, window.tooltip);
 }
 
 TEST_F(ChangeRig, NoIntervalChainsChangesThroughThePostedTimerMessage) {
     list({pictures.red, pictures.blue});
-    app.nTimeSpan = 0;
+    settings.intervalMs = 0;
     clock.now = 0;
-    changer.Tick();
+    timer.tick();
     // Each posted message stands for the tick it brings; the clock stands still.
-    for (int i = 0; i < 3; ++i) changer.Tick();
+    for (int i = 0; i < 3; ++i) timer.tick();
     const auto timers = std::count(log.begin(), log.end(), "timer message");
     EXPECT_EQ(3, timers);
     // Pausing ends the chain: the next posted tick changes nothing.
-    app.bPaused = 1;
+    session.paused = 1;
     log.clear();
-    changer.Tick();
+    timer.tick();
     EXPECT_TRUE(log.empty());
 }
 
 struct TimedRig : ChangeRig {
     void at(int hour, int minute) {
         clock.local = Clock::LocalTime{hour, minute};
-        CheckTimedChanges(changer);
+        timedChanges.check();
     }
     std::vector<std::string> tooltips() const {
         std::vector<std::string> out;
@@ -321,8 +327,8 @@ struct TimedRig : ChangeRig {
 
 TEST_F(TimedRig, MinuteTestFiresEachNewMinuteOnceAndEntriesInListOrder) {
     list({pictures.red, pictures.blue});
-    app.bClockChange = 1;
-    app.TimedChangeList = {TimedChange(-1, 30, 0, pictures.blue), TimedChange(7, 0, 0, pictures.red),
+    settings.timedChangesOn = 1;
+    settings.timedChanges = {TimedChange(-1, 30, 0, pictures.blue), TimedChange(7, 0, 0, pictures.red),
                            TimedChange(-1, 30, 0, pictures.red)};
     at(6, 30);  // the first test only notes the minute
     EXPECT_TRUE(log.empty());
@@ -333,9 +339,9 @@ TEST_F(TimedRig, MinuteTestFiresEachNewMinuteOnceAndEntriesInListOrder) {
     EXPECT_EQ((std::vector<std::string>{"Corvella:" + pictures.blue, "Corvella:" + pictures.red}), tooltips());
     log.clear();
     at(7, 30);  // the same minute again
-    app.bPaused = 1;
+    session.paused = 1;
     at(8, 0);  // paused: not even noted
-    app.bPaused = 0;
+    session.paused = 0;
     at(8, 30);  // the same minute number as the last one noted, an hour later
     EXPECT_TRUE(log.empty());
     at(8, 31);
@@ -362,9 +368,9 @@ TEST_F(TimedRig, FireClearsWithAnEmptyPathAndAutoNeedsAList) {
         SCOPED_TRACE(c.name);
         log.clear();
         list(c.files);
-        app.orderState->index = 0;
+        session.order->index = 0;
         window.tooltip.clear();
-        c.entry.Fire(Clock::LocalTime{7, 0}, changer);
+        c.entry.Fire(Clock::LocalTime{7, 0}, change, session);
         EventLog installs;
         for (const std::string& e : log)
             if (e.rfind("install", 0) == 0) installs.push_back(e);

@@ -15,7 +15,10 @@
 #include "core/ports/Messages.h"
 #include "core/ports/Processes.h"
 #include "core/ports/ScreenSaver.h"
-#include "core/settings/PictoraApp.h"
+#include "core/ports/Ports.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/Session.h"
+#include "core/settings/SettingsFile.h"
 #include "core/util/PathSep.h"
 
 // Joins path pieces with the build's separator: P({"pics", "a.jpg"}).
@@ -202,25 +205,29 @@ public:
     std::string displayText(const std::string& ansi) override { return ansi; }
 };
 
-// An application object wired to the fakes.
+// Settings and a session wired to the fakes.
 struct FakeApp {
     FakeFileSystem fs;
     FakeDesktop desktop;
     FakeMessages messages;
-    CPictoraApp app{withMessages(Ports{&fs, &desktop}, &messages)};
+    AppSettings settings;
+    Session session;
+    Ports ports = withMessages(Ports{&fs, &desktop}, &messages);
 
     static Ports withMessages(Ports ports, Messages* m) {
         ports.messages = m;
         return ports;
     }
 
+    bool readFile(const std::string& path) { return ReadSettingsFile(path, settings, session, ports); }
+    bool writeFile(const std::string& path) { return WriteSettingsFile(path, settings, session, fs); }
     // Reads settings given as INI text.
     void read(const std::string& ini) {
         fs.files["settings.ini"] = ini;
-        app.ReadSettingsFile("settings.ini");
+        readFile("settings.ini");
     }
     std::string written() {
-        app.WriteSettingsFile("out.ini");
+        writeFile("out.ini");
         return fs.files["out.ini"];
     }
 };

@@ -3,7 +3,7 @@
 #include "Fakes.h"
 #include "core/render/ChangeError.h"
 #include "core/render/Resamplers.h"
-#include "core/render/WallpaperChanger.h"
+#include "core/render/WallpaperRenderer.h"
 #include "core/services/ShowMessage.h"
 
 using imaging::Image;
@@ -72,10 +72,11 @@ TEST(Resample, BicubicOvershootIsClamped) {
 
 struct Changer : testing::Test {
     FakeApp f;
-    WallpaperChanger changer{f.app};
+    WallpaperRenderer renderer_{f.settings, f.ports};
+    WallpaperRenderer& renderer() { return renderer_; }
     Changer() {
         f.read("");
-        f.app.szTempPath = P({"w", ""});
+        f.settings.wallpaperFolder = P({"w", ""});
     }
     std::string out() { return f.fs.files[P({"w", "corvella.bmp"})]; }
     // A pixel of the written 24-bit bottom-up bitmap.
@@ -102,33 +103,33 @@ TEST_F(Changer, SepiaOfWhiteAndOfAColour) {
     im.Create(2, 1, 24);
     im.SetPixelColor(0, 0, RGBQuad{255, 255, 255, 0});
     im.SetPixelColor(1, 0, RGBQuad{200, 150, 100, 0});
-    changer.sepiaFilter(im);
+    WallpaperRenderer::sepiaFilter(im);
     RGBQuad w = im.GetPixelColor(0, 0), c = im.GetPixelColor(1, 0);
     EXPECT_EQ((std::vector<int>{240, 200, 145}), (std::vector<int>{w.red, w.green, w.blue}));
     EXPECT_EQ((std::vector<int>{131, 109, 79}), (std::vector<int>{c.red, c.green, c.blue}));
 }
 
 TEST_F(Changer, EffectsRunInTheirOrder) {
-    f.app.bGraphWhiteAndBlack = f.app.bGraphSepiaColor = f.app.bGraphNegative = 1;
+    f.settings.grayscale = f.settings.sepia = f.settings.negative = 1;
     Image im = grey(2, 1, {0, 200});
     im.SetPixelColor(0, 0, RGBQuad{0, 0, 255, 0});
-    changer.ApplyEffects(im);
+    renderer().applyEffects(im);
     EXPECT_EQ(8, im.GetBpp());  // grey wins over sepia
     EXPECT_EQ((std::vector<int>{255 - 76, 55}), levels(im));
-    f.app.bGraphWhiteAndBlack = f.app.bGraphSepiaColor = f.app.bGraphNegative = 0;
-    f.app.bGraphDitherType1 = f.app.bGraphDitherType2 = 1;
+    f.settings.grayscale = f.settings.sepia = f.settings.negative = 0;
+    f.settings.ditherType1 = f.settings.ditherType2 = 1;
     Image flat = grey(4, 4, std::vector<int>(16, 128));
-    changer.ApplyEffects(flat);
+    renderer().applyEffects(flat);
     EXPECT_EQ(1, flat.GetBpp());
     // Error diffusion, not the ordered pattern: level 128 is black first.
     EXPECT_EQ(0, flat.GetPixelIndex(0, 0));
 }
 
 TEST_F(Changer, TileAlignsACopyOnTheBasePoint) {
-    f.app.nMethod = 0;
-    f.app.nTileStartPoint = 4;
+    f.settings.displayStyle = 0;
+    f.settings.tileStartPoint = 4;
     Image im = marked(100, 100);
-    ASSERT_TRUE(changer.createTempFile(im));
+    ASSERT_TRUE(renderer().writeBitmap(im));
     std::string bmp = out();
     ASSERT_EQ(54u + 1024 * 3 * 768, bmp.size());
     EXPECT_EQ(std::string("BM\0\0\0\0", 6), bmp.substr(0, 6));
@@ -139,12 +140,12 @@ TEST_F(Changer, TileAlignsACopyOnTheBasePoint) {
 }
 
 TEST_F(Changer, FitWithAspectStacksCopiesAroundTheCentre) {
-    f.app.nMethod = 2;
-    f.app.bPreserveAspect = 1;
-    f.app.nTileStartPoint = 4;
-    f.app.nResizeMethod = 0;
+    f.settings.displayStyle = 2;
+    f.settings.keepAspectRatio = 1;
+    f.settings.tileStartPoint = 4;
+    f.settings.resizeMethod = 0;
     Image im = marked(1600, 900);
-    ASSERT_TRUE(changer.createTempFile(im));
+    ASSERT_TRUE(renderer().writeBitmap(im));
     std::string bmp = out();
     // Tiles of 1024 x 576 at y = -480, 96 and 672.
     EXPECT_TRUE(isMark(bmp, 0, 96));
@@ -160,12 +161,12 @@ TEST_F(Changer, StyleByShareOfTheScreen) {
         bool centred;
     } cases[] = {{3, 480, 480, true}, {4, 480, 480, false}, {3, 600, 400, false}, {1, 10, 10, true}};
     for (const auto& c : cases) {
-        f.app.nMethod = c.method;
-        f.app.nShikii = 30;
+        f.settings.displayStyle = c.method;
+        f.settings.sizeThresholdPercent = 30;
         f.desktop.tileWallpaper.clear();
         Image im = marked(c.w, c.h);
-        ASSERT_TRUE(changer.createTempFile(im));
-        EXPECT_EQ(c.centred, changer.centred) << c.method << " " << c.w;
+        ASSERT_TRUE(renderer().writeBitmap(im));
+        EXPECT_EQ(c.centred, renderer().centred()) << c.method << " " << c.w;
         if (c.centred) {
             EXPECT_EQ(std::vector<std::string>{"0"}, f.desktop.tileWallpaper);
             EXPECT_EQ(c.w, static_cast<std::uint32_t>(std::uint8_t(out()[18]) | std::uint8_t(out()[19]) << 8));
@@ -174,22 +175,22 @@ TEST_F(Changer, StyleByShareOfTheScreen) {
 }
 
 TEST_F(Changer, ThinImageFitsToAtLeastOnePixel) {
-    f.app.nMethod = 2;
-    f.app.bPreserveAspect = 1;
-    f.app.nResizeMethod = 1;
+    f.settings.displayStyle = 2;
+    f.settings.keepAspectRatio = 1;
+    f.settings.resizeMethod = 1;
     f.desktop.screen = {64, 48};
     Image im = marked(1, 5000);
-    ASSERT_TRUE(changer.createTempFile(im));
+    ASSERT_TRUE(renderer().writeBitmap(im));
     EXPECT_EQ(1u, im.GetWidth());
     // 5000 * (1 / (5000 / 48.0)) falls just short of 48 and is truncated.
     EXPECT_EQ(47u, im.GetHeight());
 }
 
 TEST_F(Changer, UnknownStyleTilesFromTheCorner) {
-    f.app.nMethod = 9;
-    f.app.nTileStartPoint = 8;
+    f.settings.displayStyle = 9;
+    f.settings.tileStartPoint = 8;
     Image im = marked(100, 100);
-    ASSERT_TRUE(changer.createTempFile(im));
+    ASSERT_TRUE(renderer().writeBitmap(im));
     EXPECT_TRUE(isMark(out(), 0, 0));
     EXPECT_TRUE(isMark(out(), 100, 700));
 }
@@ -199,7 +200,7 @@ TEST_F(Changer, FailedWriteKeepsThePreviousBitmap) {
     f.fs.failWrites = true;
     Image im = marked(10, 10);
     try {
-        changer.createTempFile(im);
+        renderer().writeBitmap(im);
         FAIL() << "no error thrown";
     } catch (const ChangeError& e) {
         EXPECT_EQ(P({"w", ""}) + "corvella.bmp が開けません", e.what());
@@ -214,7 +215,7 @@ TEST_F(Changer, FailedWriteKeepsThePreviousBitmap) {
 TEST(ShowMessage, CutsAt511BytesOnACharacterBoundary) {
     FakeApp f;
     std::string longText(509, 'a');
-    ShowMessage(f.app.ports(), "%s%s", longText.c_str(), "あい");  // three bytes each
+    ShowMessage(f.ports, "%s%s", longText.c_str(), "あい");  // three bytes each
     ASSERT_EQ(1u, f.messages.shown.size());
     EXPECT_EQ(longText, f.messages.shown[0]);
     EXPECT_EQ("ab", cutUtf8("ab\xE3\x81\x82", 4));

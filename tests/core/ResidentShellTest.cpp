@@ -9,10 +9,11 @@
 #include <functional>
 
 #include "Fakes.h"
-#include "core/render/WallpaperChanger.h"
+#include "core/render/WallpaperChange.h"
+#include "core/scheduler/IntervalTimer.h"
+#include "core/scheduler/TimedChanges.h"
 #include "core/shell/ResidentShell.h"
 #include "core/shell/ShellUi.h"
-#include "resource.h"
 
 using imaging::Image;
 using imaging::RGBQuad;
@@ -66,8 +67,8 @@ public:
         note("sheet closed");
         sheets = 0;
     }
-    bool showSettingsSheet(int page) override {
-        note("sheet " + std::to_string(page));
+    bool showSettingsSheet(SheetPage page) override {
+        note("sheet " + std::to_string(static_cast<int>(page)));
         return sheetOk;
     }
 };
@@ -96,34 +97,41 @@ struct ShellRig : testing::Test {
     PumpingMessages messages;
     FakeClock clock;
     FakeShellUi ui;
-    CPictoraApp app{Ports{}};
-    WallpaperChanger changer{app};
-    ResidentShell shell{app, changer, ui};
+    Ports ports = systemFakes();
+    AppSettings settings;
+    Session session;
+    WallpaperChange change{settings, session, ports};
+    IntervalTimer timer{settings, session, ports, change};
+    TimedChanges timedChanges{settings, session, ports, change};
+    ResidentShell shell{settings, session, ports, change, timer, timedChanges, ui};
     const std::string work = P({"work", ""});
-    const std::string settings = P({"exe", "default.ini"});
+    const std::string settingsFile = P({"exe", "default.ini"});
 
     ShellRig() {
         writePicture(red, RGBQuad{0, 0, 255, 0});
         writePicture(blue, RGBQuad{255, 0, 0, 0});
         desktop.log = window.log = launcher.log = ui.log = &log;
         desktop.screen = {32, 24};
-        Ports ports;
-        ports.fileSystem = &fs;
-        ports.desktop = &desktop;
-        ports.mainWindow = &window;
-        ports.launcher = &launcher;
-        ports.messages = &messages;
-        ports.clock = &clock;
-        app.setPorts(ports);
         fs.addFolder(work, {});
         fs.addFolder(desktop.temp, {});
-        app.exeFolder = P({"exe", ""});
-        app.szIniFilePath = settings;
-        app.szTempPath = work;
-        app.nTimeSpan = 600000;
-        app.bEnableAutoChange = 1;
-        app.orderState = std::make_shared<OrderState>(app.WallpaperList);
-        app.orderState->setOrder(0);
+        session.programFolder = P({"exe", ""});
+        session.settingsPath = settingsFile;
+        settings.wallpaperFolder = work;
+        settings.intervalMs = 600000;
+        settings.intervalChangeOn = 1;
+        session.order = std::make_shared<OrderState>(session.wallpapers);
+        session.order->setOrder(0);
+    }
+
+    Ports systemFakes() {
+        Ports p;
+        p.fileSystem = &fs;
+        p.desktop = &desktop;
+        p.mainWindow = &window;
+        p.launcher = &launcher;
+        p.messages = &messages;
+        p.clock = &clock;
+        return p;
     }
 
     static void writePicture(const std::string& path, RGBQuad colour) {
@@ -134,12 +142,18 @@ struct ShellRig : testing::Test {
         std::ofstream(path, std::ios::binary) << im.EncodeBmp();
     }
     void list(std::vector<std::string> files) {
-        app.WallpaperList = std::move(files);
-        app.orderState->renewOrder();
+        session.wallpapers = std::move(files);
+        session.order->renewOrder();
     }
     int installs() const {
         return static_cast<int>(std::count_if(log.begin(), log.end(),
                                               [](const std::string& e) { return e.rfind("install", 0) == 0; }));
+    }
+    // Lets the interval timer count ms, as ticks of the clock would.
+    void countTowardsInterval(std::uint32_t ms) {
+        timer.due();
+        clock.now += ms;
+        timer.due();
     }
     bool logged(const std::string& e) const { return std::find(log.begin(), log.end(), e) != log.end(); }
 };
@@ -153,13 +167,13 @@ TEST(SingleInstance, OnlyARefusedSecondCopyStaysAway) {
 }
 
 TEST_F(ShellRig, StartUpRunsItsStepsInOrder) {
-    app.HotKeys[0] = {78, 3};  // Ctrl+Alt+N
-    app.HotKeys[1] = {78, 0};  // a plain key cannot be a global hotkey
-    app.HotKeys[4] = {0, 2};
-    app.bChangeWhenStart = 1;
-    app.bAutoChangeWhenStart = 1;
+    settings.hotKeys[0] = {78, 3};  // Ctrl+Alt+N
+    settings.hotKeys[1] = {78, 0};  // a plain key cannot be a global hotkey
+    settings.hotKeys[4] = {0, 2};
+    settings.changeAtStartup = 1;
+    settings.startupTakesNext = 1;
     list({red, blue});
-    app.orderState->index = 0;
+    session.order->index = 0;
     ASSERT_TRUE(shell.OnCreate());
     // The welcome first, as no default settings file exists beside the exe.
     ASSERT_EQ(1u, messages.shown.size());
@@ -170,7 +184,7 @@ TEST_F(ShellRig, StartUpRunsItsStepsInOrder) {
     EXPECT_EQ(78u, ui.registered[0].second.second);
     // The start-up change takes the order's next file, then the icon is
     // added with the start tooltip and the timer runs.
-    EXPECT_EQ(1, app.orderState->index);
+    EXPECT_EQ(1, session.order->index);
     const auto install = std::find(log.begin(), log.end(), "install " + work + "corvella.bmp");
     const auto tray = std::find(log.begin(), log.end(), "tray add running Corvella");
     const auto timer = std::find(log.begin(), log.end(), "timer start");
@@ -194,11 +208,11 @@ TEST_F(ShellRig, StartUpChangeVariants) {
     };
     for (const Case& c : cases) {
         log.clear();
-        app.bChangeWhenStart = 1;
-        app.bAutoChangeWhenStart = c.autoChoice;
-        app.szFileWhenStart = c.file;
+        settings.changeAtStartup = 1;
+        settings.startupTakesNext = c.autoChoice;
+        settings.startupFile = c.file;
         list(c.withFiles ? std::vector<std::string>{red} : std::vector<std::string>{});
-        fs.files[settings] = "";  // not a first start
+        fs.files[settingsFile] = "";  // not a first start
         ASSERT_TRUE(shell.OnCreate()) << c.name;
         EXPECT_TRUE(messages.shown.empty()) << c.name;
         const std::string first = log.front();
@@ -210,8 +224,8 @@ TEST_F(ShellRig, StartUpChangeVariants) {
 }
 
 TEST_F(ShellRig, StartUpFailures) {
-    fs.files[settings] = "";
-    app.bPaused = 1;
+    fs.files[settingsFile] = "";
+    session.paused = 1;
     ui.timerStarts = false;
     EXPECT_TRUE(shell.OnCreate());
     EXPECT_TRUE(logged("tray add paused Corvella"));
@@ -227,40 +241,35 @@ TEST_F(ShellRig, StartUpFailures) {
 
 TEST_F(ShellRig, TrayClicksEndTheSlideshowAndActOnTheirButton) {
     list({red, blue});
-    app.orderState->index = 0;
-    changer.nElapsed = 5000;
+    session.order->index = 0;
+    countTowardsInterval(5000);
 
-    app.bSlideShowRunning = true;
-    shell.OnTrayNotify(tray_mouse::kLeftUp);
-    EXPECT_FALSE(app.bSlideShowRunning);
-    EXPECT_EQ(1, app.bPaused);
+    session.slideshowRunning = true;
+    shell.OnTrayNotify(TrayClick::LeftUp);
+    EXPECT_FALSE(session.slideshowRunning);
+    EXPECT_EQ(1, session.paused);
     EXPECT_EQ("paused icon", log.back());
-    shell.OnTrayNotify(tray_mouse::kLeftUp);
-    EXPECT_EQ(0, app.bPaused);
+    shell.OnTrayNotify(TrayClick::LeftUp);
+    EXPECT_EQ(0, session.paused);
     EXPECT_EQ("running icon", log.back());
 
-    app.bSlideShowRunning = true;
-    shell.OnTrayNotify(tray_mouse::kRightUp);
-    EXPECT_FALSE(app.bSlideShowRunning);
+    session.slideshowRunning = true;
+    shell.OnTrayNotify(TrayClick::RightUp);
+    EXPECT_FALSE(session.slideshowRunning);
     EXPECT_EQ("menu", log.back());
 
-    // Moving the mouse over the icon is no click.
-    app.bSlideShowRunning = true;
-    shell.OnTrayNotify(0x0200);
-    EXPECT_TRUE(app.bSlideShowRunning);
-
-    shell.OnTrayNotify(tray_mouse::kMiddleUp);
-    EXPECT_FALSE(app.bSlideShowRunning);
-    EXPECT_EQ(1, app.orderState->index);
+    shell.OnTrayNotify(TrayClick::MiddleUp);
+    EXPECT_FALSE(session.slideshowRunning);
+    EXPECT_EQ(1, session.order->index);
     EXPECT_EQ(1, installs());
-    EXPECT_EQ(0, changer.nElapsed);
+    EXPECT_EQ(0, timer.elapsedMs());
 }
 
 TEST_F(ShellRig, MiddleClickRefusals) {
-    shell.OnTrayNotify(tray_mouse::kMiddleUp);
+    shell.OnTrayNotify(TrayClick::MiddleUp);
     list({red});
     ui.sheets = 1;
-    shell.OnTrayNotify(tray_mouse::kMiddleUp);
+    shell.OnTrayNotify(TrayClick::MiddleUp);
     EXPECT_EQ((std::vector<std::string>{"有効な壁紙が一つもありません。変更はキャンセルされます",
                                         "先に設定ダイアログを終了させてください"}),
               messages.shown);
@@ -268,48 +277,48 @@ TEST_F(ShellRig, MiddleClickRefusals) {
 }
 
 TEST_F(ShellRig, DoubleClickIsThePanicChangeAlone) {
-    app.szPanicWallPaperFile = red;
-    app.bPanicChangeAndBlackOut = 0;
+    settings.panicFile = red;
+    settings.blackOutDuringPanic = 0;
     for (int stop : {0, 1}) {
-        app.bPaused = 0;
-        app.bPanicChangeAndStop = stop;
+        session.paused = 0;
+        settings.pauseAfterPanic = stop;
         log.clear();
         clock.now += 10000;
         // What the system sends for a double click.
-        shell.OnTrayNotify(tray_mouse::kLeftUp);
+        shell.OnTrayNotify(TrayClick::LeftUp);
         clock.now += 100;
-        shell.OnTrayNotify(tray_mouse::kLeftDoubleClick);
+        shell.OnTrayNotify(TrayClick::LeftDoubleClick);
         clock.now += 80;
-        shell.OnTrayNotify(tray_mouse::kLeftUp);
-        EXPECT_EQ(stop, app.bPaused) << "stop " << stop;
+        shell.OnTrayNotify(TrayClick::LeftUp);
+        EXPECT_EQ(stop, session.paused) << "stop " << stop;
         EXPECT_EQ(1, installs());
         EXPECT_EQ(stop ? "paused icon" : "running icon", log.back());
     }
     // A click a while later is a click of its own again.
-    app.bPaused = 0;
+    session.paused = 0;
     clock.now += 5000;
-    shell.OnTrayNotify(tray_mouse::kLeftUp);
-    EXPECT_EQ(1, app.bPaused);
+    shell.OnTrayNotify(TrayClick::LeftUp);
+    EXPECT_EQ(1, session.paused);
 }
 
 TEST_F(ShellRig, AnExceptionInAClickIsReportedAndTheProgramGoesOn) {
     struct Throwing : FakeShellUi {
         void showTrayMenu() override { throw std::runtime_error("menu broke"); }
     } throwing;
-    ResidentShell s{app, changer, throwing};
+    ResidentShell s{settings, session, ports, change, timer, timedChanges, throwing};
     messages.lastError = "oops";
-    s.OnTrayNotify(tray_mouse::kRightUp);
-    EXPECT_EQ(std::vector<std::string>{"error in OnNotifyIcon(lParam=517)\nApp=menu broke\nWindows=oops"},
+    s.OnTrayNotify(TrayClick::RightUp);
+    EXPECT_EQ(std::vector<std::string>{"error in OnNotifyIcon(RightUp)\nApp=menu broke\nWindows=oops"},
               messages.shown);
 }
 
 TEST_F(ShellRig, HotKeys) {
     list({red, blue});
-    app.orderState->index = 0;
-    app.szPanicWallPaperFile = blue;
-    app.bPanicChangeAndStop = 0;
-    app.bPanicChangeAndBlackOut = 0;
-    changer.nElapsed = 5000;
+    session.order->index = 0;
+    settings.panicFile = blue;
+    settings.pauseAfterPanic = 0;
+    settings.blackOutDuringPanic = 0;
+    countTowardsInterval(5000);
     struct Case {
         int slot;
         const char* expectLast;
@@ -321,19 +330,19 @@ TEST_F(ShellRig, HotKeys) {
     };
     for (const Case& c : cases) {
         log.clear();
-        app.bSlideShowRunning = true;
+        session.slideshowRunning = true;
         shell.OnHotKey(c.slot);
-        EXPECT_FALSE(app.bSlideShowRunning) << c.slot;
-        EXPECT_EQ(c.index, app.orderState->index) << c.slot;
+        EXPECT_FALSE(session.slideshowRunning) << c.slot;
+        EXPECT_EQ(c.index, session.order->index) << c.slot;
         if (*c.expectLast)
             EXPECT_EQ(0u, log.back().rfind(c.expectLast, 0)) << c.slot << ": " << log.back();
         else
             EXPECT_TRUE(log.empty()) << c.slot;
     }
     // Hotkeys leave the interval count alone; the menu's changes restart it.
-    EXPECT_EQ(5000, changer.nElapsed);
-    shell.OnCommand(ID_NEXT_WALLPAPER);
-    EXPECT_EQ(0, changer.nElapsed);
+    EXPECT_EQ(5000, timer.elapsedMs());
+    shell.OnCommand(ShellCommand::NextWallpaper);
+    EXPECT_EQ(0, timer.elapsedMs());
 
     // The settings hotkey opens no second sheet; with no files the change
     // hotkeys do nothing.
@@ -346,47 +355,45 @@ TEST_F(ShellRig, HotKeys) {
 }
 
 TEST_F(ShellRig, UpdateRules) {
-    const int listed[] = {ID_NEXT_WALLPAPER, ID_PREVIOUS_WALLPAPER, ID_RANDOM_WALLPAPER, ID_START_SLIDESHOW};
-    const int always[] = {ID_SHOW_SETTINGS, ID_UPDATE_FILE_LIST, ID_OPEN_SETTINGS_FILE, ID_SAVE_SETTINGS_FILE,
-                          ID_NEXT_DIRECTORY, ID_PREVIOUS_DIRECTORY, ID_RANDOM_DIRECTORY, ID_PAUSE,
-                          ID_CLEAR_WALLPAPER, ID_VIEW_WALLPAPER, ID_ABOUT, ID_EXIT};
+    const ShellCommand listed[] = {ShellCommand::NextWallpaper, ShellCommand::PreviousWallpaper, ShellCommand::RandomWallpaper, ShellCommand::StartSlideshow};
+    const ShellCommand always[] = {ShellCommand::ShowSettings, ShellCommand::UpdateFileList, ShellCommand::OpenSettingsFile, ShellCommand::SaveSettingsFile,
+                          ShellCommand::NextFolder, ShellCommand::PreviousFolder, ShellCommand::RandomFolder, ShellCommand::Pause,
+                          ShellCommand::ClearWallpaper, ShellCommand::ViewWallpaper, ShellCommand::About, ShellCommand::Exit};
     for (bool files : {false, true}) {
         list(files ? std::vector<std::string>{red} : std::vector<std::string>{});
-        for (int id : listed) EXPECT_EQ(files, shell.UpdateCommand(id).enabled) << id;
-        for (int id : always) EXPECT_TRUE(shell.UpdateCommand(id).enabled) << id;
+        for (ShellCommand c : listed) EXPECT_EQ(files, shell.UpdateCommand(c).enabled) << static_cast<int>(c);
+        for (ShellCommand c : always) EXPECT_TRUE(shell.UpdateCommand(c).enabled) << static_cast<int>(c);
     }
-    EXPECT_FALSE(shell.UpdateCommand(ID_PAUSE).checked);
-    shell.OnCommand(ID_PAUSE);
-    EXPECT_TRUE(shell.UpdateCommand(ID_PAUSE).checked);
-    shell.OnCommand(ID_PAUSE);
-    EXPECT_FALSE(shell.UpdateCommand(ID_PAUSE).checked);
-    EXPECT_EQ(0, app.bPaused);
+    EXPECT_FALSE(shell.UpdateCommand(ShellCommand::Pause).checked);
+    shell.OnCommand(ShellCommand::Pause);
+    EXPECT_TRUE(shell.UpdateCommand(ShellCommand::Pause).checked);
+    shell.OnCommand(ShellCommand::Pause);
+    EXPECT_FALSE(shell.UpdateCommand(ShellCommand::Pause).checked);
+    EXPECT_EQ(0, session.paused);
 }
 
 TEST_F(ShellRig, FolderCommandsAndClear) {
     // With no files the folder commands do nothing.
-    shell.OnCommand(ID_NEXT_DIRECTORY);
+    shell.OnCommand(ShellCommand::NextFolder);
     EXPECT_EQ(0, installs());
 
     list({red, blue});
-    changer.nElapsed = 7000;
-    shell.OnCommand(ID_NEXT_DIRECTORY);
+    countTowardsInterval(7000);
+    shell.OnCommand(ShellCommand::NextFolder);
     EXPECT_EQ(1, installs());
-    EXPECT_EQ(7000, changer.nElapsed);
+    EXPECT_EQ(7000, timer.elapsedMs());
 
     // Clearing deletes the bitmap; a bitmap that cannot be deleted is a
     // failure the user hears of.
     struct StuckFs : FakeFileSystem {
         bool removeFile(const std::string&) override { return false; }
     };
-    shell.OnCommand(ID_CLEAR_WALLPAPER);
+    shell.OnCommand(ShellCommand::ClearWallpaper);
     EXPECT_TRUE(messages.shown.empty());
     StuckFs stuck;
     stuck.addFolder(work, {});
-    Ports ports = app.ports();
     ports.fileSystem = &stuck;
-    app.setPorts(ports);
-    shell.OnCommand(ID_CLEAR_WALLPAPER);
+    shell.OnCommand(ShellCommand::ClearWallpaper);
     ASSERT_FALSE(messages.shown.empty());
     EXPECT_EQ("壁紙のクリアに失敗しました。", messages.shown.back());
 }
@@ -394,11 +401,11 @@ TEST_F(ShellRig, FolderCommandsAndClear) {
 TEST_F(ShellRig, UpdateFileListReportsSourcesAndFiles) {
     const std::string pics = P({"pics", ""});
     fs.addFolder(pics, {"a.jpg", "b.png", "notes.txt"});
-    app.SourceList = {P({"pics"}), P({"gone"})};
-    shell.OnCommand(ID_UPDATE_FILE_LIST);
+    settings.sourceFolders = {P({"pics"}), P({"gone"})};
+    shell.OnCommand(ShellCommand::UpdateFileList);
     EXPECT_EQ(std::vector<std::string>{"ﾌｧｲﾙﾘｽﾄを更新しました。\nディレクトリ数:2\nファイル数2\n"}, messages.shown);
     ui.sheets = 1;
-    shell.OnCommand(ID_UPDATE_FILE_LIST);
+    shell.OnCommand(ShellCommand::UpdateFileList);
     EXPECT_EQ("先にダイアログを終了させてください", messages.shown.back());
 }
 
@@ -408,37 +415,37 @@ TEST_F(ShellRig, OpenAdoptsSettingsFilesAndRefusesOtherDocuments) {
     const std::string letterBytes = "Dear friend,\r\n[not ours]\r\nkey=value\r\n";
     fs.files[letter] = letterBytes;
     fs.files[other] = "[FilePath]\r\n0=C:\\pics\r\n[app]\r\nnIndex=3\r\n";
-    app.SourceList = {"C:\\mine"};
+    settings.sourceFolders = {"C:\\mine"};
 
     ui.openChoice = letter;
-    shell.OnCommand(ID_OPEN_SETTINGS_FILE);
+    shell.OnCommand(ShellCommand::OpenSettingsFile);
     ASSERT_EQ(1u, messages.shown.size());
     EXPECT_NE(std::string::npos, messages.shown[0].find("letter.txt"));
-    EXPECT_EQ(settings, app.szIniFilePath);
-    EXPECT_EQ(std::vector<std::string>{"C:\\mine"}, app.SourceList);
+    EXPECT_EQ(settingsFile, session.settingsPath);
+    EXPECT_EQ(std::vector<std::string>{"C:\\mine"}, settings.sourceFolders);
     // Not even the exit rewrites the document.
     shell.OnClose();
     EXPECT_EQ(letterBytes, fs.files[letter]);
 
     ui.openChoice = other;
-    shell.OnCommand(ID_OPEN_SETTINGS_FILE);
-    EXPECT_EQ(other, app.szIniFilePath);
-    EXPECT_EQ((std::vector<std::string>{"C:\\mine", "C:\\pics"}), app.SourceList);
-    EXPECT_EQ(3, app.orderState->index);
+    shell.OnCommand(ShellCommand::OpenSettingsFile);
+    EXPECT_EQ(other, session.settingsPath);
+    EXPECT_EQ((std::vector<std::string>{"C:\\mine", "C:\\pics"}), settings.sourceFolders);
+    EXPECT_EQ(3, session.order->index);
 
     // A new file, or an empty one, becomes the settings file too.
     for (const char* bytes : {static_cast<const char*>(nullptr), "\r\n"}) {
         const std::string fresh = P({"docs", bytes ? "empty.ini" : "new.ini"});
         if (bytes) fs.files[fresh] = bytes;
         ui.openChoice = fresh;
-        shell.OnCommand(ID_OPEN_SETTINGS_FILE);
-        EXPECT_EQ(fresh, app.szIniFilePath);
+        shell.OnCommand(ShellCommand::OpenSettingsFile);
+        EXPECT_EQ(fresh, session.settingsPath);
     }
 
     // Not while a sheet is open; a cancelled dialog changes nothing.
     messages.shown.clear();
     ui.sheets = 1;
-    shell.OnCommand(ID_OPEN_SETTINGS_FILE);
+    shell.OnCommand(ShellCommand::OpenSettingsFile);
     EXPECT_EQ(std::vector<std::string>{"先に設定ウインドウを終了させてください。"}, messages.shown);
 }
 
@@ -467,14 +474,14 @@ TEST_F(ShellRig, AFileOnTheCommandLineOffersSettingsToReadAndKeepsTheSettingsFil
     };
     fs.addFolder(P({"docs", ""}), {});
     for (const auto& c : cases) {
-        app.SourceList = {"C:\\mine"};
+        settings.sourceFolders = {"C:\\mine"};
         messages.shown.clear();
         ui.openDialogs = 0;
         ui.openChoice = c.choice;
         EXPECT_EQ(c.runs, shell.OpenNamedFile(c.path)) << c.name;
         EXPECT_EQ(c.dialogs, ui.openDialogs) << c.name;
-        EXPECT_EQ(c.sources, app.SourceList) << c.name;
-        EXPECT_EQ(settings, app.szIniFilePath) << c.name;
+        EXPECT_EQ(c.sources, settings.sourceFolders) << c.name;
+        EXPECT_EQ(settingsFile, session.settingsPath) << c.name;
         if (c.message) {
             ASSERT_EQ(1u, messages.shown.size()) << c.name;
             EXPECT_NE(std::string::npos, messages.shown[0].find(c.message)) << c.name;
@@ -487,80 +494,78 @@ TEST_F(ShellRig, AFileOnTheCommandLineOffersSettingsToReadAndKeepsTheSettingsFil
 TEST_F(ShellRig, SaveWritesTheWholeFileAndKeepsTheCurrentOne) {
     const std::string copy = P({"docs", "copy.ini"});
     fs.files[copy] = "[FilePath]\r\n0=C:\\old\r\n1=C:\\older\r\n";
-    app.SourceList = {"C:\\new"};
+    settings.sourceFolders = {"C:\\new"};
     ui.saveChoice = copy;
-    shell.OnCommand(ID_SAVE_SETTINGS_FILE);
+    shell.OnCommand(ShellCommand::SaveSettingsFile);
     EXPECT_NE(std::string::npos, fs.files[copy].find("0=C:\\new"));
     EXPECT_EQ(std::string::npos, fs.files[copy].find("older"));
-    EXPECT_EQ(settings, app.szIniFilePath);
+    EXPECT_EQ(settingsFile, session.settingsPath);
 
     fs.failWrites = true;
-    shell.OnCommand(ID_SAVE_SETTINGS_FILE);
+    shell.OnCommand(ShellCommand::SaveSettingsFile);
     ASSERT_EQ(1u, messages.shown.size());
     EXPECT_EQ(0u, messages.shown[0].rfind("設定ファイルを保存できませんでした。", 0));
 }
 
 TEST_F(ShellRig, CloseAndExit) {
     ui.sheets = 1;
-    shell.OnCommand(ID_EXIT);
+    shell.OnCommand(ShellCommand::Exit);
     EXPECT_EQ((EventLog{"sheet closed", "close"}), log);
 
     log.clear();
-    fs.files[settings] = "[FilePath]\r\n0=C:\\removed\r\n";
-    app.SourceList = {"C:\\kept"};
-    app.bSlideShowRunning = true;
+    fs.files[settingsFile] = "[FilePath]\r\n0=C:\\removed\r\n";
+    settings.sourceFolders = {"C:\\kept"};
+    session.slideshowRunning = true;
     shell.OnClose();
-    EXPECT_FALSE(app.bSlideShowRunning);
+    EXPECT_FALSE(session.slideshowRunning);
     EXPECT_EQ((EventLog{"unregister 0", "unregister 1", "unregister 2", "unregister 3", "unregister 4",
                         "unregister 5", "unregister 6", "timer stop"}),
               log);
-    EXPECT_NE(std::string::npos, fs.files[settings].find("0=C:\\kept"));
-    EXPECT_EQ(std::string::npos, fs.files[settings].find("removed"));
-    EXPECT_NE(std::string::npos, fs.files[P({"exe", "public.dat"})].find(settings));
+    EXPECT_NE(std::string::npos, fs.files[settingsFile].find("0=C:\\kept"));
+    EXPECT_EQ(std::string::npos, fs.files[settingsFile].find("removed"));
+    EXPECT_NE(std::string::npos, fs.files[P({"exe", "public.dat"})].find(settingsFile));
     EXPECT_TRUE(messages.shown.empty());
 
     // A settings file or pointer file that cannot be written is reported, and
     // the old file stays whole.
     fs.failWrites = true;
-    const std::string before = fs.files[settings];
+    const std::string before = fs.files[settingsFile];
     shell.OnClose();
     EXPECT_EQ(2u, messages.shown.size());
-    EXPECT_EQ(before, fs.files[settings]);
+    EXPECT_EQ(before, fs.files[settingsFile]);
 }
 
 TEST_F(ShellRig, SessionEndWritesTheSettingsAndRecordsTheShutdownChange) {
     list({red, blue});
-    app.orderState->index = 1;
-    app.bChangeWhenEnd = 1;
-    app.bAutoChangeWhenEnd = 1;
-    app.SourceList = {"C:\\kept"};
-    fs.files[settings] = "[FilePath]\r\n0=C:\\removed\r\n";
+    session.order->index = 1;
+    settings.changeAtShutdown = 1;
+    settings.shutdownTakesNext = 1;
+    settings.sourceFolders = {"C:\\kept"};
+    fs.files[settingsFile] = "[FilePath]\r\n0=C:\\removed\r\n";
     shell.OnQueryEndSession();
-    EXPECT_EQ(std::string::npos, fs.files[settings].find("removed"));
+    EXPECT_EQ(std::string::npos, fs.files[settingsFile].find("removed"));
     // The file at the current index, composed and recorded, not installed.
-    EXPECT_EQ(1, app.orderState->index);
+    EXPECT_EQ(1, session.order->index);
     EXPECT_EQ(0, installs());
     EXPECT_EQ(work + "corvella.bmp", desktop.wallPaperValue);
     EXPECT_TRUE(messages.shown.empty());
 
     // The named file is subject to the change conditions.
     desktop.wallPaperValue = "unset";
-    app.bAutoChangeWhenEnd = 0;
-    app.szFileWhenEnd = red;
+    settings.shutdownTakesNext = 0;
+    settings.shutdownFile = red;
     FakeScreenSaver saver;
     saver.isRunning = true;
-    app.bDisableWhenScreenSaver = 1;
-    Ports ports = app.ports();
+    settings.holdWhileScreenSaver = 1;
     ports.screenSaver = &saver;
-    app.setPorts(ports);
     shell.OnQueryEndSession();
     EXPECT_EQ("unset", desktop.wallPaperValue);
 
     // The end of the session writes again, without a message even when the
     // write fails.
-    app.SourceList = {"C:\\last"};
+    settings.sourceFolders = {"C:\\last"};
     shell.OnEndSession();
-    EXPECT_NE(std::string::npos, fs.files[settings].find("0=C:\\last"));
+    EXPECT_NE(std::string::npos, fs.files[settingsFile].find("0=C:\\last"));
     fs.failWrites = true;
     shell.OnEndSession();
     EXPECT_TRUE(messages.shown.empty());
@@ -572,9 +577,9 @@ TEST_F(ShellRig, SessionEndWritesTheSettingsAndRecordsTheShutdownChange) {
 // show another box inside the first, without end.
 TEST_F(ShellRig, NoChangeStartsInsideAnother) {
     list({red, blue});
-    app.nTimeSpan = 0;
-    app.bChangeAndExecute = 1;
-    app.szChangeAndExecutePath = "C:\\missing.exe";
+    settings.intervalMs = 0;
+    settings.runProgramAfterChange = 1;
+    settings.programAfterChange = "C:\\missing.exe";
     launcher.launchSucceeds = false;
     int nested = 0;
     messages.whileShown = [&] {
@@ -582,11 +587,11 @@ TEST_F(ShellRig, NoChangeStartsInsideAnother) {
         EXPECT_TRUE(shell.changing());
         shell.OnTimer();
         shell.OnHotKey(2);
-        shell.OnCommand(ID_NEXT_WALLPAPER);
-        shell.OnTrayNotify(tray_mouse::kMiddleUp);
-        for (unsigned m : {tray_mouse::kLeftUp, tray_mouse::kLeftDoubleClick, tray_mouse::kLeftUp})
+        shell.OnCommand(ShellCommand::NextWallpaper);
+        shell.OnTrayNotify(TrayClick::MiddleUp);
+        for (TrayClick m : {TrayClick::LeftUp, TrayClick::LeftDoubleClick, TrayClick::LeftUp})
             shell.OnTrayNotify(m);
-        shell.OnCommand(ID_CLEAR_WALLPAPER);
+        shell.OnCommand(ShellCommand::ClearWallpaper);
     };
     clock.now = 1000;
     shell.OnTimer();  // the first tick only starts the count
@@ -595,7 +600,7 @@ TEST_F(ShellRig, NoChangeStartsInsideAnother) {
     EXPECT_EQ(1, installs());
     EXPECT_EQ(1u, messages.shown.size());
     EXPECT_FALSE(shell.changing());
-    EXPECT_EQ(0, app.bPaused);
+    EXPECT_EQ(0, session.paused);
     // Once the box is gone the next tick changes again.
     clock.now = 3000;
     shell.OnTimer();
@@ -609,19 +614,19 @@ TEST_F(ShellRig, TheIconComesBackWhenTheShellRestarts) {
 
 TEST_F(ShellRig, SlideshowCommandOnlySetsTheMode) {
     list({red});
-    shell.OnCommand(ID_START_SLIDESHOW);
-    EXPECT_TRUE(app.bSlideShowRunning);
+    shell.OnCommand(ShellCommand::StartSlideshow);
+    EXPECT_TRUE(session.slideshowRunning);
     EXPECT_EQ(0, installs());
-    shell.OnCommand(ID_VIEW_WALLPAPER);
-    shell.OnCommand(ID_ABOUT);
-    shell.OnCommand(ID_SHOW_SETTINGS);
+    shell.OnCommand(ShellCommand::ViewWallpaper);
+    shell.OnCommand(ShellCommand::About);
+    shell.OnCommand(ShellCommand::ShowSettings);
     EXPECT_EQ((EventLog{"viewer", "sheet 12", "sheet 0"}), log);
     // OK in the sheet opened from the menu writes the settings file.
     ui.sheetOk = true;
-    shell.OnCommand(ID_SHOW_SETTINGS);
-    EXPECT_EQ(1u, fs.files.count(settings));
+    shell.OnCommand(ShellCommand::ShowSettings);
+    EXPECT_EQ(1u, fs.files.count(settingsFile));
     ui.sheets = 1;
-    shell.OnCommand(ID_SHOW_SETTINGS);
+    shell.OnCommand(ShellCommand::ShowSettings);
     EXPECT_EQ("sheet to front", log.back());
 }
 

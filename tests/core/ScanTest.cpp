@@ -6,9 +6,9 @@
 namespace {
 
 std::vector<std::string> scan(FakeApp& f, std::vector<std::string> sources) {
-    f.app.SourceList = std::move(sources);
-    f.app.RebuildWallpaperList();
-    return f.app.WallpaperList;
+    f.settings.sourceFolders = std::move(sources);
+    f.session.rebuildWallpaperList(f.settings.sourceFolders, f.fs);
+    return f.session.wallpapers;
 }
 
 TEST(Scan, GroupsBySourceThenExtensionThenEnumeration) {
@@ -61,15 +61,15 @@ TEST(Scan, RebuildKeepsTheIndexAndRenewsTheOrder) {
     FakeApp f;
     f.fs.addFolder(P({"p", ""}), {"1.bmp", "2.bmp", "3.bmp"});
     f.fs.files["s.ini"] = "[FilePath]\r\n0=" + P({"p"}) + "\r\n[app]\r\nnTurn=3\r\nnIndex=9\r\n";
-    f.app.ReadSettingsFile("s.ini");
-    ASSERT_EQ(3u, f.app.WallpaperList.size());
-    auto& order = static_cast<ShuffleOrder&>(f.app.orderState->order());
+    f.readFile("s.ini");
+    ASSERT_EQ(3u, f.session.wallpapers.size());
+    auto& order = static_cast<ShuffleOrder&>(f.session.order->order());
     EXPECT_EQ(3u, order.permutation().size());
     f.fs.folders[P({"p", ""})] = {"1.bmp"};
-    f.app.RebuildWallpaperList();
-    EXPECT_EQ(9, f.app.orderState->index);
-    EXPECT_EQ(3, f.app.orderState->order().kind());
-    EXPECT_EQ(1u, static_cast<ShuffleOrder&>(f.app.orderState->order()).permutation().size());
+    f.session.rebuildWallpaperList(f.settings.sourceFolders, f.fs);
+    EXPECT_EQ(9, f.session.order->index);
+    EXPECT_EQ(3, f.session.order->order().kind());
+    EXPECT_EQ(1u, static_cast<ShuffleOrder&>(f.session.order->order()).permutation().size());
 }
 
 TEST(ImageFormat, MapsEveryExtensionCaseIgnored) {

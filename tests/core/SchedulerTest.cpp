@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "Fakes.h"
-#include "core/render/WallpaperChanger.h"
+#include "core/render/WallpaperChange.h"
+#include "core/scheduler/ChangeConditions.h"
+#include "core/scheduler/IntervalTimer.h"
+#include "core/scheduler/TimedChanges.h"
 #include "core/scheduler/MinuteWatch.h"
 
 namespace {
@@ -16,20 +19,23 @@ struct SchedulerRig {
     FakeScreenSaver screenSaver;
     FakeProcesses processes;
     FakeCpuUsage cpu;
-    CPictoraApp app{Ports{}};
-    WallpaperChanger changer{app};
+    Ports ports;
+    AppSettings settings;
+    Session session;
+    WallpaperChange change{settings, session, ports};
+    IntervalTimer timer{settings, session, ports, change};
+    TimedChanges timedChanges{settings, session, ports, change};
+    WallpaperRenderer& renderer() { return change.renderer(); }
 
     SchedulerRig() {
-        Ports ports;
         ports.fileSystem = &fs;
         ports.desktop = &desktop;
         ports.clock = &clock;
         ports.screenSaver = &screenSaver;
         ports.processes = &processes;
         ports.cpuUsage = &cpu;
-        app.setPorts(ports);
-        app.WallpaperList = {"a.jpg", "b.jpg"};
-        app.bEnableAutoChange = 1;
+        session.wallpapers = {"a.jpg", "b.jpg"};
+        settings.intervalChangeOn = 1;
     }
 };
 
@@ -71,16 +77,16 @@ TEST(CheckConditions, TestsInOrderAndStopsAtTheFirstRefusal) {
     for (const ConditionCase& c : cases) {
         SCOPED_TRACE(c.name);
         SchedulerRig rig;
-        if (c.emptyList) rig.app.WallpaperList.clear();
-        rig.app.InvalidSoftList = excluded;
-        rig.app.bDisableWhenScreenSaver = c.screenSaverOn;
+        if (c.emptyList) rig.session.wallpapers.clear();
+        rig.settings.excludedPrograms = excluded;
+        rig.settings.holdWhileScreenSaver = c.screenSaverOn;
         rig.screenSaver.isRunning = c.screenSaverRuns;
-        rig.app.bDisableInPaticularRunning = c.programsOn;
+        rig.settings.holdWhileExcludedRuns = c.programsOn;
         rig.processes.runningEntries = c.running;
-        rig.app.bDisableCPUUsage = c.cpuOn;
+        rig.settings.holdWhileCpuBusy = c.cpuOn;
         rig.cpu.usage = c.usage;
-        rig.app.nDisableCPUUsage = c.limit;
-        EXPECT_EQ(rig.changer.CheckConditions(), c.expected);
+        rig.settings.cpuLimitPercent = c.limit;
+        EXPECT_EQ(ChangeConditionsHold(rig.settings, rig.session, rig.ports), c.expected);
         EXPECT_EQ(rig.processes.asked, c.expectedAsked);
         EXPECT_EQ(rig.cpu.calls, c.expectedCpuCalls);
     }
@@ -88,17 +94,15 @@ TEST(CheckConditions, TestsInOrderAndStopsAtTheFirstRefusal) {
 
 TEST(CheckConditions, MissingProbesLetTheChangeGoAhead) {
     SchedulerRig rig;
-    Ports ports = rig.app.ports();
-    ports.screenSaver = nullptr;
-    ports.processes = nullptr;
-    ports.cpuUsage = nullptr;
-    rig.app.setPorts(ports);
-    rig.app.bDisableWhenScreenSaver = 1;
-    rig.app.bDisableInPaticularRunning = 1;
-    rig.app.InvalidSoftList = {"x.exe"};
-    rig.app.bDisableCPUUsage = 1;
-    rig.app.nDisableCPUUsage = 1;
-    EXPECT_TRUE(rig.changer.CheckConditions());
+    rig.ports.screenSaver = nullptr;
+    rig.ports.processes = nullptr;
+    rig.ports.cpuUsage = nullptr;
+    rig.settings.holdWhileScreenSaver = 1;
+    rig.settings.holdWhileExcludedRuns = 1;
+    rig.settings.excludedPrograms = {"x.exe"};
+    rig.settings.holdWhileCpuBusy = 1;
+    rig.settings.cpuLimitPercent = 1;
+    EXPECT_TRUE(ChangeConditionsHold(rig.settings, rig.session, rig.ports));
 }
 
 // One tick of the timer: what changed before it, and what it should give.
@@ -113,23 +117,23 @@ struct TickStep {
 };
 
 void runSteps(SchedulerRig& rig, const std::vector<TickStep>& steps) {
-    rig.app.bDisableWhenScreenSaver = 1;
+    rig.settings.holdWhileScreenSaver = 1;
     for (size_t i = 0; i < steps.size(); ++i) {
         const TickStep& s = steps[i];
         SCOPED_TRACE("tick " + std::to_string(i));
         rig.clock.now = s.at;
-        rig.app.bPaused = s.paused;
-        rig.app.bEnableAutoChange = s.enabled;
-        rig.app.bSlideShowRunning = s.slideShow;
+        rig.session.paused = s.paused != 0;
+        rig.settings.intervalChangeOn = s.enabled;
+        rig.session.slideshowRunning = s.slideShow;
         rig.screenSaver.isRunning = s.saverRuns;
-        EXPECT_EQ(rig.changer.IntervalDue(), s.expectDue);
-        EXPECT_EQ(rig.changer.nElapsed, s.expectElapsed);
+        EXPECT_EQ(rig.timer.due(), s.expectDue);
+        EXPECT_EQ(rig.timer.elapsedMs(), s.expectElapsed);
     }
 }
 
 TEST(IntervalTick, PausedAndDisabledTimeIsNotCounted) {
     SchedulerRig rig;
-    rig.app.nTimeSpan = 600000;
+    rig.settings.intervalMs = 600000;
     const std::uint32_t resume = 420000 + 3600000;
     runSteps(rig, {
                       {0, 0, 1, false, false, false, 0},                     // first tick only starts the clock
@@ -144,7 +148,7 @@ TEST(IntervalTick, PausedAndDisabledTimeIsNotCounted) {
 
 TEST(IntervalTick, RefusedChangeIsTriedAgainAFullIntervalLater) {
     SchedulerRig rig;
-    rig.app.nTimeSpan = 10000;
+    rig.settings.intervalMs = 10000;
     runSteps(rig, {
                       {0, 0, 1, false, false, false, 0},
                       {10000, 0, 1, false, true, false, 0},   // due, but the screen saver refuses; count reset
@@ -156,8 +160,8 @@ TEST(IntervalTick, RefusedChangeIsTriedAgainAFullIntervalLater) {
 
 TEST(IntervalTick, SlideshowUsesItsOwnIntervalOnTheSameCount) {
     SchedulerRig rig;
-    rig.app.nTimeSpan = 600000;
-    rig.app.nSlideShowInterval = 3000;
+    rig.settings.intervalMs = 600000;
+    rig.settings.slideshowIntervalMs = 3000;
     runSteps(rig, {
                       {0, 0, 1, false, false, false, 0},
                       {2000, 0, 1, false, false, false, 2000},
@@ -169,7 +173,7 @@ TEST(IntervalTick, SlideshowUsesItsOwnIntervalOnTheSameCount) {
 
 TEST(IntervalTick, WrapOfTheMillisecondClockCountsTheTrueStep) {
     SchedulerRig rig;
-    rig.app.nTimeSpan = 600000;
+    rig.settings.intervalMs = 600000;
     runSteps(rig, {
                       {0xFFFFFC18u, 0, 1, false, false, false, 0},  // 1000 ms before the wrap
                       {1000, 0, 1, false, false, false, 2000},
@@ -178,7 +182,7 @@ TEST(IntervalTick, WrapOfTheMillisecondClockCountsTheTrueStep) {
 
 TEST(IntervalTick, ZeroIntervalIsDueAtEveryTick) {
     SchedulerRig rig;
-    rig.app.nTimeSpan = 0;
+    rig.settings.intervalMs = 0;
     runSteps(rig, {
                       {500, 0, 1, false, false, false, 0},
                       {500, 0, 1, false, false, true, 0},  // a posted timer message at the same millisecond
@@ -199,13 +203,11 @@ struct MinuteStep {
 };
 
 void runMinutes(const std::vector<MinuteStep>& steps) {
-    CPictoraApp app{Ports{}};
     MinuteWatch watch;
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE("test " + std::to_string(i));
-        app.bClockChange = steps[i].clockChange;
-        app.bPaused = steps[i].paused;
-        EXPECT_EQ(watch.Passed(app, steps[i].minute), steps[i].expectPassed);
+        EXPECT_EQ(watch.Passed(steps[i].clockChange != 0, steps[i].paused != 0, steps[i].minute),
+                  steps[i].expectPassed);
     }
 }
 

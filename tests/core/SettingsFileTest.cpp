@@ -12,34 +12,35 @@ int appInt(const std::string& ini, const char* key) {
 TEST(ReadSettings, EmptyFileGivesTheDefaults) {
     FakeApp f;
     f.read("");
-    const CPictoraApp& a = f.app;
-    EXPECT_EQ(600000, a.nTimeSpan);
-    EXPECT_EQ(0, a.nMethod);
-    EXPECT_EQ(30, a.nShikii);
-    EXPECT_EQ(80, a.nDisableCPUUsage);
-    EXPECT_EQ(1, a.nResizeMethod);
-    EXPECT_EQ(3000, a.nSlideShowInterval);
-    EXPECT_EQ(1, a.bPanicChangeAndStop);
-    EXPECT_EQ(1, a.bPanicChangeAndBlackOut);
-    EXPECT_EQ(1, a.bAutoChangeWhenEnd);
-    EXPECT_EQ(1, a.bAutoChangeWhenStart);
-    EXPECT_EQ(1, a.bEnableAutoChange);
-    EXPECT_EQ(0, a.bPaused);
-    EXPECT_EQ(f.desktop.temp, a.szTempPath);
-    EXPECT_EQ("", a.szPanicWallPaperFile);
-    EXPECT_TRUE(a.SourceList.empty());
-    EXPECT_TRUE(a.InvalidSoftList.empty());
-    EXPECT_TRUE(a.TimedChangeList.empty());
-    for (const HotKeyBinding& h : a.HotKeys) EXPECT_EQ(0, h.key | h.modifiers);
-    EXPECT_EQ(-1, a.orderState->index);
-    EXPECT_EQ(0, a.orderState->order().kind());
+    const AppSettings& a = f.settings;
+    const Session& session = f.session;
+    EXPECT_EQ(600000, a.intervalMs);
+    EXPECT_EQ(0, a.displayStyle);
+    EXPECT_EQ(30, a.sizeThresholdPercent);
+    EXPECT_EQ(80, a.cpuLimitPercent);
+    EXPECT_EQ(1, a.resizeMethod);
+    EXPECT_EQ(3000, a.slideshowIntervalMs);
+    EXPECT_EQ(1, a.pauseAfterPanic);
+    EXPECT_EQ(1, a.blackOutDuringPanic);
+    EXPECT_EQ(1, a.shutdownTakesNext);
+    EXPECT_EQ(1, a.startupTakesNext);
+    EXPECT_EQ(1, a.intervalChangeOn);
+    EXPECT_FALSE(session.paused);
+    EXPECT_EQ(f.desktop.temp, a.wallpaperFolder);
+    EXPECT_EQ("", a.panicFile);
+    EXPECT_TRUE(a.sourceFolders.empty());
+    EXPECT_TRUE(a.excludedPrograms.empty());
+    EXPECT_TRUE(a.timedChanges.empty());
+    for (const HotKeyBinding& h : a.hotKeys) EXPECT_EQ(0, h.key | h.modifiers);
+    EXPECT_EQ(-1, session.order->index);
+    EXPECT_EQ(0, session.order->order().kind());
 }
 
 TEST(ReadSettings, MissingFileGivesTheDefaults) {
     FakeApp f;
-    EXPECT_FALSE(f.app.ReadSettingsFile("nowhere.ini"));
-    EXPECT_EQ(600000, f.app.nTimeSpan);
-    EXPECT_EQ(f.desktop.temp, f.app.szTempPath);
+    EXPECT_FALSE(f.readFile("nowhere.ini"));
+    EXPECT_EQ(600000, f.settings.intervalMs);
+    EXPECT_EQ(f.desktop.temp, f.settings.wallpaperFolder);
 }
 
 TEST(ReadSettings, CorrectsOutOfRangeValues) {
@@ -55,16 +56,16 @@ TEST(ReadSettings, CorrectsOutOfRangeValues) {
     for (const auto& c : cases) {
         FakeApp f;
         f.read(std::string("[app]\r\n") + c.line + "\r\n");
-        EXPECT_EQ(c.timeSpan, f.app.nTimeSpan) << c.line;
-        EXPECT_EQ(c.shikii, f.app.nShikii) << c.line;
+        EXPECT_EQ(c.timeSpan, f.settings.intervalMs) << c.line;
+        EXPECT_EQ(c.shikii, f.settings.sizeThresholdPercent) << c.line;
     }
 }
 
 TEST(ReadSettings, ListsStopAtTheFirstMissingNumberOrTheMarker) {
     FakeApp f;
     f.read("[FilePath]\r\n0=A\r\n1=\r\n3=D\r\n[Invalid soft]\r\n0=x.exe\r\n1=There is no string\r\n2=y.exe\r\n");
-    EXPECT_EQ((std::vector<std::string>{"A", ""}), f.app.SourceList);
-    EXPECT_EQ((std::vector<std::string>{"x.exe"}), f.app.InvalidSoftList);
+    EXPECT_EQ((std::vector<std::string>{"A", ""}), f.settings.sourceFolders);
+    EXPECT_EQ((std::vector<std::string>{"x.exe"}), f.settings.excludedPrograms);
 }
 
 TEST(ReadSettings, TimedChangeSizes) {
@@ -81,16 +82,16 @@ TEST(ReadSettings, TimedChangeSizes) {
     for (const auto& c : cases) {
         FakeApp f;
         f.read(c.ini);
-        ASSERT_EQ(c.count, f.app.TimedChangeList.size()) << c.ini;
+        ASSERT_EQ(c.count, f.settings.timedChanges.size()) << c.ini;
     }
     FakeApp f;
     f.read(cases[3].ini);
-    const TimedChange& first = f.app.TimedChangeList[0];
+    const TimedChange& first = f.settings.timedChanges[0];
     EXPECT_EQ(5, first.hour);
     EXPECT_EQ(30, first.minute);
     EXPECT_EQ(1, first.autoChange);
     EXPECT_EQ("C:\\a.jpg", first.path);
-    const TimedChange& second = f.app.TimedChangeList[1];
+    const TimedChange& second = f.settings.timedChanges[1];
     EXPECT_EQ(-1, second.hour);
     EXPECT_EQ(-1, second.minute);
     EXPECT_EQ(0, second.autoChange);
@@ -99,12 +100,12 @@ TEST(ReadSettings, TimedChangeSizes) {
 
 TEST(ReadSettings, HotKeysAreCutTo16BitsAndMissingKeysKeepTheBinding) {
     FakeApp f;
-    f.app.HotKeys[1] = {0x4E, 3};
+    f.settings.hotKeys[1] = {0x4E, 3};
     f.read("[HotKey]\r\nLOWORD0=65537\r\nHIWORD0=6\r\nHIWORD1=2\r\n");
-    EXPECT_EQ(1, f.app.HotKeys[0].key);
-    EXPECT_EQ(6, f.app.HotKeys[0].modifiers);
-    EXPECT_EQ(0x4E, f.app.HotKeys[1].key);
-    EXPECT_EQ(2, f.app.HotKeys[1].modifiers);
+    EXPECT_EQ(1, f.settings.hotKeys[0].key);
+    EXPECT_EQ(6, f.settings.hotKeys[0].modifiers);
+    EXPECT_EQ(0x4E, f.settings.hotKeys[1].key);
+    EXPECT_EQ(2, f.settings.hotKeys[1].modifiers);
 }
 
 TEST(ReadSettings, StartupPauseMethodOverridesPaused) {
@@ -115,27 +116,27 @@ TEST(ReadSettings, StartupPauseMethodOverridesPaused) {
         FakeApp f;
         f.read("[app]\r\nnStartupPauseMethod=" + std::to_string(c.method) + "\r\nbPaused=" +
                std::to_string(c.pausedInFile) + "\r\n");
-        EXPECT_EQ(c.paused, f.app.bPaused) << c.method << "/" << c.pausedInFile;
+        EXPECT_EQ(c.paused, f.session.paused) << c.method << "/" << c.pausedInFile;
     }
 }
 
 TEST(ReadSettings, SecondReadAppendsListsAndReplacesTheRest) {
     FakeApp f;
-    f.app.HotKeys[2] = {0x41, 1};
+    f.settings.hotKeys[2] = {0x41, 1};
     f.read("[FilePath]\r\n0=A\r\n[Invalid soft]\r\n0=a.exe\r\n[TimeChange]\r\nsize=1\r\n[app]\r\nnMethod=2\r\nnShikii=50\r\n");
     f.read("[FilePath]\r\n0=B\r\n[Invalid soft]\r\n0=b.exe\r\n[TimeChange]\r\nsize=1\r\n[app]\r\nnMethod=3\r\n");
-    EXPECT_EQ((std::vector<std::string>{"A", "B"}), f.app.SourceList);
-    EXPECT_EQ((std::vector<std::string>{"a.exe", "b.exe"}), f.app.InvalidSoftList);
-    EXPECT_EQ(2u, f.app.TimedChangeList.size());
-    EXPECT_EQ(3, f.app.nMethod);
-    EXPECT_EQ(30, f.app.nShikii);  // missing in the second file: the default
-    EXPECT_EQ(0x41, f.app.HotKeys[2].key);
+    EXPECT_EQ((std::vector<std::string>{"A", "B"}), f.settings.sourceFolders);
+    EXPECT_EQ((std::vector<std::string>{"a.exe", "b.exe"}), f.settings.excludedPrograms);
+    EXPECT_EQ(2u, f.settings.timedChanges.size());
+    EXPECT_EQ(3, f.settings.displayStyle);
+    EXPECT_EQ(30, f.settings.sizeThresholdPercent);  // missing in the second file: the default
+    EXPECT_EQ(0x41, f.settings.hotKeys[2].key);
 }
 
 TEST(WriteSettings, TurnTwoIsWrittenBackAsAscending) {
     FakeApp f;
     f.read("[app]\r\nnTurn=2\r\nnIndex=7\r\n");
-    EXPECT_EQ(0, f.app.orderState->order().kind());
+    EXPECT_EQ(0, f.session.order->order().kind());
     std::string out = f.written();
     EXPECT_EQ(0, appInt(out, "nTurn"));
     EXPECT_EQ(7, appInt(out, "nIndex"));
@@ -191,9 +192,9 @@ TEST(WriteSettings, WrittenSettingsReadBackTheSame) {
     FakeApp g;
     g.read(first);
     EXPECT_EQ(first, g.written());
-    EXPECT_EQ("C:\\Program Files\\x.exe", g.app.szChangeAndExecutePath);
-    EXPECT_EQ(4, g.app.orderState->order().kind());
-    EXPECT_EQ(3, g.app.orderState->index);
+    EXPECT_EQ("C:\\Program Files\\x.exe", g.settings.programAfterChange);
+    EXPECT_EQ(4, g.session.order->order().kind());
+    EXPECT_EQ(3, g.session.order->index);
 }
 
 // Values that a crafted list file or a pasted text could bring: a line break
@@ -201,11 +202,11 @@ TEST(WriteSettings, WrittenSettingsReadBackTheSame) {
 TEST(WriteSettings, ValuesWithLineBreaksAreLeftOutAndAddNothing) {
     FakeApp f;
     f.read("[app]\r\nbPaused=0\r\n");
-    f.app.SourceList = {"A", "B\r\n[app]\r\nbPaused=1", "C\rszTempPath=X", "D\n[Injected]\nk=v", "E\x95\x5C"};
-    f.app.InvalidSoftList = {"x.exe\n[Clock9]"};
-    f.app.TimedChangeList.emplace_back(-1, 5, 0, "p.bmp\r\nauto=1");
-    f.app.szChangeAndExecuteCommandLine = "/a\r\nbTransIcon=1";
-    f.app.szChangeAndExecutePath = "\r\n  C:\\run.exe";  // leading breaks are blanks, dropped
+    f.settings.sourceFolders = {"A", "B\r\n[app]\r\nbPaused=1", "C\rszTempPath=X", "D\n[Injected]\nk=v", "E\x95\x5C"};
+    f.settings.excludedPrograms = {"x.exe\n[Clock9]"};
+    f.settings.timedChanges.emplace_back(-1, 5, 0, "p.bmp\r\nauto=1");
+    f.settings.programArguments = "/a\r\nbTransIcon=1";
+    f.settings.programAfterChange = "\r\n  C:\\run.exe";  // leading breaks are blanks, dropped
     const std::string out = f.written();
 
     IniDocument doc = IniDocument::parse(out);
@@ -215,15 +216,15 @@ TEST(WriteSettings, ValuesWithLineBreaksAreLeftOutAndAddNothing) {
               doc.groupNames());
     FakeApp g;
     g.read(out);
-    EXPECT_EQ((std::vector<std::string>{"A", "E\x95\x5C"}), g.app.SourceList);
-    EXPECT_TRUE(g.app.InvalidSoftList.empty());
-    ASSERT_EQ(1u, g.app.TimedChangeList.size());
-    EXPECT_EQ(0, g.app.TimedChangeList[0].autoChange);
-    EXPECT_EQ("", g.app.TimedChangeList[0].path);
-    EXPECT_EQ(0, g.app.bPaused);
-    EXPECT_EQ(0, g.app.bTransIcon);
-    EXPECT_EQ("", g.app.szChangeAndExecuteCommandLine);
-    EXPECT_EQ("C:\\run.exe", g.app.szChangeAndExecutePath);
+    EXPECT_EQ((std::vector<std::string>{"A", "E\x95\x5C"}), g.settings.sourceFolders);
+    EXPECT_TRUE(g.settings.excludedPrograms.empty());
+    ASSERT_EQ(1u, g.settings.timedChanges.size());
+    EXPECT_EQ(0, g.settings.timedChanges[0].autoChange);
+    EXPECT_EQ("", g.settings.timedChanges[0].path);
+    EXPECT_EQ(0, g.session.paused);
+    EXPECT_EQ(0, g.settings.transparentIconText);
+    EXPECT_EQ("", g.settings.programArguments);
+    EXPECT_EQ("C:\\run.exe", g.settings.programAfterChange);
     std::string value;
     EXPECT_FALSE(doc.getString("app", "szTempPath", value) && value == "X");
 
@@ -239,24 +240,24 @@ TEST(WriteSettings, FailedWriteLeavesTheOldFile) {
     f.read("[app]\r\nnMethod=2\r\n");
     f.fs.files["out.ini"] = "old";
     f.fs.failWrites = true;
-    EXPECT_FALSE(f.app.WriteSettingsFile("out.ini"));
+    EXPECT_FALSE(f.writeFile("out.ini"));
     EXPECT_EQ("old", f.fs.files["out.ini"]);
 }
 
 TEST(IniFilePath, PointerFileNamesTheSettingsFile) {
     FakeApp f;
-    f.app.exeFolder = P({"prog", ""});
-    f.app.LoadIniFilePath();
-    EXPECT_EQ(P({"prog", "default.ini"}), f.app.szIniFilePath);
+    f.session.programFolder = P({"prog", ""});
+    f.session.loadSettingsPath(f.fs);
+    EXPECT_EQ(P({"prog", "default.ini"}), f.session.settingsPath);
 
     f.fs.files[P({"prog", "public.dat"})] = "[public]\r\nother=1\r\n";
-    f.app.szIniFilePath = P({"data", "mine.ini"});
-    f.app.SaveIniFilePath();
+    f.session.settingsPath = P({"data", "mine.ini"});
+    f.session.saveSettingsPath(f.fs);
     EXPECT_EQ("[public]\r\nother=1\r\nszDefaultIniFileName=" + P({"data", "mine.ini"}) + "\r\n",
               f.fs.files[P({"prog", "public.dat"})]);
-    f.app.szIniFilePath.clear();
-    f.app.LoadIniFilePath();
-    EXPECT_EQ(P({"data", "mine.ini"}), f.app.szIniFilePath);
+    f.session.settingsPath.clear();
+    f.session.loadSettingsPath(f.fs);
+    EXPECT_EQ(P({"data", "mine.ini"}), f.session.settingsPath);
 }
 
 }  // namespace

@@ -51,11 +51,12 @@ public:
 
 struct PagesRig : testing::Test {
     FakeApp f;
-    CPictoraApp& app = f.app;
+    AppSettings& settings = f.settings;
+    Session& session = f.session;
     FakeSurface c;
     PagesRig() {
-        app.orderState = std::make_shared<OrderState>(app.WallpaperList);
-        app.orderState->setOrder(0);
+        session.order = std::make_shared<OrderState>(session.wallpapers);
+        session.order->setOrder(0);
     }
 };
 
@@ -65,29 +66,29 @@ TEST_F(PagesRig, RadioGroupsStoreTheirValuesNotTheirPlaces) {
         PageTable (*page)();
         std::initializer_list<int> group;
         int click;
-        int CPictoraApp::*member;
+        int AppSettings::*member;
         int expected;
     } cases[] = {
-        {"bilinear with area averaging", ResizePage, {1046, 1047, 1059, 1056}, 1059, &CPictoraApp::nResizeMethod, 3},
-        {"bicubic with area averaging", ResizePage, {1046, 1047, 1059, 1056}, 1056, &CPictoraApp::nResizeMethod, 2},
+        {"bilinear with area averaging", ResizePage, {1046, 1047, 1059, 1056}, 1059, &AppSettings::resizeMethod, 3},
+        {"bicubic with area averaging", ResizePage, {1046, 1047, 1059, 1056}, 1056, &AppSettings::resizeMethod, 2},
         {"bottom base point", ResizePage, {1053, 1054, 1055, 1014, 1015, 1016, 1017, 1018, 1019}, 1018,
-         &CPictoraApp::nTileStartPoint, 7},
-        {"always paused", StartupPage, {1041, 1042, 1006}, 1042, &CPictoraApp::nStartupPauseMethod, 2},
-        {"always running", StartupPage, {1041, 1042, 1006}, 1006, &CPictoraApp::nStartupPauseMethod, 1},
-        {"named file at start", StartupPage, {1002, 1003}, 1003, &CPictoraApp::bAutoChangeWhenStart, 0},
-        {"decide by size, enlarge", BasicPage, {1002, 1003, 1004, 1005, 1007}, 1007, &CPictoraApp::nMethod, 4},
+         &AppSettings::tileStartPoint, 7},
+        {"always paused", StartupPage, {1041, 1042, 1006}, 1042, &AppSettings::pauseAtStartup, 2},
+        {"always running", StartupPage, {1041, 1042, 1006}, 1006, &AppSettings::pauseAtStartup, 1},
+        {"named file at start", StartupPage, {1002, 1003}, 1003, &AppSettings::startupTakesNext, 0},
+        {"decide by size, enlarge", BasicPage, {1002, 1003, 1004, 1005, 1007}, 1007, &AppSettings::displayStyle, 4},
     };
     for (const Case& k : cases) {
-        app.*k.member = -5;
+        settings.*k.member = -5;
         const PageTable page = k.page();
-        LoadPage(page, app, c);
+        LoadPage(page, settings, session, c);
         for (int g : k.group) EXPECT_FALSE(c.checks[g]) << k.name << ": a value no radio stands for selects none";
-        ASSERT_TRUE(StorePage(page, app, c));
-        EXPECT_EQ(-5, app.*k.member) << k.name << ": with none selected the value stays";
+        ASSERT_TRUE(StorePage(page, settings, session, c));
+        EXPECT_EQ(-5, settings.*k.member) << k.name << ": with none selected the value stays";
         c.pick(k.group, k.click);
-        ASSERT_TRUE(StorePage(page, app, c));
-        EXPECT_EQ(k.expected, app.*k.member) << k.name;
-        LoadPage(page, app, c);
+        ASSERT_TRUE(StorePage(page, settings, session, c));
+        EXPECT_EQ(k.expected, settings.*k.member) << k.name;
+        LoadPage(page, settings, session, c);
         EXPECT_TRUE(c.checks[k.click]) << k.name << ": shown again";
     }
 }
@@ -95,37 +96,37 @@ TEST_F(PagesRig, RadioGroupsStoreTheirValuesNotTheirPlaces) {
 TEST_F(PagesRig, OrderGoesThroughTheOrderState) {
     const PageTable page = BasicPage();
     for (auto [radio, kind] : {std::pair{1012, 3}, std::pair{1013, 4}, std::pair{1010, 1}}) {
-        LoadPage(page, app, c);
+        LoadPage(page, settings, session, c);
         c.pick({1009, 1010, 1012, 1013}, radio);
-        ASSERT_TRUE(StorePage(page, app, c));
-        EXPECT_EQ(kind, app.orderState->order().kind());
+        ASSERT_TRUE(StorePage(page, settings, session, c));
+        EXPECT_EQ(kind, session.order->order().kind());
     }
     // The kind in force keeps its strategy, and so its sequence.
-    const ChangeOrder* before = &app.orderState->order();
-    LoadPage(page, app, c);
+    const ChangeOrder* before = &session.order->order();
+    LoadPage(page, settings, session, c);
     EXPECT_TRUE(c.checks[1010]);
-    ASSERT_TRUE(StorePage(page, app, c));
-    EXPECT_EQ(before, &app.orderState->order());
+    ASSERT_TRUE(StorePage(page, settings, session, c));
+    EXPECT_EQ(before, &session.order->order());
 }
 
 TEST_F(PagesRig, IntervalIsSplitIntoMinutesAndSecondsAndJoinedAgain) {
     const PageTable page = BasicPage();
-    app.nTimeSpan = 90500;  // a minute, thirty seconds and a half
-    LoadPage(page, app, c);
+    settings.intervalMs = 90500;  // a minute, thirty seconds and a half
+    LoadPage(page, settings, session, c);
     EXPECT_EQ("1", c.texts[1001]);
     EXPECT_EQ("30", c.texts[1025]);
     EXPECT_EQ((std::pair<int, int>{0, 10000}), c.spins[1019]);
     EXPECT_EQ((std::pair<int, int>{0, 59}), c.spins[1038]);
-    ASSERT_TRUE(StorePage(page, app, c));
-    EXPECT_EQ(90000, app.nTimeSpan);
+    ASSERT_TRUE(StorePage(page, settings, session, c));
+    EXPECT_EQ(90000, settings.intervalMs);
     c.texts[1001] = "10000";
     c.texts[1025] = "59";
-    ASSERT_TRUE(StorePage(page, app, c));
-    EXPECT_EQ(10000 * 60000 + 59 * 1000, app.nTimeSpan);
+    ASSERT_TRUE(StorePage(page, settings, session, c));
+    EXPECT_EQ(10000 * 60000 + 59 * 1000, settings.intervalMs);
     c.texts[1001] = "0";
     c.texts[1025] = "0";
-    ASSERT_TRUE(StorePage(page, app, c));
-    EXPECT_EQ(0, app.nTimeSpan);
+    ASSERT_TRUE(StorePage(page, settings, session, c));
+    EXPECT_EQ(0, settings.intervalMs);
 }
 
 TEST_F(PagesRig, NumbersOutOfRangeOrNotNumbersAreRefusedAndNothingIsStored) {
@@ -148,36 +149,36 @@ TEST_F(PagesRig, NumbersOutOfRangeOrNotNumbersAreRefusedAndNothingIsStored) {
         {Settings3Page, 1040, "1", true, ""},          {Settings3Page, 1040, "100", true, ""},
     };
     for (const Case& k : cases) {
-        app.nTimeSpan = 123000;
-        app.nShikii = 33;
-        app.nSlideShowInterval = 4444;
-        app.bEnableAutoChange = 1;
+        settings.intervalMs = 123000;
+        settings.sizeThresholdPercent = 33;
+        settings.slideshowIntervalMs = 4444;
+        settings.intervalChangeOn = 1;
         c.messages.clear();
         const PageTable page = k.page();
-        LoadPage(page, app, c);
+        LoadPage(page, settings, session, c);
         c.checks[1052] = false;
         c.texts[k.control] = k.text;
         EXPECT_EQ(k.accepted, ValidatePage(page, c)) << k.control << " '" << k.text << "'";
-        EXPECT_EQ(k.accepted, StorePage(page, app, c)) << k.control << " '" << k.text << "'";
+        EXPECT_EQ(k.accepted, StorePage(page, settings, session, c)) << k.control << " '" << k.text << "'";
         if (k.accepted) {
             EXPECT_TRUE(c.messages.empty());
         } else {
             ASSERT_FALSE(c.messages.empty());
             EXPECT_EQ(k.message, c.messages.front());
             // Nothing of the page was stored, not even the check box.
-            EXPECT_EQ(1, app.bEnableAutoChange);
-            EXPECT_EQ(123000, app.nTimeSpan);
-            EXPECT_EQ(33, app.nShikii);
-            EXPECT_EQ(4444, app.nSlideShowInterval);
+            EXPECT_EQ(1, settings.intervalChangeOn);
+            EXPECT_EQ(123000, settings.intervalMs);
+            EXPECT_EQ(33, settings.sizeThresholdPercent);
+            EXPECT_EQ(4444, settings.slideshowIntervalMs);
         }
     }
 }
 
 TEST_F(PagesRig, ExclusivePairsKeepTheBoxJustChecked) {
     const PageTable page = ImageProcessingPage();
-    app.bGraphWhiteAndBlack = 1;
-    app.bGraphSepiaColor = 1;  // a file may set both; the page shows both
-    LoadPage(page, app, c);
+    settings.grayscale = 1;
+    settings.sepia = 1;  // a file may set both; the page shows both
+    LoadPage(page, settings, session, c);
     EXPECT_TRUE(c.checks[1013] && c.checks[1020]);
     struct Step {
         int click;
@@ -199,20 +200,20 @@ TEST_F(PagesRig, HotKeysConvertTheirModifiers) {
     int reregistered = 0;
     const PageTable page = HotKeyPage([&] { ++reregistered; });
     // Ctrl+Shift+F5 in the control: F5 with Ctrl (2) and Shift (1).
-    app.HotKeys[3] = {0x74, 6};
-    app.HotKeys[4] = {'N', 8};  // a bit the control has no place for
-    LoadPage(page, app, c);
+    settings.hotKeys[3] = {0x74, 6};
+    settings.hotKeys[4] = {'N', 8};  // a bit the control has no place for
+    LoadPage(page, settings, session, c);
     EXPECT_EQ(0x74u | (3u << 8), c.hotKeys[1016]);
     EXPECT_EQ(static_cast<unsigned>('N'), c.hotKeys[1017]);
     c.hotKeys[1013] = 'P' | ((2u | 4u | 8u) << 8);  // Ctrl+Alt, extended
     c.hotKeys[1032] = 0;
-    ASSERT_TRUE(StorePage(page, app, c));
-    EXPECT_EQ('P', app.HotKeys[0].key);
-    EXPECT_EQ(3, app.HotKeys[0].modifiers);
-    EXPECT_EQ(0x74, app.HotKeys[3].key);
-    EXPECT_EQ(6, app.HotKeys[3].modifiers);
-    EXPECT_EQ(0, app.HotKeys[4].modifiers);
-    EXPECT_EQ(0, app.HotKeys[6].key);
+    ASSERT_TRUE(StorePage(page, settings, session, c));
+    EXPECT_EQ('P', settings.hotKeys[0].key);
+    EXPECT_EQ(3, settings.hotKeys[0].modifiers);
+    EXPECT_EQ(0x74, settings.hotKeys[3].key);
+    EXPECT_EQ(6, settings.hotKeys[3].modifiers);
+    EXPECT_EQ(0, settings.hotKeys[4].modifiers);
+    EXPECT_EQ(0, settings.hotKeys[6].key);
     EXPECT_EQ(1, reregistered);
     // Changing a hotkey does not by itself enable Apply.
     EXPECT_FALSE(OnControl(page, c, 1013).modified);
@@ -220,8 +221,8 @@ TEST_F(PagesRig, HotKeysConvertTheirModifiers) {
 
 TEST_F(PagesRig, EnableRules) {
     PageTable basic = BasicPage();
-    app.nMethod = 0;
-    LoadPage(basic, app, c);
+    settings.displayStyle = 0;
+    LoadPage(basic, settings, session, c);
     EXPECT_FALSE(c.enabled[1006]);
     c.pick({1002, 1003, 1004, 1005, 1007}, 1005);
     EXPECT_TRUE(OnControl(basic, c, 1005).modified);
@@ -229,9 +230,9 @@ TEST_F(PagesRig, EnableRules) {
 
     for (PageTable (*make)() : {StartupPage, ShutdownPage}) {
         const PageTable page = make();
-        app.bChangeWhenStart = app.bChangeWhenEnd = 0;
-        app.bAutoChangeWhenStart = app.bAutoChangeWhenEnd = 0;
-        LoadPage(page, app, c);
+        settings.changeAtStartup = settings.changeAtShutdown = 0;
+        settings.startupTakesNext = settings.shutdownTakesNext = 0;
+        LoadPage(page, settings, session, c);
         for (int id : {1002, 1003, 1001, 1010}) EXPECT_FALSE(c.enabled[id]) << id;
         c.checks[1011] = true;
         OnControl(page, c, 1011);
@@ -245,8 +246,8 @@ TEST_F(PagesRig, EnableRules) {
 
 TEST_F(PagesRig, BrowsePutsThePathIntoItsEditAndLeavesTheRest) {
     const PageTable page = PanicPage();
-    app.bPanicChangeAndStop = 0;
-    LoadPage(page, app, c);
+    settings.pauseAfterPanic = 0;
+    LoadPage(page, settings, session, c);
     c.browseResult = "C:\\pics\\calm.jpg";
     EXPECT_TRUE(OnControl(page, c, 1010).modified);
     EXPECT_EQ("C:\\pics\\calm.jpg", c.texts[1001]);
@@ -254,29 +255,29 @@ TEST_F(PagesRig, BrowsePutsThePathIntoItsEditAndLeavesTheRest) {
     c.browseResult.clear();
     EXPECT_FALSE(OnControl(page, c, 1010).modified);
     EXPECT_EQ("C:\\pics\\calm.jpg", c.texts[1001]);
-    ASSERT_TRUE(StorePage(page, app, c));
-    EXPECT_EQ("C:\\pics\\calm.jpg", app.szPanicWallPaperFile);
+    ASSERT_TRUE(StorePage(page, settings, session, c));
+    EXPECT_EQ("C:\\pics\\calm.jpg", settings.panicFile);
 }
 
 TEST_F(PagesRig, SlideshowFlagsAreStoredButDoNotMarkThePage) {
     const PageTable page = SlideshowPage();
-    LoadPage(page, app, c);
+    LoadPage(page, settings, session, c);
     c.checks[1011] = true;
     EXPECT_FALSE(OnControl(page, c, 1011).modified);
     EXPECT_TRUE(OnControl(page, c, 1001).modified);
-    ASSERT_TRUE(StorePage(page, app, c));
-    EXPECT_EQ(1, app.bSlideShowFullScreen);
+    ASSERT_TRUE(StorePage(page, settings, session, c));
+    EXPECT_EQ(1, settings.slideshowFullScreen);
 }
 
 TEST_F(PagesRig, Settings2DisablesButKeepsAndStoresWhatItsBoxesTurnOff) {
     const PageTable page = Settings2Page();
-    app.bChangeAndExecute = 1;
-    app.szChangeAndExecutePath = "C:\\tools\\after.exe";
-    app.szChangeAndExecuteCommandLine = "/quiet";
-    app.bChangeAndPlaySound = 0;
-    app.szChangeAndPlaySound = "C:\\snd\\ding.wav";
-    app.bDisableInPaticularRunning = 0;
-    LoadPage(page, app, c);
+    settings.runProgramAfterChange = 1;
+    settings.programAfterChange = "C:\\tools\\after.exe";
+    settings.programArguments = "/quiet";
+    settings.playSoundAfterChange = 0;
+    settings.soundAfterChange = "C:\\snd\\ding.wav";
+    settings.holdWhileExcludedRuns = 0;
+    LoadPage(page, settings, session, c);
     for (int id : {1001, 1028, 1051}) EXPECT_TRUE(c.enabled[id]) << id;
     for (int id : {1006, 1014, 1018, 1029, 1019}) EXPECT_FALSE(c.enabled[id]) << id;
 
@@ -301,22 +302,22 @@ TEST_F(PagesRig, Settings2DisablesButKeepsAndStoresWhatItsBoxesTurnOff) {
     c.checks[1011] = c.checks[1030] = true;
     EXPECT_TRUE(OnControl(page, c, 1011).modified);
 
-    ASSERT_TRUE(StorePage(page, app, c));
-    EXPECT_EQ(0, app.bChangeAndExecute);
-    EXPECT_EQ("C:\\tools\\other.exe", app.szChangeAndExecutePath);
-    EXPECT_EQ("/quiet /now", app.szChangeAndExecuteCommandLine);
-    EXPECT_EQ("C:\\snd\\chime.wav", app.szChangeAndPlaySound);
-    EXPECT_EQ(1, app.bDisableInPaticularRunning);
-    EXPECT_EQ(1, app.bDisableSecondExe);
-    EXPECT_EQ(1, app.bDisableWhenScreenSaver);
+    ASSERT_TRUE(StorePage(page, settings, session, c));
+    EXPECT_EQ(0, settings.runProgramAfterChange);
+    EXPECT_EQ("C:\\tools\\other.exe", settings.programAfterChange);
+    EXPECT_EQ("/quiet /now", settings.programArguments);
+    EXPECT_EQ("C:\\snd\\chime.wav", settings.soundAfterChange);
+    EXPECT_EQ(1, settings.holdWhileExcludedRuns);
+    EXPECT_EQ(1, settings.singleInstance);
+    EXPECT_EQ(1, settings.holdWhileScreenSaver);
 }
 
 TEST_F(PagesRig, Settings3EnablesTheLimitAndTheTimedChanges) {
     const PageTable page = Settings3Page();
-    app.bDisableCPUUsage = 1;
-    app.nDisableCPUUsage = 80;
-    app.bClockChange = 0;
-    LoadPage(page, app, c);
+    settings.holdWhileCpuBusy = 1;
+    settings.cpuLimitPercent = 80;
+    settings.timedChangesOn = 0;
+    LoadPage(page, settings, session, c);
     EXPECT_EQ("80", c.texts[1040]);
     EXPECT_TRUE(c.enabled[1040]);
     for (int id : {1018, 1029, 1012}) EXPECT_FALSE(c.enabled[id]) << id;
@@ -328,10 +329,10 @@ TEST_F(PagesRig, Settings3EnablesTheLimitAndTheTimedChanges) {
     EXPECT_FALSE(c.enabled[1040]);
     c.checks[1045] = true;
     EXPECT_TRUE(OnControl(page, c, 1045).modified);
-    ASSERT_TRUE(StorePage(page, app, c));
-    EXPECT_EQ(0, app.bDisableCPUUsage);
-    EXPECT_EQ(1, app.bClockChange);
-    EXPECT_EQ(1, app.bTransIcon);
+    ASSERT_TRUE(StorePage(page, settings, session, c));
+    EXPECT_EQ(0, settings.holdWhileCpuBusy);
+    EXPECT_EQ(1, settings.timedChangesOn);
+    EXPECT_EQ(1, settings.transparentIconText);
 }
 
 TEST_F(PagesRig, TimedChangeEditorMakesTheEntryItsFieldsDescribe) {

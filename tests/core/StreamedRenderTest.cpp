@@ -20,7 +20,7 @@
 #include "core/ports/Desktop.h"
 #include "core/ports/SystemPorts.h"
 #include "core/render/ScalingReceiver.h"
-#include "core/render/WallpaperChanger.h"
+#include "core/render/WallpaperRenderer.h"
 
 namespace {
 
@@ -237,19 +237,19 @@ TEST(StreamedRender, GivesTheBytesOfTheWholePicturePath) {
         for (const auto& c : cases) {
             FakeApp f;
             f.read("");
-            f.app.nMethod = c.method;
-            f.app.nResizeMethod = c.resize;
-            f.app.bPreserveAspect = c.aspect;
-            f.app.nTileStartPoint = c.point;
-            f.app.nShikii = 0;
+            f.settings.displayStyle = c.method;
+            f.settings.resizeMethod = c.resize;
+            f.settings.keepAspectRatio = c.aspect;
+            f.settings.tileStartPoint = c.point;
+            f.settings.sizeThresholdPercent = 0;
             f.desktop.screen = {c.w, c.h};
-            WallpaperChanger changer(f.app);
-            changer.outputPath = "streamed.bmp";
-            ASSERT_TRUE(changer.renderFile(path)) << s.name;
+            WallpaperRenderer renderer(f.settings, f.ports);
+            renderer.setBitmapPath("streamed.bmp");
+            ASSERT_TRUE(renderer.render(path)) << s.name;
             imaging::Image whole;
             ASSERT_TRUE(LoadImageFile(path, whole)) << s.name;
-            changer.outputPath = "whole.bmp";
-            changer.createTempFile(whole);
+            renderer.setBitmapPath("whole.bmp");
+            renderer.writeBitmap(whole);
             ASSERT_FALSE(f.fs.files["whole.bmp"].empty());
             EXPECT_EQ(f.fs.files["whole.bmp"], f.fs.files["streamed.bmp"])
                 << s.name << ": " << c.method << "/" << c.resize << "/" << c.aspect << " on " << c.w << "x" << c.h;
@@ -285,13 +285,13 @@ TEST(StreamedRender, AFailureHalfWayLeavesThePreviousWallpaper) {
         for (int resize : {0, 1, 3}) {
             FakeApp f;
             f.read("");
-            f.app.nMethod = 2;
-            f.app.nResizeMethod = resize;
+            f.settings.displayStyle = 2;
+            f.settings.resizeMethod = resize;
             f.desktop.screen = {120, 90};
             f.fs.files["wallpaper.bmp"] = "the previous wallpaper";
-            WallpaperChanger changer(f.app);
-            changer.outputPath = "wallpaper.bmp";
-            EXPECT_FALSE(changer.renderFile(path)) << s.name;
+            WallpaperRenderer renderer(f.settings, f.ports);
+            renderer.setBitmapPath("wallpaper.bmp");
+            EXPECT_FALSE(renderer.render(path)) << s.name;
             EXPECT_EQ("the previous wallpaper", f.fs.files["wallpaper.bmp"]) << s.name;
         }
         std::remove(path.c_str());
@@ -311,14 +311,15 @@ TEST(StreamedRender, AChangeToTheWallpaperFileItselfReplacesIt) {
         Ports ports = SystemPorts();
         ports.desktop = &desktop;
         ports.messages = &messages;
-        CPictoraApp app(ports);
-        app.ReadSettingsFile(path + ".missing.ini");
-        app.nMethod = 2;
-        app.nResizeMethod = 1;
-        app.bGraphSepiaColor = sepia;
-        WallpaperChanger changer(app);
-        changer.outputPath = path;
-        EXPECT_TRUE(changer.renderFile(path)) << (sepia ? "whole" : "streamed");
+        AppSettings settings;
+        Session session;
+        ReadSettingsFile(path + ".missing.ini", settings, session, ports);
+        settings.displayStyle = 2;
+        settings.resizeMethod = 1;
+        settings.sepia = sepia ? 1 : 0;
+        WallpaperRenderer renderer(settings, ports);
+        renderer.setBitmapPath(path);
+        EXPECT_TRUE(renderer.render(path)) << (sepia ? "whole" : "streamed");
         imaging::Image written;
         ASSERT_TRUE(written.Load(path, 0)) << (sepia ? "whole" : "streamed");
         EXPECT_EQ(120u, written.GetWidth()) << (sepia ? "whole" : "streamed");

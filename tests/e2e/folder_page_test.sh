@@ -16,11 +16,14 @@ work=$CORVELLA_DESKTOP_WORK
 apply_enabled() { [ "$(value enabled "$(drive sheet apply-enabled)")" = 1 ]; }
 # Whether the next-wallpaper command writes a new bitmap: it does nothing
 # while the wallpaper list is empty.
+# The next-wallpaper command, and whether the bitmap changed within the
+# seconds given: long enough for a busy machine where a change is expected,
+# and the few seconds a change would take where none is.
 next_changes() {
     local before
     before=$(bitmap_stamp)
     drive command 32775 >/dev/null
-    if wait_for 5 test "$(bitmap_stamp)" != "$before"; then echo yes; else echo no; fi
+    if wait_for "$1" test "$(bitmap_stamp)" != "$before"; then echo yes; else echo no; fi
 }
 
 # The only source starts empty and gets its picture once the program has
@@ -53,7 +56,7 @@ drive sheet apply >/dev/null
 sleep 1
 drive sheet cancel >/dev/null
 wait_for 10 sheet_shown 0
-check "Apply without a folder change does not rebuild the list" no "$(next_changes)"
+check "Apply without a folder change does not rebuild the list" no "$(next_changes 5)"
 
 # Add from a list file (Shift-JIS, a CRLF and a bare LF line end), Apply:
 # the list is rebuilt and finds the picture that came late.
@@ -64,7 +67,7 @@ drive filedialog "$(winpath "$work/in.lst")" >/dev/null
 check "adding from a list file enables Apply" yes "$(wait_for 10 apply_enabled && echo yes || echo no)"
 drive sheet apply >/dev/null
 sleep 1
-check "Apply with the folder page changed rebuilds the list" yes "$(next_changes)"
+check "Apply with the folder page changed rebuilds the list" yes "$(next_changes 20)"
 
 # Export to a file that does not exist yet: every item with CR LF.
 drive sheet command 32789 >/dev/null

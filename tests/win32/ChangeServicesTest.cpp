@@ -12,7 +12,9 @@
 #include "core/ports/Desktop.h"
 #include "core/ports/Messages.h"
 #include "core/ports/SystemPorts.h"
-#include "core/render/WallpaperChanger.h"
+#include "core/render/WallpaperChange.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/Session.h"
 #include "core/imaging/Image.h"
 #include "win32/platform/Win32Launcher.h"
 #include "win32/platform/Win32Messages.h"
@@ -35,25 +37,26 @@ struct AfterChange : testing::Test {
     std::string work = SystemPorts().desktop->tempFolder() + "corvella-after-change-" +
                        testing::UnitTest::GetInstance()->current_test_info()->name() + "\\";
     std::string picture = work + "picture.bmp";
-    CPictoraApp app{Ports{}};
-    WallpaperChanger changer{app};
+    Ports ports;
+    AppSettings settings;
+    Session session;
+    WallpaperChange change{settings, session, ports};
 
     void SetUp() override {
         CreateDirectoryA(work.c_str(), nullptr);
         imaging::Image im;
         im.Create(4, 4, 24);
         std::ofstream(picture, std::ios::binary) << im.EncodeBmp();
-        Ports ports = SystemPorts();
+        ports = SystemPorts();
         ports.messages = &messages;
         ports.launcher = &launcher;
         ports.mainWindow = nullptr;
-        app.setPorts(ports);
-        app.szTempPath = work;
-        app.nMethod = 1;
-        app.WallpaperList = {picture};
-        app.orderState = std::make_shared<OrderState>(app.WallpaperList);
-        app.orderState->setOrder(0);
-        app.orderState->index = 0;
+        settings.wallpaperFolder = work;
+        settings.displayStyle = 1;
+        session.wallpapers = {picture};
+        session.order = std::make_shared<OrderState>(session.wallpapers);
+        session.order->setOrder(0);
+        session.order->index = 0;
     }
     void TearDown() override {
         DeleteFileA(picture.c_str());
@@ -68,9 +71,9 @@ struct AfterChange : testing::Test {
 };
 
 TEST_F(AfterChange, LaunchOfAMissingProgramIsShownAndOneThatStartsIsNot) {
-    app.bChangeAndExecute = 1;
-    app.szChangeAndExecutePath = "C:\\nowhere\\gone.exe";
-    changer.ChangeToCurrent(false);
+    settings.runProgramAfterChange = 1;
+    settings.programAfterChange = "C:\\nowhere\\gone.exe";
+    change.changeToCurrent(false);
     EXPECT_EQ(std::vector<std::string>{"C:\\nowhere\\gone.exeが起動できません"}, messages.shown);
     EXPECT_EQ(work + "corvella.bmp", wallPaperValue());
 
@@ -79,18 +82,18 @@ TEST_F(AfterChange, LaunchOfAMissingProgramIsShownAndOneThatStartsIsNot) {
     messages.shown.clear();
     char system[MAX_PATH];
     GetSystemDirectoryA(system, MAX_PATH);
-    app.szChangeAndExecutePath = std::string(system) + "\\hostname.exe";
-    app.szChangeAndExecuteCommandLine = "\"a b\" & del x";
-    changer.ChangeToCurrent(false);
+    settings.programAfterChange = std::string(system) + "\\hostname.exe";
+    settings.programArguments = "\"a b\" & del x";
+    change.changeToCurrent(false);
     EXPECT_TRUE(messages.shown.empty()) << messages.shown.front();
 }
 
 TEST_F(AfterChange, SoundThatIsNotAWaveFileShowsTheMciErrorAndTheChangeStands) {
     const std::string notWave = work + "notes.wav";
     std::ofstream(notWave, std::ios::binary) << "these are words, not a sound";
-    app.bChangeAndPlaySound = 1;
-    app.szChangeAndPlaySound = notWave;
-    changer.ChangeToCurrent(false);
+    settings.playSoundAfterChange = 1;
+    settings.soundAfterChange = notWave;
+    change.changeToCurrent(false);
     ASSERT_EQ(1u, messages.shown.size());
     wchar_t expected[128] = {};
     ASSERT_TRUE(mciGetErrorStringW(MCIERR_INVALID_FILE, expected, 128));
@@ -101,8 +104,8 @@ TEST_F(AfterChange, SoundThatIsNotAWaveFileShowsTheMciErrorAndTheChangeStands) {
 
     // A file that does not exist is reported too.
     messages.shown.clear();
-    app.szChangeAndPlaySound = work + "missing.wav";
-    changer.ChangeToCurrent(false);
+    settings.soundAfterChange = work + "missing.wav";
+    change.changeToCurrent(false);
     EXPECT_EQ(1u, messages.shown.size());
 }
 

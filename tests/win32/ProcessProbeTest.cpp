@@ -10,8 +10,9 @@
 #include <string>
 
 #include "ChildProcess.h"
-#include "core/render/WallpaperChanger.h"
-#include "core/settings/PictoraApp.h"
+#include "core/scheduler/ChangeConditions.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/Session.h"
 #include "win32/platform/Win32Processes.h"
 
 namespace {
@@ -70,17 +71,17 @@ TEST(ProcessSnapshot, RunningExcludedProgramHoldsTheChangeBack) {
     Win32Processes processes(Windows95Family);
     Ports ports;
     ports.processes = &processes;
-    CPictoraApp app(ports);
-    app.WallpaperList = {"C:\\pictures\\a.bmp"};
-    app.bDisableInPaticularRunning = 1;
-    app.InvalidSoftList = {"corvella_not_running.exe", kWaiter};
-    WallpaperChanger changer(app);
+    AppSettings settings;
+    Session session;
+    session.wallpapers = {"C:\\pictures\\a.bmp"};
+    settings.holdWhileExcludedRuns = 1;
+    settings.excludedPrograms = {"corvella_not_running.exe", kWaiter};
     {
         RunningWaiter waiter;
         ASSERT_TRUE(waiter.ready());
-        EXPECT_FALSE(changer.CheckConditions());
+        EXPECT_FALSE(ChangeConditionsHold(settings, session, ports));
     }
-    EXPECT_TRUE(changer.CheckConditions());
+    EXPECT_TRUE(ChangeConditionsHold(settings, session, ports));
 }
 
 TEST(ProcessSnapshot, FindsTheTestProgramItself) {

@@ -1,17 +1,20 @@
 // The program's resources as the program loads them: the tray menu's layout
 // and texts, the icons, the title string, the viewer's dialog template, the
-// version block and the manifest. This executable links resources/corvella.rc.
+// version block and the manifest, and the map of the tray menu onto the
+// resident program's commands. This executable links resources/corvella.rc.
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <string>
 #include <vector>
 
 #include "resource.h"
 #include "win32/platform/Win32Text.h"
+#include "win32/shell/ShellCommandMap.h"
 
 namespace {
 
@@ -267,3 +270,58 @@ TEST(Resources, ManifestBringsCommonControlsSixAndPerMonitorAwareness) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every command item of a menu and its submenus, by id.
+void collectCommands(HMENU menu, std::vector<UINT>& ids) {
+    for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
+        if (HMENU sub = GetSubMenu(menu, i)) {
+            collectCommands(sub, ids);
+        } else {
+            const UINT id = GetMenuItemID(menu, i);
+            if (id != 0 && id != static_cast<UINT>(-1)) ids.push_back(id);  // not a separator
+        }
+    }
+}
+
+}  // namespace
+
+TEST(Resources, EveryTrayMenuItemIsOneShellCommandAndEveryCommandIsInTheMenu) {
+    HMENU bar = LoadMenuW(self(), MAKEINTRESOURCEW(IDR_TRAY_MENU));
+    ASSERT_NE(nullptr, bar);
+    std::vector<UINT> items;
+    collectCommands(bar, items);
+    DestroyMenu(bar);
+    EXPECT_EQ(kMenuCommandCount, items.size());
+    for (UINT id : items) {
+        const auto mapped = std::count_if(kMenuCommands, kMenuCommands + kMenuCommandCount,
+                                          [id](const MenuCommand& c) { return c.id == id; });
+        EXPECT_EQ(1, mapped) << "menu item " << id;
+    }
+    for (std::size_t i = 0; i < kMenuCommandCount; ++i) {
+        EXPECT_NE(items.end(), std::find(items.begin(), items.end(), kMenuCommands[i].id)) << kMenuCommands[i].id;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_NE(kMenuCommands[j].command, kMenuCommands[i].command) << "two ids for one command";
+    }
+}
+
+TEST(Resources, TrayCallbackMessagesBecomeClicks) {
+    struct Case {
+        UINT message;
+        bool click;
+        TrayClick expected;
+    } cases[] = {
+        {WM_LBUTTONUP, true, TrayClick::LeftUp},     {WM_LBUTTONDBLCLK, true, TrayClick::LeftDoubleClick},
+        {WM_RBUTTONUP, true, TrayClick::RightUp},    {WM_MBUTTONUP, true, TrayClick::MiddleUp},
+        {WM_MOUSEMOVE, false, TrayClick::LeftUp},    {WM_LBUTTONDOWN, false, TrayClick::LeftUp},
+        {WM_RBUTTONDOWN, false, TrayClick::LeftUp},  {WM_RBUTTONDBLCLK, false, TrayClick::LeftUp},
+    };
+    for (const Case& c : cases) {
+        TrayClick click = TrayClick::LeftUp;
+        EXPECT_EQ(c.click, TrayClickFromMessage(c.message, click)) << c.message;
+        if (c.click) {
+            EXPECT_EQ(c.expected, click) << c.message;
+        }
+    }
+}

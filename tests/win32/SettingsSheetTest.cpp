@@ -15,7 +15,7 @@ namespace {
 struct SheetRig : testing::Test {
     FakeApp f;
     std::unique_ptr<Cpsheet> make(const std::function<void(int)>& pageAdded = nullptr) {
-        return std::make_unique<Cpsheet>(f.app, 0, nullptr, [] {}, [](int) {}, pageAdded);
+        return std::make_unique<Cpsheet>(PageContext{f.settings, f.session, f.ports}, 0, nullptr, [] {}, [](int) {}, pageAdded);
     }
 };
 

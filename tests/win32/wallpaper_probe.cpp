@@ -12,7 +12,9 @@
 
 #include "core/ports/Messages.h"
 #include "core/ports/SystemPorts.h"
-#include "core/render/WallpaperChanger.h"
+#include "core/render/WallpaperChange.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/Session.h"
 #include "win32/platform/Win32Messages.h"
 #include "win32/settings/RegistryProfileStore.h"
 
@@ -36,25 +38,26 @@ int main(int argc, char** argv) {
     PrintedMessages messages;
     Ports ports = SystemPorts();
     ports.messages = &messages;
-    CPictoraApp app(ports);
+    AppSettings settings;
+    Session session;
     // Fit to the screen, nearest neighbour: each pixel of the picture becomes
     // a solid block of the desktop.
-    app.nMethod = 2;
-    app.nResizeMethod = 0;
-    app.szTempPath = argv[3];
-    WallpaperChanger changer(app);
+    settings.displayStyle = 2;
+    settings.resizeMethod = 0;
+    settings.wallpaperFolder = argv[3];
+    WallpaperChange change(settings, session, ports);
 
     bool ok = false;
-    if (command == "install") ok = changer.DoChange(argv[2], false);
-    else if (command == "registry-only") ok = changer.DoChange(argv[2], true);
-    else if (command == "clear") ok = changer.DoChange("", false);
+    if (command == "install") ok = change.changeTo(argv[2], false);
+    else if (command == "registry-only") ok = change.changeTo(argv[2], true);
+    else if (command == "clear") ok = change.changeTo("", false);
     else {
         std::fprintf(stderr, "wallpaper_probe: unknown command %s\n", command.c_str());
         return 2;
     }
     RegistryProfileStore desktop(HKEY_CURRENT_USER, "Control Panel\\desktop");
     std::printf("result=%d\nWallPaper=%s\nbitmap=%s\n", ok ? 1 : 0, desktop.GetString("WallPaper", "(none)").c_str(),
-                GetFileAttributesA((app.szTempPath + "corvella.bmp").c_str()) == INVALID_FILE_ATTRIBUTES ? "absent"
+                GetFileAttributesA((settings.wallpaperFolder + "corvella.bmp").c_str()) == INVALID_FILE_ATTRIBUTES ? "absent"
                                                                                                        : "present");
     return ok ? 0 : 1;
 }

@@ -4,20 +4,18 @@
 
 #include "core/catalogue/ImageFormat.h"
 #include "core/ports/FileSystem.h"
-#include "core/settings/PictoraApp.h"
+#include "core/catalogue/WallpaperScan.h"
 #include "core/text/Mbcs.h"
 #include "core/util/PathSep.h"
 
-// The list is grouped by source, then by extension in table order, then in the
-// order the platform enumerates the folder. Each folder is enumerated once and
-// its entries sorted into the extension groups, which gives the same list as
-// one enumeration per extension with the pattern "*" + extension.
-void CPictoraApp::RebuildWallpaperList() {
-    WallpaperList.clear();
-    FileSystem& fs = *ports_.fileSystem;
+// Each folder is enumerated once and its entries sorted into the extension
+// groups, which gives the same list as one enumeration per extension with the
+// pattern "*" + extension.
+void ScanWallpapers(const std::vector<std::string>& folders, FileSystem& fs, std::vector<std::string>& list) {
+    list.clear();
     std::vector<std::string> names;
     std::array<std::vector<std::size_t>, kImageExtensionCount> groups;
-    for (const std::string& source : SourceList) {
+    for (const std::string& source : folders) {
         std::string folder = source;
         // The last character decides, not the last byte: the second byte of a
         // double-byte character may have the value of the separator.
@@ -36,9 +34,8 @@ void CPictoraApp::RebuildWallpaperList() {
                 std::string path;
                 path.reserve(folder.size() + names[i].size());
                 path.append(folder).append(names[i]);
-                WallpaperList.push_back(std::move(path));
+                list.push_back(std::move(path));
             }
         }
     }
-    if (orderState) orderState->renewOrder();
 }

@@ -3,7 +3,7 @@
 // platform library (native or Win32) defines this once; front ends call it at
 // start-up and the tests use fakes instead.
 
-#include "core/settings/PictoraApp.h"
+#include "core/ports/Ports.h"
 
 Ports SystemPorts();
 

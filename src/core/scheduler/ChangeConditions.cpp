@@ -1,20 +1,20 @@
+#include "core/scheduler/ChangeConditions.h"
+
 #include "core/ports/CpuUsage.h"
 #include "core/ports/Processes.h"
 #include "core/ports/ScreenSaver.h"
-#include "core/render/WallpaperChanger.h"
-#include "core/settings/PictoraApp.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/Session.h"
 
-bool WallpaperChanger::CheckConditions() {
-    const Ports& ports = app_.ports();
-    if (app_.WallpaperList.empty()) return false;
-    if (app_.bDisableWhenScreenSaver && ports.screenSaver && ports.screenSaver->running())
-        return false;
-    if (app_.bDisableInPaticularRunning && ports.processes) {
-        for (const std::string& entry : app_.InvalidSoftList)
+bool ChangeConditionsHold(const AppSettings& settings, const Session& session, const Ports& ports) {
+    if (session.wallpapers.empty()) return false;
+    if (settings.holdWhileScreenSaver && ports.screenSaver && ports.screenSaver->running()) return false;
+    if (settings.holdWhileExcludedRuns && ports.processes) {
+        for (const std::string& entry : settings.excludedPrograms)
             if (ports.processes->isRunning(entry)) return false;
     }
     // A usage equal to the limit already counts as busy.
-    if (app_.bDisableCPUUsage && ports.cpuUsage && ports.cpuUsage->percent() >= app_.nDisableCPUUsage)
+    if (settings.holdWhileCpuBusy && ports.cpuUsage && ports.cpuUsage->percent() >= settings.cpuLimitPercent)
         return false;
     return true;
 }

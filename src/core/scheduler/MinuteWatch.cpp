@@ -1,9 +1,7 @@
 #include "core/scheduler/MinuteWatch.h"
 
-#include "core/settings/PictoraApp.h"
-
-bool MinuteWatch::Passed(const CPictoraApp& app, int minuteNow) {
-    if (!app.bClockChange || app.bPaused) return false;
+bool MinuteWatch::Passed(bool timedChangesOn, bool paused, int minuteNow) {
+    if (!timedChangesOn || paused) return false;
     if (lastMinute_ == -1) {
         lastMinute_ = minuteNow;
         return false;

@@ -3,8 +3,6 @@
 // number is acted on once, and nothing fires for the minute the program was
 // started in.
 
-class CPictoraApp;
-
 class MinuteWatch {
 public:
     // Whether the timed changes are to be tried for this minute of the hour
@@ -12,7 +10,7 @@ public:
     // minute is not even noted, so on return the entries of the current
     // minute fire if its number differs from the last one noted and are
     // skipped if it is the same, however long ago that was.
-    bool Passed(const CPictoraApp& app, int minuteNow);
+    bool Passed(bool timedChangesOn, bool paused, int minuteNow);
 
 private:
     int lastMinute_ = -1;

@@ -7,7 +7,8 @@
 #include "core/ports/Clock.h"
 
 class ProfileStore;
-class WallpaperChanger;
+class Session;
+class WallpaperChange;
 
 struct TimedChange {
     int hour = -1;    // 0 to 23, or -1 for every hour
@@ -33,9 +34,5 @@ struct TimedChange {
     // When the entry is due at the time, changes the wallpaper: to the next
     // file of the order (nothing with an empty list) or to the named file.
     // True when a change was made or tried.
-    bool Fire(const Clock::LocalTime& time, WallpaperChanger& changer) const;
+    bool Fire(const Clock::LocalTime& time, WallpaperChange& change, const Session& session) const;
 };
-
-// The minute test of the timed changes, run after every tick: once for each
-// new minute number, fires every entry in list order.
-void CheckTimedChanges(WallpaperChanger& changer);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/ports/Messages.h"
-#include "core/settings/PictoraApp.h"
+#include "core/ports/Ports.h"
 
 std::string cutUtf8(const std::string& text, std::size_t maxBytes) {
     if (text.size() <= maxBytes) return text;

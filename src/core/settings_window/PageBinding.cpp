@@ -1,10 +1,12 @@
 #include "core/settings_window/PageBinding.h"
 
 #include <climits>
+#include <stdexcept>
 
-#include "core/settings/PictoraApp.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/SettingsTable.h"
 
-Binding Check(int control, int CPictoraApp::*flag) {
+Binding Check(int control, int AppSettings::*flag) {
     Binding b;
     b.kind = Binding::Kind::Check;
     b.control = control;
@@ -12,7 +14,7 @@ Binding Check(int control, int CPictoraApp::*flag) {
     return b;
 }
 
-Binding Radios(std::vector<RadioChoice> radios, int CPictoraApp::*member) {
+Binding Radios(std::vector<RadioChoice> radios, int AppSettings::*member) {
     Binding b;
     b.kind = Binding::Kind::Radios;
     b.radios = std::move(radios);
@@ -20,18 +22,28 @@ Binding Radios(std::vector<RadioChoice> radios, int CPictoraApp::*member) {
     return b;
 }
 
-Binding Integer(int control, int CPictoraApp::*member, int min, int max, int spin) {
+Binding Integer(int control, int AppSettings::*member, int spin) {
+    const SettingRow* row = FindSetting(member);
+    // A page table is made from code, so this is a fault of the program.
+    if (!row) throw std::logic_error("a page binds a number the settings table does not hold");
+    Binding b = Field(control, row->min, row->max, spin);
+    b.number = member;
+    return b;
+}
+
+Binding Field(int control, int min, int max, int spin) {
     Binding b;
     b.kind = Binding::Kind::Integer;
     b.control = control;
-    b.number = member;
     b.min = min;
     b.max = max;
     b.spin = spin;
     return b;
 }
 
-Binding Text(int control, std::string CPictoraApp::*member) {
+Binding Choice(std::vector<RadioChoice> radios) { return Radios(std::move(radios), nullptr); }
+
+Binding Text(int control, std::string AppSettings::*member) {
     Binding b;
     b.kind = Binding::Kind::Text;
     b.control = control;
@@ -93,21 +105,21 @@ bool validNumber(const Binding& b, ControlSurface& controls, int& value) {
 
 }  // namespace
 
-void LoadPage(const PageTable& page, CPictoraApp& app, ControlSurface& controls) {
+void LoadPage(const PageTable& page, AppSettings& settings, Session& session, ControlSurface& controls) {
     for (const Binding& b : page.rows) {
         switch (b.kind) {
-            case Binding::Kind::Check: controls.setChecked(b.control, app.*b.number != 0); break;
+            case Binding::Kind::Check: controls.setChecked(b.control, settings.*b.number != 0); break;
             case Binding::Kind::Radios:
                 // A stored value that no radio stands for selects none.
-                for (const RadioChoice& r : b.radios) controls.setChecked(r.control, app.*b.number == r.value);
+                for (const RadioChoice& r : b.radios) controls.setChecked(r.control, settings.*b.number == r.value);
                 break;
             case Binding::Kind::Integer:
                 if (b.spin) controls.setSpinRange(b.spin, b.min, b.max);
-                controls.setText(b.control, std::to_string(app.*b.number));
+                controls.setText(b.control, std::to_string(settings.*b.number));
                 break;
-            case Binding::Kind::Text: controls.setText(b.control, app.*b.string); break;
+            case Binding::Kind::Text: controls.setText(b.control, settings.*b.string); break;
             case Binding::Kind::Special:
-                if (b.load) b.load(app, controls);
+                if (b.load) b.load(settings, session, controls);
                 break;
             case Binding::Kind::BrowseFolder:
             case Binding::Kind::BrowseFile: break;
@@ -131,25 +143,25 @@ bool ValidatePage(const PageTable& page, ControlSurface& controls) {
     return true;
 }
 
-bool StorePage(const PageTable& page, CPictoraApp& app, ControlSurface& controls) {
+bool StorePage(const PageTable& page, AppSettings& settings, Session& session, ControlSurface& controls) {
     if (!ValidatePage(page, controls)) return false;
     for (const Binding& b : page.rows) {
         switch (b.kind) {
-            case Binding::Kind::Check: app.*b.number = controls.checked(b.control) ? 1 : 0; break;
+            case Binding::Kind::Check: settings.*b.number = controls.checked(b.control) ? 1 : 0; break;
             case Binding::Kind::Radios:
                 // With no radio selected the setting stays as it was.
                 for (const RadioChoice& r : b.radios)
-                    if (controls.checked(r.control)) app.*b.number = r.value;
+                    if (controls.checked(r.control)) settings.*b.number = r.value;
                 break;
             case Binding::Kind::Integer: {
                 int value = 0;
                 ParseInteger(controls.text(b.control), value);
-                app.*b.number = value;
+                settings.*b.number = value;
                 break;
             }
-            case Binding::Kind::Text: app.*b.string = controls.text(b.control); break;
+            case Binding::Kind::Text: settings.*b.string = controls.text(b.control); break;
             case Binding::Kind::Special:
-                if (b.store) b.store(app, controls);
+                if (b.store) b.store(settings, session, controls);
                 break;
             case Binding::Kind::BrowseFolder:
             case Binding::Kind::BrowseFile: break;

@@ -2,7 +2,8 @@
 // The settings pages as tables: one row per control (or per group of radio
 // buttons) that binds it to a setting of the application object, with the
 // kind of control, the range of a number, whether a change marks the page
-// modified and whether it re-runs the page's enable rules. The same table
+// modified and whether it re-runs the page's enable rules. The range of a
+// number comes from the settings table. The same table
 // loads the controls, checks them when the user leaves the page, and stores
 // them on OK or Apply. Pages reach their controls through ControlSurface, so
 // the tables are tested without windows.
@@ -11,7 +12,8 @@
 #include <string>
 #include <vector>
 
-class CPictoraApp;
+struct AppSettings;
+class Session;
 
 // What a file browse button looks for: the dialog's filter, its default
 // extension and whether the file has to exist.
@@ -49,8 +51,8 @@ struct Binding {
     enum class Kind { Check, Radios, Integer, Text, BrowseFolder, BrowseFile, Special };
     Kind kind = Kind::Check;
     int control = 0;  // Check, Integer, Text; the button of a browse row
-    int CPictoraApp::*number = nullptr;
-    std::string CPictoraApp::*string = nullptr;
+    int AppSettings::*number = nullptr;
+    std::string AppSettings::*string = nullptr;
     std::vector<RadioChoice> radios;
     int min = 0, max = 0;
     int spin = 0;     // Integer: its spin control, or 0
@@ -59,11 +61,12 @@ struct Binding {
     bool modifies = true;
     bool rules = false;
 
-    // Special rows bind what is not one control to one member.
+    // Special rows bind what is not one control to one member, or to the
+    // session's order.
     std::vector<int> controls;  // the controls whose notifications it takes
-    std::function<void(CPictoraApp&, ControlSurface&)> load;
+    std::function<void(AppSettings&, Session&, ControlSurface&)> load;
     std::function<bool(ControlSurface&)> validate;
-    std::function<void(CPictoraApp&, ControlSurface&)> store;
+    std::function<void(AppSettings&, Session&, ControlSurface&)> store;
 
     Binding& noModify() {
         modifies = false;
@@ -76,10 +79,15 @@ struct Binding {
 };
 
 // The kinds of row, as a page table spells them.
-Binding Check(int control, int CPictoraApp::*flag);
-Binding Radios(std::vector<RadioChoice> radios, int CPictoraApp::*member);
-Binding Integer(int control, int CPictoraApp::*member, int min, int max, int spin = 0);
-Binding Text(int control, std::string CPictoraApp::*member);
+Binding Check(int control, int AppSettings::*flag);
+Binding Radios(std::vector<RadioChoice> radios, int AppSettings::*member);
+// A setting's number, in the range its row of the settings table gives.
+Binding Integer(int control, int AppSettings::*member, int spin = 0);
+// A number of a dialog that is no setting of its own, in the range given.
+Binding Field(int control, int min, int max, int spin = 0);
+// The choice of radios of a dialog that is no setting of its own.
+Binding Choice(std::vector<RadioChoice> radios);
+Binding Text(int control, std::string AppSettings::*member);
 Binding BrowseFolder(int button, int edit);
 Binding BrowseFile(int button, int edit, FileKind kind = FileKind::Image);
 
@@ -99,13 +107,13 @@ struct Reaction {
 };
 
 // Puts the settings into the controls and runs the enable rules.
-void LoadPage(const PageTable& page, CPictoraApp& app, ControlSurface& controls);
+void LoadPage(const PageTable& page, AppSettings& settings, Session& session, ControlSurface& controls);
 // Checks every number; on the first one out of range tells the user and
 // returns false.
 bool ValidatePage(const PageTable& page, ControlSurface& controls);
 // Validates, then writes the controls into the settings. False, writing
 // nothing, when a value is refused.
-bool StorePage(const PageTable& page, CPictoraApp& app, ControlSurface& controls);
+bool StorePage(const PageTable& page, AppSettings& settings, Session& session, ControlSurface& controls);
 // A click on a button or a change of an edit's text.
 Reaction OnControl(const PageTable& page, ControlSurface& controls, int id);
 

@@ -2,25 +2,24 @@
 
 #include "core/catalogue/ChangeOrder.h"
 #include "core/scheduler/TimedChange.h"
-#include "core/settings/PictoraApp.h"
-
-using App = CPictoraApp;
+#include "core/settings/AppSettings.h"
+#include "core/settings/Session.h"
 
 namespace {
 
 // The interval is one setting in milliseconds, edited as whole minutes and
 // seconds; what is below a second is lost when the page stores it.
 Binding Interval(int minutes, int minutesSpin, int seconds, int secondsSpin) {
-    const Binding m = Integer(minutes, nullptr, 0, 10000, minutesSpin);
-    const Binding s = Integer(seconds, nullptr, 0, 59, secondsSpin);
+    const Binding m = Field(minutes, 0, 10000, minutesSpin);
+    const Binding s = Field(seconds, 0, 59, secondsSpin);
     Binding b;
     b.kind = Binding::Kind::Special;
     b.controls = {minutes, seconds};
-    b.load = [=](App& app, ControlSurface& c) {
+    b.load = [=](AppSettings& settings, Session&, ControlSurface& c) {
         c.setSpinRange(minutesSpin, m.min, m.max);
         c.setSpinRange(secondsSpin, s.min, s.max);
-        c.setText(minutes, std::to_string(app.nTimeSpan / 60000));
-        c.setText(seconds, std::to_string((app.nTimeSpan / 1000) % 60));
+        c.setText(minutes, std::to_string(settings.intervalMs / 60000));
+        c.setText(seconds, std::to_string((settings.intervalMs / 1000) % 60));
     };
     b.validate = [=](ControlSurface& c) {
         for (const Binding* part : {&m, &s}) {
@@ -32,11 +31,11 @@ Binding Interval(int minutes, int minutesSpin, int seconds, int secondsSpin) {
         }
         return true;
     };
-    b.store = [=](App& app, ControlSurface& c) {
+    b.store = [=](AppSettings& settings, Session&, ControlSurface& c) {
         int mm = 0, ss = 0;
         ParseInteger(c.text(minutes), mm);
         ParseInteger(c.text(seconds), ss);
-        app.nTimeSpan = (mm * 60 + ss) * 1000;
+        settings.intervalMs = (mm * 60 + ss) * 1000;
     };
     return b;
 }
@@ -48,16 +47,16 @@ Binding Order(std::vector<RadioChoice> radios) {
     Binding b;
     b.kind = Binding::Kind::Special;
     for (const RadioChoice& r : radios) b.controls.push_back(r.control);
-    b.load = [=](App& app, ControlSurface& c) {
-        const int kind = app.orderState ? app.orderState->order().kind() : 0;
+    b.load = [=](AppSettings&, Session& session, ControlSurface& c) {
+        const int kind = session.order ? session.order->order().kind() : 0;
         for (const RadioChoice& r : radios) c.setChecked(r.control, r.value == kind);
     };
-    b.store = [=](App& app, ControlSurface& c) {
-        if (!app.orderState) return;
-        int kind = app.orderState->order().kind();
+    b.store = [=](AppSettings&, Session& session, ControlSurface& c) {
+        if (!session.order) return;
+        int kind = session.order->order().kind();
         for (const RadioChoice& r : radios)
             if (c.checked(r.control)) kind = r.value;
-        app.orderState->setOrder(kind);
+        session.order->setOrder(kind);
     };
     return b;
 }
@@ -67,17 +66,17 @@ Binding Order(std::vector<RadioChoice> radios) {
 Binding HotKeys(std::vector<int> slotControls) {
     Binding b;
     b.kind = Binding::Kind::Special;
-    b.load = [=](App& app, ControlSurface& c) {
+    b.load = [=](AppSettings& settings, Session&, ControlSurface& c) {
         for (std::size_t i = 0; i < slotControls.size(); ++i) {
-            const HotKeyBinding& k = app.HotKeys[i];
+            const HotKeyBinding& k = settings.hotKeys[i];
             c.setHotKey(slotControls[i], (k.key & 0xFFu) | (ControlModifiersFromStored(k.modifiers) << 8));
         }
     };
-    b.store = [=](App& app, ControlSurface& c) {
+    b.store = [=](AppSettings& settings, Session&, ControlSurface& c) {
         for (std::size_t i = 0; i < slotControls.size(); ++i) {
             const unsigned word = c.hotKey(slotControls[i]);
-            app.HotKeys[i].key = static_cast<std::uint16_t>(word & 0xFFu);
-            app.HotKeys[i].modifiers = static_cast<std::uint16_t>(StoredModifiersFromControl((word >> 8) & 0xFFu));
+            settings.hotKeys[i].key = static_cast<std::uint16_t>(word & 0xFFu);
+            settings.hotKeys[i].modifiers = static_cast<std::uint16_t>(StoredModifiersFromControl((word >> 8) & 0xFFu));
         }
     };
     return b;
@@ -100,10 +99,10 @@ std::function<void(ControlSurface&)> ChangeRules(int change, int automatic, int 
 PageTable BasicPage() {
     PageTable page;
     page.rows = {
-        Check(1052, &App::bEnableAutoChange),
+        Check(1052, &AppSettings::intervalChangeOn),
         Interval(1001, 1019, 1025, 1038),
-        Radios({{1002, 0}, {1003, 1}, {1004, 2}, {1005, 3}, {1007, 4}}, &App::nMethod).withRules(),
-        Integer(1006, &App::nShikii, 0, 100),
+        Radios({{1002, 0}, {1003, 1}, {1004, 2}, {1005, 3}, {1007, 4}}, &AppSettings::displayStyle).withRules(),
+        Integer(1006, &AppSettings::sizeThresholdPercent),
         Order({{1009, 0}, {1010, 1}, {1012, 3}, {1013, 4}}),
     };
     // The threshold only matters to the two styles that decide by size.
@@ -114,16 +113,16 @@ PageTable BasicPage() {
 PageTable Settings2Page() {
     PageTable page;
     page.rows = {
-        Check(1011, &App::bDisableSecondExe).withRules(),
-        Check(1012, &App::bChangeAndExecute).withRules(),
-        Text(1001, &App::szChangeAndExecutePath),
+        Check(1011, &AppSettings::singleInstance).withRules(),
+        Check(1012, &AppSettings::runProgramAfterChange).withRules(),
+        Text(1001, &AppSettings::programAfterChange),
         BrowseFile(1028, 1001, FileKind::Program),
-        Text(1051, &App::szChangeAndExecuteCommandLine),
-        Check(1013, &App::bChangeAndPlaySound).withRules(),
-        Text(1006, &App::szChangeAndPlaySound),
+        Text(1051, &AppSettings::programArguments),
+        Check(1013, &AppSettings::playSoundAfterChange).withRules(),
+        Text(1006, &AppSettings::soundAfterChange),
         BrowseFile(1014, 1006, FileKind::Sound),
-        Check(1030, &App::bDisableWhenScreenSaver).withRules(),
-        Check(1020, &App::bDisableInPaticularRunning).withRules(),
+        Check(1030, &AppSettings::holdWhileScreenSaver).withRules(),
+        Check(1020, &AppSettings::holdWhileExcludedRuns).withRules(),
     };
     // A disabled control keeps its text, and the text is still stored.
     page.rules = [](ControlSurface& c) {
@@ -138,10 +137,10 @@ PageTable Settings2Page() {
 PageTable Settings3Page() {
     PageTable page;
     page.rows = {
-        Check(1039, &App::bDisableCPUUsage).withRules(),
-        Integer(1040, &App::nDisableCPUUsage, 1, 100),
-        Check(1045, &App::bTransIcon),
-        Check(1044, &App::bClockChange).withRules(),
+        Check(1039, &AppSettings::holdWhileCpuBusy).withRules(),
+        Integer(1040, &AppSettings::cpuLimitPercent),
+        Check(1045, &AppSettings::transparentIconText),
+        Check(1044, &AppSettings::timedChangesOn).withRules(),
     };
     page.rules = [](ControlSurface& c) {
         c.enable(1040, c.checked(1039));
@@ -154,10 +153,10 @@ PageTable Settings3Page() {
 PageTable ResizePage() {
     PageTable page;
     page.rows = {
-        Radios({{1046, 0}, {1047, 1}, {1059, 3}, {1056, 2}}, &App::nResizeMethod),
+        Radios({{1046, 0}, {1047, 1}, {1059, 3}, {1056, 2}}, &AppSettings::resizeMethod),
         Radios({{1053, 0}, {1054, 1}, {1055, 2}, {1014, 3}, {1015, 4}, {1016, 5}, {1017, 6}, {1018, 7}, {1019, 8}},
-               &App::nTileStartPoint),
-        Check(1013, &App::bPreserveAspect),
+               &AppSettings::tileStartPoint),
+        Check(1013, &AppSettings::keepAspectRatio),
     };
     return page;
 }
@@ -165,15 +164,15 @@ PageTable ResizePage() {
 PageTable ImageProcessingPage() {
     PageTable page;
     page.rows = {
-        Check(1011, &App::bGraphFlipLR),
-        Check(1012, &App::bGraphFlipUD),
-        Check(1013, &App::bGraphWhiteAndBlack),
-        Check(1020, &App::bGraphSepiaColor),
-        Check(1021, &App::bGraphNegative),
-        Check(1022, &App::bGraphDitherType1),
-        Check(1023, &App::bGraphDitherType2),
-        Check(1024, &App::bGraphBlur),
-        Text(1001, &App::szTempPath),
+        Check(1011, &AppSettings::mirror),
+        Check(1012, &AppSettings::flipVertical),
+        Check(1013, &AppSettings::grayscale),
+        Check(1020, &AppSettings::sepia),
+        Check(1021, &AppSettings::negative),
+        Check(1022, &AppSettings::ditherType1),
+        Check(1023, &AppSettings::ditherType2),
+        Check(1024, &AppSettings::blur),
+        Text(1001, &AppSettings::wallpaperFolder),
         BrowseFolder(1010, 1001),
     };
     // Grey and sepia, and the two dither patterns, exclude each other.
@@ -191,10 +190,10 @@ PageTable HotKeyPage(std::function<void()> reregister) {
 PageTable PanicPage() {
     PageTable page;
     page.rows = {
-        Text(1001, &App::szPanicWallPaperFile),
+        Text(1001, &AppSettings::panicFile),
         BrowseFile(1010, 1001),
-        Check(1011, &App::bPanicChangeAndStop),
-        Check(1012, &App::bPanicChangeAndBlackOut),
+        Check(1011, &AppSettings::pauseAfterPanic),
+        Check(1012, &AppSettings::blackOutDuringPanic),
     };
     return page;
 }
@@ -202,11 +201,11 @@ PageTable PanicPage() {
 PageTable StartupPage() {
     PageTable page;
     page.rows = {
-        Check(1011, &App::bChangeWhenStart).withRules(),
-        Radios({{1002, 1}, {1003, 0}}, &App::bAutoChangeWhenStart).withRules(),
-        Text(1001, &App::szFileWhenStart),
+        Check(1011, &AppSettings::changeAtStartup).withRules(),
+        Radios({{1002, 1}, {1003, 0}}, &AppSettings::startupTakesNext).withRules(),
+        Text(1001, &AppSettings::startupFile),
         BrowseFile(1010, 1001),
-        Radios({{1041, 0}, {1042, 2}, {1006, 1}}, &App::nStartupPauseMethod),
+        Radios({{1041, 0}, {1042, 2}, {1006, 1}}, &AppSettings::pauseAtStartup),
     };
     page.rules = ChangeRules(1011, 1002, 1003, 1001, 1010);
     return page;
@@ -215,9 +214,9 @@ PageTable StartupPage() {
 PageTable ShutdownPage() {
     PageTable page;
     page.rows = {
-        Check(1011, &App::bChangeWhenEnd).withRules(),
-        Radios({{1002, 1}, {1003, 0}}, &App::bAutoChangeWhenEnd).withRules(),
-        Text(1001, &App::szFileWhenEnd),
+        Check(1011, &AppSettings::changeAtShutdown).withRules(),
+        Radios({{1002, 1}, {1003, 0}}, &AppSettings::shutdownTakesNext).withRules(),
+        Text(1001, &AppSettings::shutdownFile),
         BrowseFile(1010, 1001),
     };
     page.rules = ChangeRules(1011, 1002, 1003, 1001, 1010);
@@ -227,10 +226,10 @@ PageTable ShutdownPage() {
 PageTable SlideshowPage() {
     PageTable page;
     page.rows = {
-        Integer(1001, &App::nSlideShowInterval, 0, 100000),
+        Integer(1001, &AppSettings::slideshowIntervalMs),
         // The two flags are stored with the page but do not enable Apply.
-        Check(1011, &App::bSlideShowFullScreen).noModify(),
-        Check(1012, &App::bSlideShowFitToGraph).noModify(),
+        Check(1011, &AppSettings::slideshowFullScreen).noModify(),
+        Check(1012, &AppSettings::slideshowFitToPicture).noModify(),
     };
     return page;
 }
@@ -245,11 +244,11 @@ constexpr int kHourlyMinute = 1001, kDailyHour = 1006, kDailyMinute = 1025, kFil
 PageTable TimedChangeEditor() {
     PageTable editor;
     editor.rows = {
-        Radios({{kEveryHour, 0}, {kEveryDay, 1}}, nullptr).withRules(),
-        Integer(kHourlyMinute, nullptr, 0, 59),
-        Integer(kDailyHour, nullptr, 0, 23),
-        Integer(kDailyMinute, nullptr, 0, 59),
-        Radios({{kAutomatic, 1}, {kNamedFile, 0}}, nullptr).withRules(),
+        Choice({{kEveryHour, 0}, {kEveryDay, 1}}).withRules(),
+        Field(kHourlyMinute, 0, 59),
+        Field(kDailyHour, 0, 23),
+        Field(kDailyMinute, 0, 59),
+        Choice({{kAutomatic, 1}, {kNamedFile, 0}}).withRules(),
         BrowseFile(kBrowse, kFile),
     };
     editor.rules = [](ControlSurface& c) {

@@ -6,12 +6,15 @@
 #include "core/ports/Clock.h"
 #include "core/ports/FileSystem.h"
 #include "core/ports/MainWindow.h"
-#include "core/render/WallpaperChanger.h"
-#include "core/scheduler/TimedChange.h"
+#include "core/render/WallpaperChange.h"
+#include "core/scheduler/ChangeConditions.h"
+#include "core/scheduler/IntervalTimer.h"
+#include "core/scheduler/TimedChanges.h"
 #include "core/services/ShowMessage.h"
-#include "core/settings/PictoraApp.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/Session.h"
+#include "core/settings/SettingsFile.h"
 #include "core/shell/ShellUi.h"
-#include "resource.h"
 
 const char kStartTooltip[] = "Corvella";
 
@@ -24,17 +27,21 @@ const char kWelcome[] =
     "さらに詳しい解説は同梱のヘルプを参照してください\n"
     "※このメッセージは初回起動時のみ表示されます。";
 
-constexpr int kHotKeySlots = 7;
-// The first page of the settings sheet for each opener: the folders, or the
-// information page.
-constexpr int kFolderPage = 0;
-constexpr int kInformationPage = 12;
+static_assert(kViewerHotKey + 1 == kHotKeyCount, "every hotkey slot has its action");
 
 // The trailing button-up of a double click comes at once; one that comes
 // later is a click of its own.
 constexpr std::uint32_t kDoubleClickTailMs = 1000;
 
-enum ForcedOp { kNext, kPrevious, kRandom };
+const char* clickName(TrayClick click) {
+    switch (click) {
+        case TrayClick::LeftUp: return "LeftUp";
+        case TrayClick::LeftDoubleClick: return "LeftDoubleClick";
+        case TrayClick::RightUp: return "RightUp";
+        case TrayClick::MiddleUp: return "MiddleUp";
+    }
+    return "?";
+}
 
 }  // namespace
 
@@ -59,31 +66,38 @@ private:
     bool entered_;
 };
 
-ResidentShell::ResidentShell(CPictoraApp& app, WallpaperChanger& changer, ShellUi& ui)
-    : app_(app), changer_(changer), ui_(ui) {}
+ResidentShell::ResidentShell(AppSettings& settings, Session& session, const Ports& ports, WallpaperChange& change,
+                             IntervalTimer& timer, TimedChanges& timedChanges, ShellUi& ui)
+    : settings_(settings),
+      session_(session),
+      ports_(ports),
+      change_(change),
+      timer_(timer),
+      timedChanges_(timedChanges),
+      ui_(ui) {}
 
 bool ResidentShell::OnCreate() {
-    const Ports& ports = app_.ports();
+    const Ports& ports = ports_;
     // The welcome is shown for as long as the default settings file beside
     // the program does not exist, whichever file the settings came from.
     std::string unused;
-    if (!ports.fileSystem->readFile(app_.exeFolder + "default.ini", unused)) ShowMessage(ports, "%s", kWelcome);
+    if (!ports.fileSystem->readFile(session_.programFolder + "default.ini", unused)) ShowMessage(ports, "%s", kWelcome);
 
     RegisterHotKeys();
 
-    if (app_.bChangeWhenStart) {
+    if (settings_.changeAtStartup) {
         ChangeScope scope(*this);
-        if (app_.bAutoChangeWhenStart) {
-            if (!app_.WallpaperList.empty()) {
-                changer_.AdvanceOrder();
-                changer_.ChangeToCurrent(false);
+        if (settings_.startupTakesNext) {
+            if (!session_.wallpapers.empty()) {
+                change_.advanceOrder();
+                change_.changeToCurrent(false);
             }
         } else {
-            changer_.DoChange(app_.szFileWhenStart, false);
+            change_.changeTo(settings_.startupFile, false);
         }
     }
 
-    if (!ui_.addTrayIcon(app_.bPaused != 0, kStartTooltip)) {
+    if (!ui_.addTrayIcon(session_.paused, kStartTooltip)) {
         ShowMessage(ports, "タスクバーのアイコンの登録に失敗");
         return false;
     }
@@ -94,21 +108,21 @@ bool ResidentShell::OnCreate() {
 void ResidentShell::OnTimer() {
     ChangeScope scope(*this);
     if (!scope) return;
-    changer_.Tick();
-    CheckTimedChanges(changer_);
+    timer_.tick();
+    timedChanges_.check();
 }
 
 void ResidentShell::togglePause() {
-    app_.bPaused = app_.bPaused ? 0 : 1;
-    if (MainWindow* window = app_.ports().mainWindow) window->showPausedIcon(app_.bPaused != 0);
+    session_.paused = !session_.paused;
+    if (MainWindow* window = ports_.mainWindow) window->showPausedIcon(session_.paused);
 }
 
-void ResidentShell::OnTrayNotify(unsigned mouseMessage) {
-    const Ports& ports = app_.ports();
+void ResidentShell::OnTrayNotify(TrayClick click) {
+    const Ports& ports = ports_;
     try {
-        switch (mouseMessage) {
-            case tray_mouse::kLeftUp:
-                app_.bSlideShowRunning = false;
+        switch (click) {
+            case TrayClick::LeftUp:
+                session_.slideshowRunning = false;
                 if (swallowNextLeftUp_) {
                     swallowNextLeftUp_ = false;
                     const std::uint32_t now = ports.clock ? ports.clock->tickMs() : doubleClickAt_;
@@ -116,8 +130,8 @@ void ResidentShell::OnTrayNotify(unsigned mouseMessage) {
                 }
                 togglePause();
                 break;
-            case tray_mouse::kLeftDoubleClick: {
-                app_.bSlideShowRunning = false;
+            case TrayClick::LeftDoubleClick: {
+                session_.slideshowRunning = false;
                 // The double click's first button-up paused or resumed; the
                 // gesture means the panic change alone, so that is undone,
                 // and the button-up that ends the gesture is passed over.
@@ -126,125 +140,121 @@ void ResidentShell::OnTrayNotify(unsigned mouseMessage) {
                 doubleClickAt_ = ports.clock ? ports.clock->tickMs() : 0;
                 ChangeScope scope(*this);
                 if (!scope) break;
-                changer_.PanicChange();
-                if (MainWindow* window = ports.mainWindow) window->showPausedIcon(app_.bPaused != 0);
+                change_.panicChange();
+                if (MainWindow* window = ports.mainWindow) window->showPausedIcon(session_.paused);
                 break;
             }
-            case tray_mouse::kRightUp:
-                app_.bSlideShowRunning = false;
+            case TrayClick::RightUp:
+                session_.slideshowRunning = false;
                 ui_.showTrayMenu();
                 break;
-            case tray_mouse::kMiddleUp: {
-                app_.bSlideShowRunning = false;
-                if (app_.WallpaperList.empty()) {
+            case TrayClick::MiddleUp: {
+                session_.slideshowRunning = false;
+                if (session_.wallpapers.empty()) {
                     ShowMessage(ports, "有効な壁紙が一つもありません。変更はキャンセルされます");
                 } else if (ui_.openSheetCount() > 0) {
                     ShowMessage(ports, "先に設定ダイアログを終了させてください");
                 } else {
-                    forcedChange(kNext, true);
+                    forcedChange(Step::Next, true);
                 }
                 break;
             }
-            default:
-                break;
         }
     } catch (const std::exception& e) {
         const std::string win = GetLastErrorText(ports);
-        ShowMessage(ports, "error in OnNotifyIcon(lParam=%d)\nApp=%s\nWindows=%s", static_cast<int>(mouseMessage),
-                    e.what(), win.c_str());
+        ShowMessage(ports, "error in OnNotifyIcon(%s)\nApp=%s\nWindows=%s", clickName(click), e.what(), win.c_str());
     } catch (...) {
         const std::string win = GetLastErrorText(ports);
-        ShowMessage(ports, "error in OnNotifyIcon(lParam=%d)\nWindows=%s", static_cast<int>(mouseMessage), win.c_str());
+        ShowMessage(ports, "error in OnNotifyIcon(%s)\nWindows=%s", clickName(click), win.c_str());
     }
 }
 
-void ResidentShell::forcedChange(int op, bool restartInterval) {
-    if (app_.WallpaperList.empty() || !app_.orderState) return;
+void ResidentShell::forcedChange(Step step, bool restartInterval) {
+    if (session_.wallpapers.empty() || !session_.order) return;
     ChangeScope scope(*this);
     if (!scope) return;
     // The order may be replaced while the change runs (a settings file read
     // from a dialog the change's message box lets through): hold it.
-    std::shared_ptr<OrderState> state = app_.orderState;
-    switch (op) {
-        case kNext: state->index = state->order().next(); break;
-        case kPrevious: state->index = state->order().previous(); break;
-        default: state->index = state->order().random(); break;
+    std::shared_ptr<OrderState> state = session_.order;
+    switch (step) {
+        case Step::Next: state->index = state->order().next(); break;
+        case Step::Previous: state->index = state->order().previous(); break;
+        case Step::Random: state->index = state->order().random(); break;
     }
-    changer_.ChangeToCurrent(false);
-    if (restartInterval) changer_.nElapsed = 0;
+    change_.changeToCurrent(false);
+    if (restartInterval) timer_.restart();
 }
 
 void ResidentShell::OnHotKey(int slot) {
-    app_.bSlideShowRunning = false;
+    session_.slideshowRunning = false;
     switch (slot) {
-        case 0: {
+        case kPanicHotKey: {
             ChangeScope scope(*this);
-            if (scope) changer_.PanicChange();
+            if (scope) change_.panicChange();
             break;
         }
-        case 1: togglePause(); break;
-        case 2: forcedChange(kNext, false); break;
-        case 3: forcedChange(kPrevious, false); break;
-        case 4: forcedChange(kRandom, false); break;
-        case 5:
+        case kPauseHotKey: togglePause(); break;
+        case kNextHotKey: forcedChange(Step::Next, false); break;
+        case kPreviousHotKey: forcedChange(Step::Previous, false); break;
+        case kRandomHotKey: forcedChange(Step::Random, false); break;
+        case kSettingsHotKey:
             // Confirming a sheet opened by the hotkey does not write the
             // file; the settings reach it at the next write.
-            if (ui_.openSheetCount() == 0) ui_.showSettingsSheet(kFolderPage);
+            if (ui_.openSheetCount() == 0) ui_.showSettingsSheet(SheetPage::Folders);
             break;
-        case 6: ui_.viewWallpaper(true); break;
+        case kViewerHotKey: ui_.viewWallpaper(true); break;
         default: break;
     }
 }
 
-void ResidentShell::OnCommand(int id) {
-    const Ports& ports = app_.ports();
-    switch (id) {
-        case ID_SHOW_SETTINGS: showSettingsWindow(); break;
-        case ID_UPDATE_FILE_LIST: updateFileList(); break;
-        case ID_OPEN_SETTINGS_FILE: openSettingsFile(); break;
-        case ID_SAVE_SETTINGS_FILE: saveSettingsFile(); break;
-        case ID_NEXT_WALLPAPER: forcedChange(kNext, true); break;
-        case ID_PREVIOUS_WALLPAPER: forcedChange(kPrevious, true); break;
-        case ID_RANDOM_WALLPAPER: forcedChange(kRandom, true); break;
-        case ID_NEXT_DIRECTORY:
-        case ID_PREVIOUS_DIRECTORY:
-        case ID_RANDOM_DIRECTORY: {
-            if (app_.WallpaperList.empty() || !app_.orderState) break;
+void ResidentShell::OnCommand(ShellCommand command) {
+    const Ports& ports = ports_;
+    switch (command) {
+        case ShellCommand::ShowSettings: showSettingsWindow(); break;
+        case ShellCommand::UpdateFileList: updateFileList(); break;
+        case ShellCommand::OpenSettingsFile: openSettingsFile(); break;
+        case ShellCommand::SaveSettingsFile: saveSettingsFile(); break;
+        case ShellCommand::NextWallpaper: forcedChange(Step::Next, true); break;
+        case ShellCommand::PreviousWallpaper: forcedChange(Step::Previous, true); break;
+        case ShellCommand::RandomWallpaper: forcedChange(Step::Random, true); break;
+        case ShellCommand::NextFolder:
+        case ShellCommand::PreviousFolder:
+        case ShellCommand::RandomFolder: {
+            if (session_.wallpapers.empty() || !session_.order) break;
             ChangeScope scope(*this);
             if (!scope) break;
-            std::shared_ptr<OrderState> state = app_.orderState;
-            if (id == ID_NEXT_DIRECTORY) state->nextDirectory();
-            else if (id == ID_PREVIOUS_DIRECTORY) state->previousDirectory();
+            std::shared_ptr<OrderState> state = session_.order;
+            if (command == ShellCommand::NextFolder) state->nextDirectory();
+            else if (command == ShellCommand::PreviousFolder) state->previousDirectory();
             else state->randomDirectoryHead();
-            changer_.ChangeToCurrent(false);
+            change_.changeToCurrent(false);
             break;
         }
-        case ID_PAUSE: togglePause(); break;
-        case ID_CLEAR_WALLPAPER: {
+        case ShellCommand::Pause: togglePause(); break;
+        case ShellCommand::ClearWallpaper: {
             ChangeScope scope(*this);
             if (!scope) break;
-            if (!changer_.DoChange("", false)) ShowMessage(ports, "壁紙のクリアに失敗しました。");
+            if (!change_.changeTo("", false)) ShowMessage(ports, "壁紙のクリアに失敗しました。");
             break;
         }
-        case ID_VIEW_WALLPAPER: ui_.viewWallpaper(false); break;
-        case ID_START_SLIDESHOW: app_.bSlideShowRunning = true; break;
-        case ID_ABOUT: ui_.showSettingsSheet(kInformationPage); break;
-        case ID_EXIT:
+        case ShellCommand::ViewWallpaper: ui_.viewWallpaper(false); break;
+        case ShellCommand::StartSlideshow: session_.slideshowRunning = true; break;
+        case ShellCommand::About: ui_.showSettingsSheet(SheetPage::Information); break;
+        case ShellCommand::Exit:
             if (ui_.openSheetCount() > 0) ui_.closeOpenSheet();
             ui_.postClose();
             break;
-        default: break;
     }
 }
 
-ResidentShell::CommandState ResidentShell::UpdateCommand(int id) const {
+ResidentShell::CommandState ResidentShell::UpdateCommand(ShellCommand command) const {
     CommandState state;
-    switch (id) {
-        case ID_NEXT_WALLPAPER:
-        case ID_PREVIOUS_WALLPAPER:
-        case ID_RANDOM_WALLPAPER:
-        case ID_START_SLIDESHOW: state.enabled = !app_.WallpaperList.empty(); break;
-        case ID_PAUSE: state.checked = app_.bPaused != 0; break;
+    switch (command) {
+        case ShellCommand::NextWallpaper:
+        case ShellCommand::PreviousWallpaper:
+        case ShellCommand::RandomWallpaper:
+        case ShellCommand::StartSlideshow: state.enabled = !session_.wallpapers.empty(); break;
+        case ShellCommand::Pause: state.checked = session_.paused; break;
         default: break;
     }
     return state;
@@ -255,18 +265,18 @@ void ResidentShell::showSettingsWindow() {
         ui_.bringSheetToFront();
         return;
     }
-    if (ui_.showSettingsSheet(kFolderPage)) writeSettings(true);
+    if (ui_.showSettingsSheet(SheetPage::Folders)) writeSettings(true);
 }
 
 void ResidentShell::updateFileList() {
-    const Ports& ports = app_.ports();
+    const Ports& ports = ports_;
     if (ui_.openSheetCount() != 0) {
         ShowMessage(ports, "先にダイアログを終了させてください");
         return;
     }
-    app_.RebuildWallpaperList();
-    ShowMessage(ports, "ﾌｧｲﾙﾘｽﾄを更新しました。\nディレクトリ数:%d\nファイル数%d\n", static_cast<int>(app_.SourceList.size()),
-                static_cast<int>(app_.WallpaperList.size()));
+    session_.rebuildWallpaperList(settings_.sourceFolders, *ports.fileSystem);
+    ShowMessage(ports, "ﾌｧｲﾙﾘｽﾄを更新しました。\nディレクトリ数:%d\nファイル数%d\n", static_cast<int>(settings_.sourceFolders.size()),
+                static_cast<int>(session_.wallpapers.size()));
 }
 
 bool ResidentShell::chooseSettingsToRead(std::string& path) {
@@ -274,27 +284,27 @@ bool ResidentShell::chooseSettingsToRead(std::string& path) {
     // The dialog offers every file. Some other document read as settings
     // would give defaults, which the next exit would write over the settings
     // file, or over that document once it is the settings file.
-    if (!app_.MayAdoptSettingsFile(path)) {
-        const Ports& ports = app_.ports();
+    if (!MayAdoptSettingsFile(path, *ports_.fileSystem)) {
+        const Ports& ports = ports_;
         ShowMessage(ports, "このファイルは設定ファイルではないため、読み込みませんでした。\n%s",
                     DisplayText(ports, path).c_str());
         return false;
     }
-    app_.ReadSettingsFile(path);
+    ReadSettingsFile(path, settings_, session_, ports_);
     return true;
 }
 
 void ResidentShell::openSettingsFile() {
     if (ui_.openSheetCount() > 0) {
-        ShowMessage(app_.ports(), "先に設定ウインドウを終了させてください。");
+        ShowMessage(ports_, "先に設定ウインドウを終了させてください。");
         return;
     }
     std::string path;
-    if (chooseSettingsToRead(path)) app_.szIniFilePath = path;
+    if (chooseSettingsToRead(path)) session_.settingsPath = path;
 }
 
 bool ResidentShell::OpenNamedFile(const std::string& path) {
-    const Ports& ports = app_.ports();
+    const Ports& ports = ports_;
     std::string bytes;
     if (!ports.fileSystem->readFile(path, bytes)) {
         ShowMessage(ports, "ファイルを開けません\n%s", DisplayText(ports, path).c_str());
@@ -306,39 +316,39 @@ bool ResidentShell::OpenNamedFile(const std::string& path) {
 }
 
 void ResidentShell::saveSettingsFile() {
-    const Ports& ports = app_.ports();
+    const Ports& ports = ports_;
     std::string path;
     if (!ui_.chooseFileToSave(path)) return;
-    if (!app_.WriteSettingsFile(path)) {
+    if (!WriteSettingsFile(path, settings_, session_, *ports.fileSystem)) {
         const std::string win = GetLastErrorText(ports);
         ShowMessage(ports, "設定ファイルを保存できませんでした。\n%s\n%s", DisplayText(ports, path).c_str(), win.c_str());
     }
 }
 
 bool ResidentShell::writeSettings(bool report) {
-    const Ports& ports = app_.ports();
+    const Ports& ports = ports_;
     bool ok = true;
-    if (!app_.SaveIniFilePath()) {
+    if (!session_.saveSettingsPath(*ports.fileSystem)) {
         ok = false;
         if (report) {
             const std::string win = GetLastErrorText(ports);
             ShowMessage(ports, "設定ファイルの場所を記録できませんでした。\n%s\n%s",
-                        DisplayText(ports, app_.exeFolder + "public.dat").c_str(), win.c_str());
+                        DisplayText(ports, session_.programFolder + "public.dat").c_str(), win.c_str());
         }
     }
-    if (!app_.WriteSettingsFile(app_.szIniFilePath)) {
+    if (!WriteSettingsFile(session_.settingsPath, settings_, session_, *ports.fileSystem)) {
         ok = false;
         if (report) {
             const std::string win = GetLastErrorText(ports);
             ShowMessage(ports, "設定ファイルを保存できませんでした。\n%s\n%s",
-                        DisplayText(ports, app_.szIniFilePath).c_str(), win.c_str());
+                        DisplayText(ports, session_.settingsPath).c_str(), win.c_str());
         }
     }
     return ok;
 }
 
 void ResidentShell::OnClose() {
-    app_.bSlideShowRunning = false;
+    session_.slideshowRunning = false;
     UnregisterHotKeys();
     ui_.stopTimer();
     writeSettings(true);
@@ -348,13 +358,13 @@ void ResidentShell::OnQueryEndSession() {
     // No message box here: one would hold up the end of the session, and the
     // system may end the program while it is shown.
     writeSettings(false);
-    if (!app_.bChangeWhenEnd) return;
+    if (!settings_.changeAtShutdown) return;
     ChangeScope scope(*this);
     if (!scope) return;
-    if (app_.bAutoChangeWhenEnd) {
-        if (!app_.WallpaperList.empty()) changer_.ChangeToCurrent(true);
-    } else if (changer_.CheckConditions()) {
-        changer_.DoChange(app_.szFileWhenEnd, true);
+    if (settings_.shutdownTakesNext) {
+        if (!session_.wallpapers.empty()) change_.changeToCurrent(true);
+    } else if (ChangeConditionsHold(settings_, session_, ports_)) {
+        change_.changeTo(settings_.shutdownFile, true);
     }
 }
 
@@ -363,18 +373,18 @@ void ResidentShell::OnEndSession() { writeSettings(false); }
 void ResidentShell::OnTaskbarCreated() { ui_.restoreTrayIcon(); }
 
 void ResidentShell::ChangeToIndex(int index) {
-    if (!app_.orderState || index < 0 || index >= static_cast<int>(app_.WallpaperList.size())) return;
+    if (!session_.order || index < 0 || index >= static_cast<int>(session_.wallpapers.size())) return;
     ChangeScope scope(*this);
     if (!scope) return;
-    std::shared_ptr<OrderState> state = app_.orderState;
+    std::shared_ptr<OrderState> state = session_.order;
     state->index = index;
     state->order().indexChanged();
-    changer_.ChangeToCurrent(false);
+    change_.changeToCurrent(false);
 }
 
 void ResidentShell::RegisterHotKeys() {
-    for (int slot = 0; slot < kHotKeySlots; ++slot) {
-        const HotKeyBinding& b = app_.HotKeys[static_cast<std::size_t>(slot)];
+    for (int slot = 0; slot < kHotKeyCount; ++slot) {
+        const HotKeyBinding& b = settings_.hotKeys[static_cast<std::size_t>(slot)];
         // A refused combination stays stored and is tried again next time.
         if (b.key != 0 && b.modifiers != 0) ui_.registerHotKey(slot, b.modifiers, b.key);
     }
@@ -386,5 +396,5 @@ void ResidentShell::ReregisterHotKeys() {
 }
 
 void ResidentShell::UnregisterHotKeys() {
-    for (int slot = 0; slot < kHotKeySlots; ++slot) ui_.unregisterHotKey(slot);
+    for (int slot = 0; slot < kHotKeyCount; ++slot) ui_.unregisterHotKey(slot);
 }

@@ -8,17 +8,15 @@
 #include <cstdint>
 #include <string>
 
-class CPictoraApp;
-class ShellUi;
-class WallpaperChanger;
+#include "core/ports/Ports.h"
+#include "core/shell/ShellCommands.h"
 
-// The mouse messages the tray icon reports, with their Win32 values.
-namespace tray_mouse {
-constexpr unsigned kLeftUp = 0x0202;
-constexpr unsigned kLeftDoubleClick = 0x0203;
-constexpr unsigned kRightUp = 0x0205;
-constexpr unsigned kMiddleUp = 0x0208;
-}  // namespace tray_mouse
+struct AppSettings;
+class IntervalTimer;
+class Session;
+class ShellUi;
+class TimedChanges;
+class WallpaperChange;
 
 // The tray icon's tooltip until the first change after start-up.
 extern const char kStartTooltip[];
@@ -29,7 +27,10 @@ bool MayStartInstance(bool disableSecondExe, bool ownsMutex);
 
 class ResidentShell {
 public:
-    ResidentShell(CPictoraApp& app, WallpaperChanger& changer, ShellUi& ui);
+    ResidentShell(AppSettings& settings, Session& session, const Ports& ports, WallpaperChange& change,
+                  IntervalTimer& timer, TimedChanges& timedChanges, ShellUi& ui);
+    ResidentShell(AppSettings& settings, Session& session, Ports&& ports, WallpaperChange& change,
+                  IntervalTimer& timer, TimedChanges& timedChanges, ShellUi& ui) = delete;
 
     // The main window's creation: the first-run message, the hotkeys, the
     // start-up change, the tray icon and the timer. False when the tray icon
@@ -44,16 +45,16 @@ public:
 
     // Every timer message: the interval change, then the timed changes.
     void OnTimer();
-    void OnTrayNotify(unsigned mouseMessage);
+    void OnTrayNotify(TrayClick click);
     void OnHotKey(int slot);
-    void OnCommand(int id);
+    void OnCommand(ShellCommand command);
 
     struct CommandState {
         bool enabled = true;
         bool checked = false;
     };
     // Whether a menu item is enabled and checked, asked before the menu shows.
-    CommandState UpdateCommand(int id) const;
+    CommandState UpdateCommand(ShellCommand command) const;
 
     // The main window is closing: hotkeys, timer, then the settings written.
     void OnClose();
@@ -83,7 +84,8 @@ private:
     class ChangeScope;
     bool writeSettings(bool report);
     void togglePause();
-    void forcedChange(int op, bool restartInterval);
+    enum class Step { Next, Previous, Random };
+    void forcedChange(Step step, bool restartInterval);
     // The open dialog, and the settings read from the file chosen there
     // unless it is some other document.
     bool chooseSettingsToRead(std::string& path);
@@ -92,8 +94,12 @@ private:
     void showSettingsWindow();
     void updateFileList();
 
-    CPictoraApp& app_;
-    WallpaperChanger& changer_;
+    AppSettings& settings_;
+    Session& session_;
+    const Ports& ports_;
+    WallpaperChange& change_;
+    IntervalTimer& timer_;
+    TimedChanges& timedChanges_;
     ShellUi& ui_;
     bool changing_ = false;
     // The trailing button-up of a double click, which must not pause again.

@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "core/shell/ShellCommands.h"
+
 class ShellUi {
 public:
     virtual ~ShellUi() = default;
 
-    // A global hotkey under the identifier slot; false when the system
-    // refused it (another program holds the combination).
+    // A global hotkey under the identifier slot (a HotKeySlot); false when
+    // the system refused it (another program holds the combination).
     virtual bool registerHotKey(int slot, unsigned modifiers, unsigned key) = 0;
     virtual void unregisterHotKey(int slot) = 0;
 
@@ -48,5 +50,5 @@ public:
     virtual int openSheetCount() = 0;
     virtual void bringSheetToFront() = 0;
     virtual void closeOpenSheet() = 0;
-    virtual bool showSettingsSheet(int firstPage) = 0;
+    virtual bool showSettingsSheet(SheetPage firstPage) = 0;
 };

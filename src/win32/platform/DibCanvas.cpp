@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "core/render/CpxDib.h"
+#include "core/render/WallpaperBitmap.h"
 #include "win32/platform/DibCanvas.h"
 
 namespace {

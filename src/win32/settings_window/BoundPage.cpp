@@ -1,19 +1,19 @@
 #include "win32/settings_window/BoundPage.h"
 
-BoundPage::BoundPage(int templateId, CPictoraApp& app, PageTable table, HWND dialogOwner)
-    : PropertyPage(templateId), app_(app), controls_(dialogOwner), table_(std::move(table)) {}
+BoundPage::BoundPage(int templateId, const PageContext& context, PageTable table, HWND dialogOwner)
+    : PropertyPage(templateId), context_(context), controls_(dialogOwner), table_(std::move(table)) {}
 
 BOOL BoundPage::OnInitDialog() {
     controls_.attach(hwnd());
     loading_ = true;
-    LoadPage(table_, app_, controls_);
+    LoadPage(table_, context_.settings, context_.session, controls_);
     loading_ = false;
     return TRUE;
 }
 
 bool BoundPage::OnKillActive() { return ValidatePage(table_, controls_); }
 
-bool BoundPage::OnApply() { return StorePage(table_, app_, controls_); }
+bool BoundPage::OnApply() { return StorePage(table_, context_.settings, context_.session, controls_); }
 
 void BoundPage::OnCommand(int id, int code) {
     if (loading_ || (code != BN_CLICKED && code != EN_CHANGE)) return;

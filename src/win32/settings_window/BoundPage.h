@@ -6,13 +6,13 @@
 #include "core/settings_window/PageBinding.h"
 #include "win32/framework/PropertyPage.h"
 #include "win32/settings_window/DialogControls.h"
+#include "win32/settings_window/PageContext.h"
 
-class CPictoraApp;
 
 class BoundPage : public PropertyPage {
 public:
     // The owner is the window the page's folder browser belongs to.
-    BoundPage(int templateId, CPictoraApp& app, PageTable table, HWND dialogOwner);
+    BoundPage(int templateId, const PageContext& context, PageTable table, HWND dialogOwner);
 
 protected:
     BOOL OnInitDialog() override;
@@ -20,7 +20,7 @@ protected:
     bool OnApply() override;
     void OnCommand(int id, int code) override;
 
-    CPictoraApp& app_;
+    PageContext context_;
     DialogControls controls_;
     // Filling the controls sends change notifications of their own, which
     // must not mark a page modified that the user has not touched.

@@ -4,7 +4,7 @@
 
 #include "core/ports/SystemPorts.h"
 #include "core/services/ShowMessage.h"
-#include "core/settings/PictoraApp.h"
+#include "core/settings/AppSettings.h"
 #include "core/settings_window/SettingsPages.h"
 #include "resource.h"
 #include "win32/platform/Win32Text.h"
@@ -32,13 +32,13 @@ void endRefill(HWND view, int selected) {
 
 // --- settings page 2 ---
 
-CDlgSetting2::CDlgSetting2(CPictoraApp& app, HWND dialogOwner)
-    : BoundPage(IDD_PAGE_SETTINGS2, app, Settings2Page(), dialogOwner) {}
+CDlgSetting2::CDlgSetting2(const PageContext& context, HWND dialogOwner)
+    : BoundPage(IDD_PAGE_SETTINGS2, context, Settings2Page(), dialogOwner) {}
 
 BOOL CDlgSetting2::OnInitDialog() {
     // The list is shown, and stored, in sorted order.
     model_ = PathListModel();
-    for (const std::string& program : app_.InvalidSoftList) model_.addSorted(program);
+    for (const std::string& program : context_.settings.excludedPrograms) model_.addSorted(program);
     refill();
     return BoundPage::OnInitDialog();
 }
@@ -53,7 +53,7 @@ void CDlgSetting2::refill(int selected) {
 bool CDlgSetting2::OnApply() {
     if (!BoundPage::OnApply()) return false;
     // Written back whole on every apply, changed or not.
-    app_.InvalidSoftList = model_.items();
+    context_.settings.excludedPrograms = model_.items();
     return true;
 }
 
@@ -110,15 +110,15 @@ bool CDlgTimedChange::OnMessage(UINT message, WPARAM wParam, LPARAM) {
 
 // --- settings page 3 ---
 
-CDlgSetting3::CDlgSetting3(CPictoraApp& app, HWND dialogOwner)
-    : BoundPage(IDD_PAGE_SETTINGS3, app, Settings3Page(), dialogOwner) {}
+CDlgSetting3::CDlgSetting3(const PageContext& context, HWND dialogOwner)
+    : BoundPage(IDD_PAGE_SETTINGS3, context, Settings3Page(), dialogOwner) {}
 
 BOOL CDlgSetting3::OnInitDialog() {
     HWND view = GetDlgItem(hwnd(), kList);
     AddListColumn(view, 0, L"変更時刻", 160);
     AddListColumn(view, 1, L"変更先", 160);
     SendMessageW(view, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-    model_ = TimedChangeListModel(app_.TimedChangeList);
+    model_ = TimedChangeListModel(context_.settings.timedChanges);
     refill();
     return BoundPage::OnInitDialog();
 }
@@ -149,7 +149,7 @@ void CDlgSetting3::refill(int selected) {
 
 bool CDlgSetting3::OnApply() {
     if (!BoundPage::OnApply()) return false;
-    app_.TimedChangeList = model_.entries();
+    context_.settings.timedChanges = model_.entries();
     return true;
 }
 

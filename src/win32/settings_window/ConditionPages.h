@@ -13,7 +13,7 @@
 
 class CDlgSetting2 : public BoundPage {
 public:
-    CDlgSetting2(CPictoraApp& app, HWND dialogOwner);
+    CDlgSetting2(const PageContext& context, HWND dialogOwner);
 
 protected:
     BOOL OnInitDialog() override;
@@ -45,7 +45,7 @@ private:
 
 class CDlgSetting3 : public BoundPage {
 public:
-    CDlgSetting3(CPictoraApp& app, HWND dialogOwner);
+    CDlgSetting3(const PageContext& context, HWND dialogOwner);
 
 protected:
     BOOL OnInitDialog() override;

@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "core/settings/PictoraApp.h"
 #include "core/services/ShowMessage.h"
 #include "core/settings_window/SettingsPages.h"
 #include "resource.h"
@@ -15,7 +14,7 @@
 int Cpsheet::openCount_ = 0;
 Cpsheet* Cpsheet::openSheet_ = nullptr;
 
-Cpsheet::Cpsheet(CPictoraApp& app, int firstPage, HWND mainWindow, std::function<void()> reregisterHotKeys,
+Cpsheet::Cpsheet(const PageContext& context, int firstPage, HWND mainWindow, std::function<void()> reregisterHotKeys,
                  std::function<void(int)> changeTo, const std::function<void(int)>& pageAdded)
     : SheetBase(L"設定", firstPage), mainWindow_(mainWindow) {
     try {
@@ -26,13 +25,13 @@ Cpsheet::Cpsheet(CPictoraApp& app, int firstPage, HWND mainWindow, std::function
             ++added;
         };
         auto add = [&](int templateId, PageTable table) {
-            addPage(std::make_unique<BoundPage>(templateId, app, std::move(table), mainWindow));
+            addPage(std::make_unique<BoundPage>(templateId, context, std::move(table), mainWindow));
         };
         // In tab order.
-        addPage(std::make_unique<CDlgList>(app));
+        addPage(std::make_unique<CDlgList>(context));
         add(IDD_PAGE_BASIC, BasicPage());
-        addPage(std::make_unique<CDlgSetting2>(app, mainWindow));
-        addPage(std::make_unique<CDlgSetting3>(app, mainWindow));
+        addPage(std::make_unique<CDlgSetting2>(context, mainWindow));
+        addPage(std::make_unique<CDlgSetting3>(context, mainWindow));
         add(IDD_PAGE_RESIZE, ResizePage());
         add(IDD_PAGE_IMAGE, ImageProcessingPage());
         add(IDD_PAGE_HOTKEYS, HotKeyPage(std::move(reregisterHotKeys)));
@@ -40,10 +39,10 @@ Cpsheet::Cpsheet(CPictoraApp& app, int firstPage, HWND mainWindow, std::function
         add(IDD_PAGE_STARTUP, StartupPage());
         add(IDD_PAGE_SHUTDOWN, ShutdownPage());
         add(IDD_PAGE_SLIDESHOW, SlideshowPage());
-        addPage(std::make_unique<CDlgFileList>(app, std::move(changeTo)));
-        addPage(std::make_unique<CDlgAboutbox>(app));
+        addPage(std::make_unique<CDlgFileList>(context, std::move(changeTo)));
+        addPage(std::make_unique<CDlgAboutbox>(context));
     } catch (...) {
-        ShowMessage(app.ports(), "Cpsheet::Cpsheet()で例外が発生");
+        ShowMessage(context.ports, "Cpsheet::Cpsheet()で例外が発生");
         throw;
     }
     // Counted only once every page is in place: a sheet that failed above

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "win32/framework/PropertySheet.h"
+#include "win32/settings_window/PageContext.h"
 
-class CPictoraApp;
 
 class Cpsheet : public SheetBase {
 public:
@@ -21,7 +21,7 @@ public:
     // pageAdded, when given, runs after each page is added.
     // changeTo makes a list entry the current one and changes to it, for the
     // image list.
-    Cpsheet(CPictoraApp& app, int firstPage, HWND mainWindow, std::function<void()> reregisterHotKeys,
+    Cpsheet(const PageContext& context, int firstPage, HWND mainWindow, std::function<void()> reregisterHotKeys,
             std::function<void(int)> changeTo, const std::function<void(int)>& pageAdded = nullptr);
     ~Cpsheet() override;
 

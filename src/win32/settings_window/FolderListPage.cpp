@@ -8,7 +8,8 @@
 
 #include "core/ports/SystemPorts.h"
 #include "core/services/ShowMessage.h"
-#include "core/settings/PictoraApp.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/Session.h"
 #include "resource.h"
 #include "win32/platform/Win32FileSystem.h"
 #include "win32/platform/Win32Text.h"
@@ -25,8 +26,8 @@ constexpr UINT kPathBuffer = MAX_PATH;
 
 // The file system the page's commands use: the application's, or the
 // system's own where the application was made without one.
-FileSystem& fileSystemOf(CPictoraApp& app) {
-    if (app.ports().fileSystem) return *app.ports().fileSystem;
+FileSystem& fileSystemOf(const PageContext& context) {
+    if (context.ports.fileSystem) return *context.ports.fileSystem;
     static Win32FileSystem system;
     return system;
 }
@@ -49,12 +50,12 @@ std::size_t AddDroppedFolders(HDROP drop, PathListModel& model) {
     return added;
 }
 
-CDlgList::CDlgList(CPictoraApp& app) : PropertyPage(IDD_PAGE_FOLDERS), app_(app) {}
+CDlgList::CDlgList(const PageContext& context) : PropertyPage(IDD_PAGE_FOLDERS), context_(context) {}
 
 HWND CDlgList::list() const { return GetDlgItem(hwnd(), kList); }
 
 BOOL CDlgList::OnInitDialog() {
-    model_ = PathListModel(app_.SourceList);
+    model_ = PathListModel(context_.settings.sourceFolders);
     HWND view = list();
     SendMessageW(view, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     RECT r = {};
@@ -72,8 +73,8 @@ BOOL CDlgList::OnInitDialog() {
 bool CDlgList::OnApply() {
     // Once changed, every apply of this showing writes the list back.
     if (model_.changed()) {
-        app_.SourceList = model_.items();
-        app_.RebuildWallpaperList();
+        context_.settings.sourceFolders = model_.items();
+        context_.session.rebuildWallpaperList(context_.settings.sourceFolders, fileSystemOf(context_));
     }
     return true;
 }
@@ -176,7 +177,7 @@ void CDlgList::addFolder(bool withSubfolders) {
     FolderPicker picker(hwnd());
     if (!picker.Browse(withSubfolders ? L"フォルダの選択（下位フォルダを含む）" : L"フォルダの選択", lastFolder_)) return;
     lastFolder_ = picker.selectedPath;
-    if (withSubfolders) model_.addFolderTree(fileSystemOf(app_), picker.selectedPath);
+    if (withSubfolders) model_.addFolderTree(fileSystemOf(context_), picker.selectedPath);
     else model_.addToTop(picker.selectedPath);
     refill();
     markChanged();
@@ -185,7 +186,7 @@ void CDlgList::addFolder(bool withSubfolders) {
 void CDlgList::move(bool down) {
     const std::vector<std::size_t> rows = selectedRows();
     if (rows.size() != 1) {
-        ShowMessage(SystemPorts(), "アイテムを一つだけ選択してください");
+        ShowMessage(context_.ports, "アイテムを一つだけ選択してください");
         return;
     }
     const std::size_t row = rows.front();
@@ -239,7 +240,7 @@ void CDlgList::exportList() {
     std::string path;
     if (!chooseListFile(true, path)) return;
     // The page is not changed by writing its list out.
-    if (!model_.exportListFile(fileSystemOf(app_), path)) ShowMessage(SystemPorts(), "ファイルを開けません");
+    if (!model_.exportListFile(fileSystemOf(context_), path)) ShowMessage(context_.ports, "ファイルを開けません");
 }
 
 void CDlgList::importList(bool replace) {
@@ -248,10 +249,10 @@ void CDlgList::importList(bool replace) {
     if (!chooseListFile(false, path)) return;
     // The model reads the file before it lets go of any item, so a file that
     // cannot be read leaves the list as it was.
-    FileSystem& fs = fileSystemOf(app_);
+    FileSystem& fs = fileSystemOf(context_);
     const bool read = replace ? model_.replaceFromListFile(fs, path) : model_.addFromListFile(fs, path);
     if (!read) {
-        ShowMessage(SystemPorts(), "ファイルを開けません");
+        ShowMessage(context_.ports, "ファイルを開けません");
         return;
     }
     refill();

@@ -13,8 +13,8 @@
 
 #include "core/catalogue/PathListModel.h"
 #include "win32/framework/PropertyPage.h"
+#include "win32/settings_window/PageContext.h"
 
-class CPictoraApp;
 
 // Puts every dropped path that names an existing folder at the top of model,
 // in the order of the drop. A path longer than the page's buffer of 260
@@ -24,7 +24,7 @@ std::size_t AddDroppedFolders(HDROP drop, PathListModel& model);
 
 class CDlgList : public PropertyPage {
 public:
-    explicit CDlgList(CPictoraApp& app);
+    explicit CDlgList(const PageContext& context);
 
 protected:
     BOOL OnInitDialog() override;
@@ -53,7 +53,7 @@ private:
     // A file dialog for list files; the chosen path in the ANSI code page.
     bool chooseListFile(bool save, std::string& path);
 
-    CPictoraApp& app_;
+    PageContext context_;
     PathListModel model_;
     std::string lastFolder_;
 };

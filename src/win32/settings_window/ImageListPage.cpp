@@ -3,15 +3,15 @@
 #include <exception>
 
 #include "core/services/ShowMessage.h"
-#include "core/settings/PictoraApp.h"
+#include "core/settings/Session.h"
 #include "win32/platform/Win32Text.h"
 
 namespace {
 constexpr int kList = 1058;
 }
 
-CDlgFileList::CDlgFileList(CPictoraApp& app, std::function<void(int)> changeTo)
-    : PropertyPage(151), app_(app), changeTo_(std::move(changeTo)) {}
+CDlgFileList::CDlgFileList(const PageContext& context, std::function<void(int)> changeTo)
+    : PropertyPage(151), context_(context), changeTo_(std::move(changeTo)) {}
 
 BOOL CDlgFileList::OnInitDialog() {
     HWND list = GetDlgItem(hwnd(), kList);
@@ -24,7 +24,7 @@ BOOL CDlgFileList::OnInitDialog() {
         column.cx = client.right - client.left;
         column.pszText = const_cast<wchar_t*>(L"FilePath");
         SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
-        rows_ = app_.WallpaperList;
+        rows_ = context_.session.wallpapers;
         for (std::size_t i = 0; i < rows_.size(); ++i) {
             std::wstring text = WideFromAnsi(rows_[i]);
             LVITEMW item = {};
@@ -34,7 +34,7 @@ BOOL CDlgFileList::OnInitDialog() {
             SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
         }
     } catch (const std::exception&) {
-        ShowMessage(app_.ports(), "CDlgFileListの構築に失敗しました");
+        ShowMessage(context_.ports, "CDlgFileListの構築に失敗しました");
     }
     return TRUE;
 }
@@ -47,7 +47,7 @@ bool CDlgFileList::OnNotify(const NMHDR& header, LRESULT& result) {
     // The list may have been scanned again since the rows were filled, and
     // a row number would then name another picture: the row's own path is
     // looked up instead.
-    const std::vector<std::string>& list = app_.WallpaperList;
+    const std::vector<std::string>& list = context_.session.wallpapers;
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i] == rows_[static_cast<std::size_t>(row)]) {
             changeTo_(static_cast<int>(i));

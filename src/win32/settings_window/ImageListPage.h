@@ -7,21 +7,21 @@
 #include <vector>
 
 #include "win32/framework/PropertyPage.h"
+#include "win32/settings_window/PageContext.h"
 
-class CPictoraApp;
 
 class CDlgFileList : public PropertyPage {
 public:
     // changeTo makes the list entry at an index the current one and changes
     // to it.
-    CDlgFileList(CPictoraApp& app, std::function<void(int)> changeTo);
+    CDlgFileList(const PageContext& context, std::function<void(int)> changeTo);
 
 protected:
     BOOL OnInitDialog() override;
     bool OnNotify(const NMHDR& header, LRESULT& result) override;
 
 private:
-    CPictoraApp& app_;
+    PageContext context_;
     std::function<void(int)> changeTo_;
     // The path of each row as the list held it when the page was filled.
     std::vector<std::string> rows_;

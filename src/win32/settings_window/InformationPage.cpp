@@ -1,7 +1,7 @@
 #include "win32/settings_window/InformationPage.h"
 
 #include "core/services/ShowMessage.h"
-#include "core/settings/PictoraApp.h"
+#include "core/settings/Session.h"
 #include "win32/services/ShellLink.h"
 
 namespace {
@@ -20,7 +20,7 @@ bool fileExists(const std::string& path) {
 
 }  // namespace
 
-CDlgAboutbox::CDlgAboutbox(CPictoraApp& app) : PropertyPage(146), app_(app) {}
+CDlgAboutbox::CDlgAboutbox(const PageContext& context) : PropertyPage(146), context_(context) {}
 
 BOOL CDlgAboutbox::OnInitDialog() {
     std::string shortcut;
@@ -46,7 +46,7 @@ bool CDlgAboutbox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR
 }
 
 bool CDlgAboutbox::OnApply() {
-    const Ports& ports = app_.ports();
+    const Ports& ports = context_.ports;
     std::string folder, shortcut;
     // Without the start-up folder the shortcut would be made in, or deleted
     // from, some other folder.
@@ -56,7 +56,7 @@ bool CDlgAboutbox::OnApply() {
     }
     if (IsDlgButtonChecked(hwnd(), kStartWithWindows) == BST_CHECKED) {
         ShellLink link;
-        if (!link.SetProperties(StartupShortcutProperties(app_.exeFolder)) || !link.SaveLink(shortcut))
+        if (!link.SetProperties(StartupShortcutProperties(context_.session.programFolder)) || !link.SaveLink(shortcut))
             ShowMessage(ports, "%s\\corvel.lnkの作成に失敗しました", DisplayText(ports, folder).c_str());
     } else if (!DeleteFileA(shortcut.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
         // Reported, so that the box never says off while the shortcut stays.

@@ -4,13 +4,13 @@
 // of its shortcut in the user's start-up folder.
 
 #include "win32/framework/PropertyPage.h"
+#include "win32/settings_window/PageContext.h"
 #include "win32/services/LinkLabel.h"
 
-class CPictoraApp;
 
 class CDlgAboutbox : public PropertyPage {
 public:
-    explicit CDlgAboutbox(CPictoraApp& app);
+    explicit CDlgAboutbox(const PageContext& context);
 
 protected:
     BOOL OnInitDialog() override;
@@ -19,6 +19,6 @@ protected:
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
 
 private:
-    CPictoraApp& app_;
+    PageContext context_;
     CLinkLabel web_, mail_;
 };

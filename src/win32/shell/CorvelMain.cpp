@@ -12,9 +12,11 @@
 
 #include "core/ports/Desktop.h"
 #include "core/ports/SystemPorts.h"
-#include "core/render/WallpaperChanger.h"
+#include "core/render/WallpaperChange.h"
 #include "core/services/ShowMessage.h"
-#include "core/settings/PictoraApp.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/Session.h"
+#include "core/settings/SettingsFile.h"
 #include "core/shell/ResidentShell.h"
 #include "core/util/Random.h"
 #include "win32/framework/Application.h"
@@ -44,28 +46,29 @@ int runProgram() {
     rng::seed(static_cast<std::uint32_t>(std::time(nullptr)));
 
     const Ports ports = SystemPorts();
-    CPictoraApp app(ports);
-    app.exeFolder = app_framework::ExeFolder();
-    app.LoadIniFilePath();
-    app.ReadSettingsFile(app.szIniFilePath);
+    AppSettings settings;
+    Session session;
+    session.programFolder = app_framework::ExeFolder();
+    session.loadSettingsPath(*ports.fileSystem);
+    ReadSettingsFile(session.settingsPath, settings, session, ports);
 
     // Every copy makes the mutex, so that the copy started next can tell.
     SingleInstanceMutex mutex;
     // A second copy that must not run leaves before it has a window, and
     // writes nothing.
-    if (!MayStartInstance(app.bDisableSecondExe != 0, mutex.owned())) return 0;
+    if (!MayStartInstance(settings.singleInstance != 0, mutex.owned())) return 0;
 
-    WallpaperChanger changer(app);
+    WallpaperChange change(settings, session, ports);
     rng::seed(static_cast<std::uint32_t>(std::time(nullptr)));
 
-    CMainFrame frame(app, changer);
+    CMainFrame frame(settings, session, ports, change);
     if (!frame.Create()) return 1;
     const std::string named = NamedFile();
     if (!named.empty() && !frame.OpenNamedFile(named)) {
         frame.Destroy();
         return 1;
     }
-    if (app.bTransIcon) ports.desktop->makeIconTextTransparent();
+    if (settings.transparentIconText) ports.desktop->makeIconTextTransparent();
     return app_framework::RunMessageLoop();
 }
 

@@ -7,27 +7,19 @@
 
 #include "core/ports/SystemPorts.h"
 #include "core/services/ShowMessage.h"
-#include "core/settings/PictoraApp.h"
+#include "core/settings/Session.h"
 #include "core/shell/ResidentShell.h"
 #include "resource.h"
 #include "win32/platform/Win32MainWindow.h"
 #include "win32/platform/Win32Ports.h"
 #include "win32/platform/Win32Text.h"
 #include "win32/settings_window/Cpsheet.h"
+#include "win32/shell/ShellCommandMap.h"
 #include "win32/viewer/WallpaperViewer.h"
 
 const wchar_t CMainFrame::kClassName[] = L"CorvellaMainFrame";
 
 namespace {
-
-// Every command of the tray menu; the shell decides what each does and when
-// it is enabled.
-const UINT kCommands[] = {
-    ID_SHOW_SETTINGS,      ID_UPDATE_FILE_LIST,   ID_OPEN_SETTINGS_FILE, ID_SAVE_SETTINGS_FILE,
-    ID_NEXT_WALLPAPER,     ID_PREVIOUS_WALLPAPER, ID_RANDOM_WALLPAPER,   ID_NEXT_DIRECTORY,
-    ID_PREVIOUS_DIRECTORY, ID_RANDOM_DIRECTORY,   ID_PAUSE,              ID_CLEAR_WALLPAPER,
-    ID_VIEW_WALLPAPER,     ID_START_SLIDESHOW,    ID_ABOUT,              ID_EXIT,
-};
 
 HICON loadSmallIcon(int id) {
     return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON,
@@ -36,13 +28,18 @@ HICON loadSmallIcon(int id) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(CPictoraApp& app, WallpaperChanger& changer)
-    : app_(app), shell_(std::make_unique<ResidentShell>(app, changer, *this)) {
-    for (UINT id : kCommands) {
+CMainFrame::CMainFrame(AppSettings& settings, Session& session, const Ports& ports, WallpaperChange& change)
+    : context_{settings, session, ports},
+      timer_(settings, session, ports, change),
+      timedChanges_(settings, session, ports, change),
+      shell_(std::make_unique<ResidentShell>(settings, session, ports, change, timer_, timedChanges_, *this)) {
+    // The shell decides what each command does and when it is enabled.
+    for (std::size_t i = 0; i < kMenuCommandCount; ++i) {
+        const ShellCommand command = kMenuCommands[i].command;
         commands_.add(
-            id, [this, id] { shell_->OnCommand(static_cast<int>(id)); },
-            [this, id] {
-                const ResidentShell::CommandState s = shell_->UpdateCommand(static_cast<int>(id));
+            kMenuCommands[i].id, [this, command] { shell_->OnCommand(command); },
+            [this, command] {
+                const ResidentShell::CommandState s = shell_->UpdateCommand(command);
                 return CommandRouter::State{s.enabled, s.checked};
             });
     }
@@ -88,7 +85,11 @@ LRESULT CMainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE: return onCreate() ? 0 : -1;
         case WM_TIMER: shell_->OnTimer(); return 0;
-        case kTrayMessage: shell_->OnTrayNotify(static_cast<unsigned>(lParam)); return 0;
+        case kTrayMessage: {
+            TrayClick click;
+            if (TrayClickFromMessage(static_cast<UINT>(lParam), click)) shell_->OnTrayNotify(click);
+            return 0;
+        }
         case WM_HOTKEY: shell_->OnHotKey(static_cast<int>(wParam)); return 0;
         case WM_COMMAND:
             if (commands_.route(LOWORD(wParam))) return 0;
@@ -125,7 +126,7 @@ bool CMainFrame::addTrayIcon(bool paused, const std::string& tooltip) {
 
 bool CMainFrame::restoreTrayIcon() {
     // The image follows the pause state, which may have changed meanwhile.
-    icon_.SetIcon(app_.bPaused ? pausedIcon_ : normalIcon_, false);
+    icon_.SetIcon(context_.session.paused ? pausedIcon_ : normalIcon_, false);
     return icon_.Restore();
 }
 
@@ -159,7 +160,7 @@ bool CMainFrame::chooseFileToOpen(std::string& path) { return chooseSettingsFile
 bool CMainFrame::chooseFileToSave(std::string& path) { return chooseSettingsFile(true, path); }
 
 bool CMainFrame::chooseSettingsFile(bool save, std::string& path) {
-    const std::wstring folder = WideFromAnsi(app_.exeFolder);
+    const std::wstring folder = WideFromAnsi(context_.session.programFolder);
     FileDialogOptions options;
     options.owner = hwnd();
     options.filter = save ? L"データファイル(*.ini)\0*.ini\0" : L"データファイル(*.ini)\0*.ini\0All Files(*.*)\0*.*\0";
@@ -187,9 +188,9 @@ void CMainFrame::closeOpenSheet() {
         if (HWND window = sheet->hwnd()) SendMessageW(window, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
 }
 
-bool CMainFrame::showSettingsSheet(int firstPage) {
+bool CMainFrame::showSettingsSheet(SheetPage firstPage) {
     Cpsheet sheet(
-        app_, firstPage, hwnd(), [this] { shell_->ReregisterHotKeys(); },
+        context_, static_cast<int>(firstPage), hwnd(), [this] { shell_->ReregisterHotKeys(); },
         [this](int index) { shell_->ChangeToIndex(index); });
     return sheet.DoModal();
 }

@@ -10,16 +10,19 @@
 #include "win32/framework/Window.h"
 #include "win32/shell/NotifyIcon.h"
 
-class CPictoraApp;
+#include "core/scheduler/IntervalTimer.h"
+#include "core/scheduler/TimedChanges.h"
+#include "win32/settings_window/PageContext.h"
+
 class ResidentShell;
-class WallpaperChanger;
+class WallpaperChange;
 
 class CMainFrame : public Window, public ShellUi {
 public:
     static constexpr UINT kTrayMessage = WM_USER + 37;
     static const wchar_t kClassName[];
 
-    CMainFrame(CPictoraApp& app, WallpaperChanger& changer);
+    CMainFrame(AppSettings& settings, Session& session, const Ports& ports, WallpaperChange& change);
     ~CMainFrame() override;
 
     // Makes the window, which runs the start-up steps; false when they
@@ -47,7 +50,7 @@ public:
     int openSheetCount() override;
     void bringSheetToFront() override;
     void closeOpenSheet() override;
-    bool showSettingsSheet(int firstPage) override;
+    bool showSettingsSheet(SheetPage firstPage) override;
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -57,7 +60,9 @@ private:
     void onDestroy();
     bool chooseSettingsFile(bool save, std::string& path);
 
-    CPictoraApp& app_;
+    PageContext context_;
+    IntervalTimer timer_;
+    TimedChanges timedChanges_;
     std::unique_ptr<ResidentShell> shell_;
     CommandRouter commands_;
     NotifyIcon icon_;

@@ -15,18 +15,21 @@
 #include <cstring>
 
 #include "core/ports/SystemPorts.h"
-#include "core/render/WallpaperChanger.h"
+#include "core/scheduler/ChangeConditions.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/Session.h"
 #include "win32/platform/Win32ScreenSaver.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
     if (std::strcmp(argv[1], "ask") == 0) return Win32ScreenSaver().running() ? 11 : 10;
     if (std::strcmp(argv[1], "conditions") == 0) {
-        CPictoraApp app(SystemPorts());
-        app.WallpaperList = {"C:\\pictures\\a.bmp"};
-        app.bDisableWhenScreenSaver = 1;
-        WallpaperChanger changer(app);
-        return changer.CheckConditions() ? 20 : 21;
+        const Ports ports = SystemPorts();
+        AppSettings settings;
+        Session session;
+        session.wallpapers = {"C:\\pictures\\a.bmp"};
+        settings.holdWhileScreenSaver = 1;
+        return ChangeConditionsHold(settings, session, ports) ? 20 : 21;
     }
     if (std::strcmp(argv[1], "0") != 0 && std::strcmp(argv[1], "1") != 0) return 2;
     const UINT running = argv[1][0] == '1' ? TRUE : FALSE;

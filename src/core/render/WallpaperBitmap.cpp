@@ -1,4 +1,4 @@
-#include "core/render/CpxDib.h"
+#include "core/render/WallpaperBitmap.h"
 
 #include <cstring>
 
@@ -10,7 +10,7 @@ CanvasAllocator canvasAllocator = nullptr;
 
 void SetCanvasAllocator(CanvasAllocator allocator) { canvasAllocator = allocator; }
 
-bool CpxDib::CreateDib(int width, int height, int bits, const void* source) {
+bool WallpaperBitmap::CreateDib(int width, int height, int bits, const void* source) {
     image_.Destroy();
     // The canvas is always drawn on at 24 bits a pixel.
     if (bits <= 15 || bits != 24 || width <= 0 || height <= 0) return false;
@@ -24,7 +24,7 @@ bool CpxDib::CreateDib(int width, int height, int bits, const void* source) {
     return true;
 }
 
-bool CpxDib::SaveBmp(FileSystem& fs, const std::string& path) const {
+bool WallpaperBitmap::SaveBmp(FileSystem& fs, const std::string& path) const {
     if (!image_.IsValid()) return false;
     std::string header = image_.BmpHeader();
     // The file-size field of the composed wallpaper is left 0, which readers

@@ -13,7 +13,7 @@ class FileSystem;
 using CanvasAllocator = bool (*)(int width, int height, int bits, imaging::PixelMemory& memory);
 void SetCanvasAllocator(CanvasAllocator allocator);
 
-class CpxDib {
+class WallpaperBitmap {
 public:
     // A black canvas. Depths of 15 bits or fewer are refused, as are sizes
     // that cannot be held. A source gives the pixel rows, bottom-up.

@@ -1,4 +1,4 @@
-#include "core/render/WallpaperChanger.h"
+#include "core/render/WallpaperRenderer.h"
 
 #include <algorithm>
 
@@ -9,11 +9,11 @@
 #include "core/ports/Desktop.h"
 #include "core/ports/FileSystem.h"
 #include "core/render/ChangeError.h"
-#include "core/render/CpxDib.h"
+#include "core/render/WallpaperBitmap.h"
 #include "core/render/Resamplers.h"
 #include "core/render/ScalingReceiver.h"
 #include "core/services/ShowMessage.h"
-#include "core/settings/PictoraApp.h"
+#include "core/settings/AppSettings.h"
 
 using imaging::Image;
 using imaging::RGBQuad;
@@ -31,16 +31,16 @@ int formatOf(const std::string& path) {
 
 bool LoadImageFile(const std::string& path, Image& image) { return image.Load(path, formatOf(path)); }
 
-void WallpaperChanger::ApplyEffects(Image& image) {
-    const CPictoraApp& a = app_;
-    if (a.bGraphFlipLR) image.Mirror();
-    if (a.bGraphFlipUD) image.Flip();
-    if (a.bGraphWhiteAndBlack) image.GrayScale();
-    else if (a.bGraphSepiaColor) sepiaFilter(image);
-    if (a.bGraphNegative) image.Negative();
-    if (a.bGraphDitherType1) image.Dither(0);
-    else if (a.bGraphDitherType2) image.Dither(1);
-    if (a.bGraphBlur) {
+void WallpaperRenderer::applyEffects(Image& image) const {
+    const AppSettings& a = settings_;
+    if (a.mirror) image.Mirror();
+    if (a.flipVertical) image.Flip();
+    if (a.grayscale) image.GrayScale();
+    else if (a.sepia) sepiaFilter(image);
+    if (a.negative) image.Negative();
+    if (a.ditherType1) image.Dither(0);
+    else if (a.ditherType2) image.Dither(1);
+    if (a.blur) {
         static const long ones[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
         image.Filter(ones, 3, 9, 0);
     }
@@ -58,7 +58,7 @@ RGBQuad sepia(RGBQuad c) {
 
 }  // namespace
 
-void WallpaperChanger::sepiaFilter(Image& image) {
+void WallpaperRenderer::sepiaFilter(Image& image) {
     if (!image.IsValid()) return;
     if (image.GetBpp() == 24) {
         for (std::uint32_t y = 0; y < image.GetHeight(); ++y) {
@@ -82,7 +82,7 @@ void WallpaperChanger::sepiaFilter(Image& image) {
             image.SetPixelIndex(x, y, map[image.GetPixelIndex(x, y)]);
 }
 
-void WallpaperChanger::bilinearFilter(Image& image, std::uint32_t width, std::uint32_t height) {
+void WallpaperRenderer::bilinearFilter(Image& image, std::uint32_t width, std::uint32_t height) {
     bool resized = false;
     try {
         resized = bilinearResize(image, width, height);
@@ -91,7 +91,7 @@ void WallpaperChanger::bilinearFilter(Image& image, std::uint32_t width, std::ui
     if (!resized) throw ChangeError("bilinearFilterで例外が発生");
 }
 
-void WallpaperChanger::areaResize(Image& image, std::uint32_t w, std::uint32_t h, bool bicubic) {
+void WallpaperRenderer::areaResize(Image& image, std::uint32_t w, std::uint32_t h, bool bicubic) {
     if (!image.IsValid()) return;
     if (image.GetBpp() > 24) image.DecreaseBpp(24, true);
     else if (image.GetBpp() < 24) image.IncreaseBpp(24);
@@ -111,17 +111,17 @@ void WallpaperChanger::areaResize(Image& image, std::uint32_t w, std::uint32_t h
     }
 }
 
-void WallpaperChanger::bicubicAreaResize(Image& image, std::uint32_t w, std::uint32_t h) {
+void WallpaperRenderer::bicubicAreaResize(Image& image, std::uint32_t w, std::uint32_t h) {
     areaResize(image, w, h, true);
 }
 
-void WallpaperChanger::bilinearAreaResize(Image& image, std::uint32_t w, std::uint32_t h) {
+void WallpaperRenderer::bilinearAreaResize(Image& image, std::uint32_t w, std::uint32_t h) {
     areaResize(image, w, h, false);
 }
 
-WallpaperChanger::Layout WallpaperChanger::layoutFor(long iw, long ih) const {
+WallpaperRenderer::Layout WallpaperRenderer::layoutFor(long iw, long ih) const {
     Layout l;
-    const Desktop::Size screen = app_.ports().desktop->screenSize();
+    const Desktop::Size screen = ports_.desktop->screenSize();
     l.W = screen.width;
     l.H = screen.height;
     if (l.W <= 0 || l.H <= 0 || iw <= 0 || ih <= 0) return l;
@@ -130,20 +130,20 @@ WallpaperChanger::Layout WallpaperChanger::layoutFor(long iw, long ih) const {
     // The image's share of the screen in per cent. Worked out in 64 bits: a
     // photo of some tens of megapixels overflows 32.
     const long long share = (static_cast<long long>(iw) * ih * 100) / (static_cast<long long>(l.W) * l.H);
-    switch (app_.nMethod) {
+    switch (settings_.displayStyle) {
     case 0: l.aligned = true; break;
     case 1: l.centre = true; break;
     case 2:
         l.scaled = true;
-        l.aligned = app_.bPreserveAspect != 0;
+        l.aligned = settings_.keepAspectRatio != 0;
         break;
     case 3:
-        if (share >= app_.nShikii) l.scaled = l.aligned = true;
+        if (share >= settings_.sizeThresholdPercent) l.scaled = l.aligned = true;
         else l.centre = true;
         break;
     case 4:
         l.aligned = true;
-        l.scaled = share >= app_.nShikii;
+        l.scaled = share >= settings_.sizeThresholdPercent;
         break;
     default: break;
     }
@@ -151,7 +151,7 @@ WallpaperChanger::Layout WallpaperChanger::layoutFor(long iw, long ih) const {
     l.tw = iw;
     l.th = ih;
     if (l.scaled) {
-        if (app_.bPreserveAspect) {
+        if (settings_.keepAspectRatio) {
             double r = std::max(double(iw) / l.W, double(ih) / l.H);
             double s = 1 / r;
             l.tw = static_cast<long>(iw * s);
@@ -167,7 +167,7 @@ WallpaperChanger::Layout WallpaperChanger::layoutFor(long iw, long ih) const {
     l.th = std::max(l.th, 1L);
 
     if (l.aligned) {
-        int point = app_.nTileStartPoint;
+        int point = settings_.tileStartPoint;
         if (point < 0 || point > 8) point = 0;
         const int col = point % 3, row = point / 3;
         l.x0 = col == 0 ? 0 : col == 1 ? (l.W - l.tw) / 2 : l.W - l.tw;
@@ -180,8 +180,8 @@ WallpaperChanger::Layout WallpaperChanger::layoutFor(long iw, long ih) const {
     return l;
 }
 
-std::string WallpaperChanger::target() const {
-    return outputPath.empty() ? app_.szTempPath + "corvella.bmp" : outputPath;
+std::string WallpaperRenderer::bitmapPath() const {
+    return bitmapPath_.empty() ? settings_.wallpaperFolder + "corvella.bmp" : bitmapPath_;
 }
 
 namespace {
@@ -205,20 +205,20 @@ void reported(const Ports& ports, Step step) {
 
 }  // namespace
 
-bool WallpaperChanger::createTempFile(Image& image) {
-    reported(app_.ports(), [&] {
+bool WallpaperRenderer::writeBitmap(Image& image) {
+    reported(ports_, [&] {
         const Layout l = layoutFor(image.GetWidth(), image.GetHeight());
         if (!l.valid) throw ChangeError("CreateDibに失敗しました。");
-        centred = l.centre;
+        centred_ = l.centre;
         if (l.centre) {
-            app_.ports().desktop->setTileWallpaper("0");
-            if (!app_.ports().fileSystem->replaceFile(target(), image.EncodeBmp()))
+            ports_.desktop->setTileWallpaper("0");
+            if (!ports_.fileSystem->replaceFile(bitmapPath(), image.EncodeBmp()))
                 throw ChangeError("壁紙ファイルの保存に失敗しました。");
             return;
         }
         if (l.scaled) {
             const auto w = static_cast<std::uint32_t>(l.tw), h = static_cast<std::uint32_t>(l.th);
-            switch (app_.nResizeMethod) {
+            switch (settings_.resizeMethod) {
             case 1: bilinearFilter(image, w, h); break;
             case 2: bicubicAreaResize(image, w, h); break;
             case 3: bilinearAreaResize(image, w, h); break;
@@ -230,22 +230,22 @@ bool WallpaperChanger::createTempFile(Image& image) {
     return true;
 }
 
-void WallpaperChanger::compose(const Image& image, const Layout& l) {
-    CpxDib canvas;
+void WallpaperRenderer::compose(const Image& image, const Layout& l) {
+    WallpaperBitmap canvas;
     if (!canvas.CreateDib(static_cast<int>(l.W), static_cast<int>(l.H), 24)) throw ChangeError("CreateDibに失敗しました。");
     for (long x = l.x0; x < l.W; x += l.tw)
         for (long y = l.y0; y < l.H; y += l.th) image.Draw2(canvas.pixels(), x, y, l.tw, l.th);
-    if (!canvas.SaveBmp(*app_.ports().fileSystem, target()))
-        throw ChangeError(DisplayText(app_.ports(), target()) + " が開けません");
+    if (!canvas.SaveBmp(*ports_.fileSystem, bitmapPath()))
+        throw ChangeError(DisplayText(ports_, bitmapPath()) + " が開けません");
 }
 
-bool WallpaperChanger::effectsOn() const {
-    const CPictoraApp& a = app_;
-    return a.bGraphFlipLR || a.bGraphFlipUD || a.bGraphWhiteAndBlack || a.bGraphSepiaColor || a.bGraphNegative ||
-           a.bGraphDitherType1 || a.bGraphDitherType2 || a.bGraphBlur;
+bool WallpaperRenderer::effectsOn() const {
+    const AppSettings& a = settings_;
+    return a.mirror || a.flipVertical || a.grayscale || a.sepia || a.negative ||
+           a.ditherType1 || a.ditherType2 || a.blur;
 }
 
-bool WallpaperChanger::renderFile(const std::string& path) {
+bool WallpaperRenderer::render(const std::string& path) {
     Image image;
     imaging::FileBytes data;
     if (!effectsOn() && data.read(path)) {
@@ -259,7 +259,7 @@ bool WallpaperChanger::renderFile(const std::string& path) {
             if (!layout.valid || layout.centre || !layout.scaled) return false;
             plan.width = static_cast<std::uint32_t>(layout.tw);
             plan.height = static_cast<std::uint32_t>(layout.th);
-            switch (app_.nResizeMethod) {
+            switch (settings_.resizeMethod) {
             case 1: plan.method = ScalingReceiver::Method::Bilinear; return true;
             case 2:
             case 3:
@@ -280,8 +280,8 @@ bool WallpaperChanger::renderFile(const std::string& path) {
             // to be replaced.
             data.release();
             if (receiver.scaledWhileDecoding()) {
-                centred = false;
-                reported(app_.ports(), [&] { compose(receiver.result(), layout); });
+                centred_ = false;
+                reported(ports_, [&] { compose(receiver.result(), layout); });
                 return true;
             }
             image = std::move(receiver.result());
@@ -293,7 +293,7 @@ bool WallpaperChanger::renderFile(const std::string& path) {
         data.release();
         if (!loaded) return false;
     }
-    ApplyEffects(image);
-    createTempFile(image);
+    applyEffects(image);
+    writeBitmap(image);
     return true;
 }

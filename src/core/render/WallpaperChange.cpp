@@ -1,6 +1,4 @@
-// The change transaction: the one place where a chosen image file becomes the
-// installed wallpaper, or where the wallpaper is cleared, with the change to
-// the current list entry and the panic change around it.
+#include "core/render/WallpaperChange.h"
 
 #include <stdexcept>
 
@@ -10,9 +8,9 @@
 #include "core/ports/Launcher.h"
 #include "core/ports/MainWindow.h"
 #include "core/render/ChangeError.h"
-#include "core/render/WallpaperChanger.h"
 #include "core/services/ShowMessage.h"
-#include "core/settings/PictoraApp.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/Session.h"
 #include "core/text/Mbcs.h"
 #include "core/util/PathSep.h"
 
@@ -30,18 +28,21 @@ MainWindow* liveWindow(const Ports& ports) {
 
 }  // namespace
 
-void WallpaperChanger::CheckWorkingFolder() {
-    const Ports& ports = app_.ports();
+WallpaperChange::WallpaperChange(AppSettings& settings, Session& session, const Ports& ports)
+    : settings_(settings), session_(session), ports_(ports), renderer_(settings, ports) {}
+
+void WallpaperChange::checkWallpaperFolder() {
+    const Ports& ports = ports_;
     // A missing folder, or a file of that name, gives way to the system's
     // temporary folder; the setting itself changes and is saved later.
-    if (!ports.fileSystem->isFolder(app_.szTempPath)) app_.szTempPath = ports.desktop->tempFolder();
+    if (!ports.fileSystem->isFolder(settings_.wallpaperFolder)) settings_.wallpaperFolder = ports.desktop->tempFolder();
     // The last character, not the last byte: a double-byte character may end
     // in the separator's byte.
-    if (!mbcs::lastCharIs(app_.szTempPath, path_sep::kSep)) app_.szTempPath += path_sep::kSep;
+    if (!mbcs::lastCharIs(settings_.wallpaperFolder, path_sep::kSep)) settings_.wallpaperFolder += path_sep::kSep;
 }
 
-bool WallpaperChanger::DoChange(const std::string& path, bool registryOnly) {
-    const Ports& ports = app_.ports();
+bool WallpaperChange::changeTo(const std::string& path, bool registryOnly) {
+    const Ports& ports = ports_;
     try {
         Desktop& desktop = *ports.desktop;
         if (path.empty()) {
@@ -50,28 +51,28 @@ bool WallpaperChanger::DoChange(const std::string& path, bool registryOnly) {
             // then starts without a wallpaper as well.
             desktop.installWallpaper("");
             if (MainWindow* window = liveWindow(ports)) window->setTooltip(kNoWallpaperLabel, "");
-            CheckWorkingFolder();
-            if (!ports.fileSystem->removeFile(target()))
+            checkWallpaperFolder();
+            if (!ports.fileSystem->removeFile(renderer_.bitmapPath()))
                 throw std::runtime_error("the wallpaper bitmap could not be deleted");
             return true;
         }
 
-        CheckWorkingFolder();
+        checkWallpaperFolder();
         // The file may have gone since the list was made: look again, quietly.
-        if (!renderFile(path)) {
-            app_.RebuildWallpaperList();
+        if (!renderer_.render(path)) {
+            session_.rebuildWallpaperList(settings_.sourceFolders, *ports.fileSystem);
             return false;
         }
-        const std::string bitmap = target();
+        const std::string bitmap = renderer_.bitmapPath();
         if (!registryOnly) desktop.installWallpaper(bitmap);
-        if (app_.bTransIcon) desktop.makeIconTextTransparent();
+        if (settings_.transparentIconText) desktop.makeIconTextTransparent();
         desktop.setWallPaperValue(bitmap);
         if (MainWindow* window = liveWindow(ports)) {
             window->setTooltip(kTooltipLabel,
                                mbcs::cutOnCharBoundary(path, kTooltipBytes - (sizeof kTooltipLabel - 1)));
             // With no interval the next change follows this one at once: the
             // posted message runs the tick, which finds the interval reached.
-            if (app_.nTimeSpan == 0) window->postTimerMessage();
+            if (settings_.intervalMs == 0) window->postTimerMessage();
         }
         return true;
     } catch (const ChangeError& e) {
@@ -88,44 +89,44 @@ bool WallpaperChanger::DoChange(const std::string& path, bool registryOnly) {
     return false;
 }
 
-void WallpaperChanger::ChangeToCurrent(bool registryOnly) {
-    const std::vector<std::string>& list = app_.WallpaperList;
+void WallpaperChange::changeToCurrent(bool registryOnly) {
+    const std::vector<std::string>& list = session_.wallpapers;
     // The callers see to a non-empty list; should one not, there is nothing
     // to change to.
     if (list.empty()) return;
-    int i = app_.orderState ? app_.orderState->index : 0;
+    int i = session_.order ? session_.order->index : 0;
     if (i < 0 || i >= static_cast<int>(list.size())) i = 0;
     // A copy: a failed load rebuilds the list under the change's feet.
     const std::string path = list[static_cast<std::size_t>(i)];
-    if (!DoChange(path, registryOnly)) return;
+    if (!changeTo(path, registryOnly)) return;
 
-    const Ports& ports = app_.ports();
-    if (app_.bChangeAndExecute && ports.launcher) {
-        const std::string& program = app_.szChangeAndExecutePath;
-        if (!ports.launcher->launch(program, app_.szChangeAndExecuteCommandLine, PathParts(program).folder()))
+    const Ports& ports = ports_;
+    if (settings_.runProgramAfterChange && ports.launcher) {
+        const std::string& program = settings_.programAfterChange;
+        if (!ports.launcher->launch(program, settings_.programArguments, PathParts(program).folder()))
             ShowMessage(ports, "%sが起動できません", DisplayText(ports, program).c_str());
     }
-    if (app_.bChangeAndPlaySound && ports.launcher) {
-        const std::string failure = ports.launcher->playSound(app_.szChangeAndPlaySound);
+    if (settings_.playSoundAfterChange && ports.launcher) {
+        const std::string failure = ports.launcher->playSound(settings_.soundAfterChange);
         if (!failure.empty()) ShowMessage(ports, "%s", failure.c_str());
     }
 }
 
-void WallpaperChanger::PanicChange() {
-    const Ports& ports = app_.ports();
+void WallpaperChange::panicChange() {
+    const Ports& ports = ports_;
     const Desktop::Size screen = ports.desktop->screenSize();
-    if (app_.bPanicChangeAndBlackOut) ports.desktop->blackOut(screen);
+    if (settings_.blackOutDuringPanic) ports.desktop->blackOut(screen);
     // A copy: the message loop of a message box shown during the change may
     // let the settings change.
-    const std::string file = app_.szPanicWallPaperFile;
-    DoChange(file, false);
-    if (app_.bPanicChangeAndStop) {
-        app_.bPaused = 1;
+    const std::string file = settings_.panicFile;
+    changeTo(file, false);
+    if (settings_.pauseAfterPanic) {
+        session_.paused = true;
         if (MainWindow* window = liveWindow(ports)) window->showPausedIcon(true);
     }
-    if (app_.bPanicChangeAndBlackOut) ports.desktop->repaintAll(screen);
+    if (settings_.blackOutDuringPanic) ports.desktop->repaintAll(screen);
 }
 
-void WallpaperChanger::AdvanceOrder() {
-    if (app_.orderState) app_.orderState->index = app_.orderState->order().next();
+void WallpaperChange::advanceOrder() {
+    if (session_.order) session_.order->index = session_.order->order().next();
 }

@@ -1,0 +1,26 @@
+#pragma once
+// The system services the core reaches. A front end that lacks a service
+// leaves its pointer null, and the code that would use it does without: no
+// message is shown, no condition holds a change back.
+
+class Clock;
+class CpuUsage;
+class Desktop;
+class FileSystem;
+class Launcher;
+class MainWindow;
+class Messages;
+class Processes;
+class ScreenSaver;
+
+struct Ports {
+    FileSystem* fileSystem = nullptr;
+    Desktop* desktop = nullptr;
+    MainWindow* mainWindow = nullptr;
+    Messages* messages = nullptr;
+    Launcher* launcher = nullptr;
+    Processes* processes = nullptr;
+    CpuUsage* cpuUsage = nullptr;
+    ScreenSaver* screenSaver = nullptr;
+    Clock* clock = nullptr;
+};

@@ -1,0 +1,70 @@
+#pragma once
+// The renderer: turns a picture file into the wallpaper bitmap on disk, with
+// the effects, the resampling and the tiling the settings ask for.
+
+#include <cstdint>
+#include <string>
+
+#include "core/imaging/Image.h"
+#include "core/ports/Ports.h"
+
+struct AppSettings;
+
+class WallpaperRenderer {
+public:
+    // The ports are held by reference: they must outlive the renderer.
+    WallpaperRenderer(const AppSettings& settings, const Ports& ports) : settings_(settings), ports_(ports) {}
+    WallpaperRenderer(const AppSettings& settings, Ports&& ports) = delete;
+
+    // The effects the user switched on, in their fixed order.
+    void applyEffects(imaging::Image& image) const;
+    static void sepiaFilter(imaging::Image& image);
+
+    static void bilinearFilter(imaging::Image& image, std::uint32_t width, std::uint32_t height);
+    static void bicubicAreaResize(imaging::Image& image, std::uint32_t width, std::uint32_t height);
+    static void bilinearAreaResize(imaging::Image& image, std::uint32_t width, std::uint32_t height);
+
+    // Writes the wallpaper bitmap for the image: the image itself for the
+    // system to centre, or a screen-sized composition. Failures are thrown as
+    // ChangeError after being reported.
+    bool writeBitmap(imaging::Image& image);
+
+    // Loads the file, applies the effects and writes the bitmap, as
+    // LoadImageFile, applyEffects and writeBitmap in turn. A picture that
+    // can be streamed (JPEG, and 24-bit opaque PNG, TIFF, BMP and Targa; see
+    // DecodeRows) and is scaled without effects is scaled while it is
+    // decoded, on a second thread, which gives the same bytes without holding
+    // the whole photo. Returns false when the file cannot be loaded, leaving
+    // the wallpaper file untouched; composition failures are thrown.
+    bool render(const std::string& path);
+
+    // Where the bitmap is written: the wallpaper folder's "corvella.bmp"
+    // unless another path was set.
+    std::string bitmapPath() const;
+    void setBitmapPath(std::string path) { bitmapPath_ = std::move(path); }
+    // Whether the last bitmap holds the picture alone, for the system to
+    // centre, rather than a composition of the screen's size.
+    bool centred() const { return centred_; }
+
+    // What one composition does with an image of a given size on the screen.
+    struct Layout {
+        bool valid = false, centre = false, scaled = false, aligned = false;
+        long W = 0, H = 0;    // the screen
+        long tw = 0, th = 0;  // one copy of the image
+        long x0 = 0, y0 = 0;  // the first copy
+    };
+    Layout layoutFor(long iw, long ih) const;
+
+private:
+    void compose(const imaging::Image& image, const Layout& layout);
+    bool effectsOn() const;
+    static void areaResize(imaging::Image& image, std::uint32_t width, std::uint32_t height, bool bicubic);
+
+    const AppSettings& settings_;
+    const Ports& ports_;
+    std::string bitmapPath_;
+    bool centred_ = false;
+};
+
+// Loads a picture through the decoder its file name's extension names.
+bool LoadImageFile(const std::string& path, imaging::Image& image);

@@ -1,0 +1,27 @@
+#include "core/settings/Session.h"
+
+#include "core/catalogue/WallpaperScan.h"
+#include "core/settings/IniProfileStore.h"
+
+void Session::startOrder(int kind, int index) {
+    auto state = std::make_shared<OrderState>(wallpapers);
+    state->setOrder(kind);
+    order = state;
+    state->index = index;
+    state->order().indexChanged();
+}
+
+void Session::rebuildWallpaperList(const std::vector<std::string>& folders, FileSystem& fs) {
+    ScanWallpapers(folders, fs, wallpapers);
+    if (order) order->renewOrder();
+}
+
+void Session::loadSettingsPath(FileSystem& fs) {
+    IniProfileStore store(fs, programFolder + "public.dat", "public");
+    settingsPath = store.GetString("szDefaultIniFileName", programFolder + "default.ini");
+}
+
+bool Session::saveSettingsPath(FileSystem& fs) const {
+    IniProfileStore store(fs, programFolder + "public.dat", "public");
+    return store.WriteString("szDefaultIniFileName", settingsPath) && store.commit();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The run-time state of one run of the program: the wallpaper list and the
+// order's position in it, paused and slideshow, and where the settings live.
+// The settings file keeps the order and the paused flag across runs.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/catalogue/OrderState.h"
+
+class FileSystem;
+
+class Session {
+public:
+    Session() = default;
+    // The order holds a reference to the list, so the session stays put.
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Every picture of the source folders, in the order they are changed to.
+    std::vector<std::string> wallpapers;
+    // The position and kind of the order over the list; made when the
+    // settings are read.
+    std::shared_ptr<OrderState> order;
+    bool paused = false;
+    bool slideshowRunning = false;
+
+    // The settings file in use.
+    std::string settingsPath;
+    // The folder of the program, ending in a separator: it holds the
+    // settings-file pointer and the default settings file.
+    std::string programFolder;
+
+    // Makes a new order of the kind over the list, at the index.
+    void startOrder(int kind, int index);
+
+    // Empties the list, fills it from the folders and renews the order.
+    // Folders that are missing, unreadable or not folders are passed over.
+    void rebuildWallpaperList(const std::vector<std::string>& folders, FileSystem& fs);
+
+    // The settings file named by the pointer file beside the program, or the
+    // default file there.
+    void loadSettingsPath(FileSystem& fs);
+    // False when the pointer file could not be written.
+    bool saveSettingsPath(FileSystem& fs) const;
+};
