@@ -121,7 +121,7 @@ void WallpaperChange::panicChange() {
     const std::string file = settings_.panicFile;
     changeTo(file, false);
     if (settings_.pauseAfterPanic) {
-        session_.paused = true;
+        session_.paused = 1;
         if (MainWindow* window = liveWindow(ports)) window->showPausedIcon(true);
     }
     if (settings_.blackOutDuringPanic) ports.desktop->repaintAll(screen);

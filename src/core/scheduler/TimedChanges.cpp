@@ -25,7 +25,7 @@ void TimedChanges::check() {
     // The watch itself leaves the minute alone while timed changes are off or
     // the program is paused.
     const Clock::LocalTime now = clock->localTime();
-    if (!minute_.Passed(settings_.timedChangesOn != 0, session_.paused, now.minute)) return;
+    if (!minute_.Passed(settings_.timedChangesOn != 0, session_.paused != 0, now.minute)) return;
     // A copy: a message box shown by one change keeps dispatching messages,
     // and the settings window may replace the list meanwhile.
     const std::vector<TimedChange> entries = settings_.timedChanges;

@@ -23,7 +23,9 @@ public:
     // The position and kind of the order over the list; made when the
     // settings are read.
     std::shared_ptr<OrderState> order;
-    bool paused = false;
+    // 0 running; any other value paused. Kept as a number, as the settings
+    // file holds it, so that the file is written back as it was read.
+    int paused = 0;
     bool slideshowRunning = false;
 
     // The settings file in use.

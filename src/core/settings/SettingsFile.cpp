@@ -23,9 +23,9 @@ void ReadSettings(ProfileStore& store, AppSettings& settings, Session& session, 
     }
     if (settings.wallpaperFolder == "Empty") settings.wallpaperFolder = ports.desktop->tempFolder();
 
-    session.paused = stored.paused != 0;
-    if (settings.pauseAtStartup == 1) session.paused = false;
-    else if (settings.pauseAtStartup == 2) session.paused = true;
+    session.paused = stored.paused;
+    if (settings.pauseAtStartup == 1) session.paused = 0;
+    else if (settings.pauseAtStartup == 2) session.paused = 1;
 
     session.startOrder(stored.orderKind, stored.orderIndex);
     session.rebuildWallpaperList(settings.sourceFolders, *ports.fileSystem);
@@ -35,7 +35,7 @@ void WriteSettings(ProfileStore& store, const AppSettings& settings, const Sessi
     StoredSession stored;
     stored.orderIndex = session.order ? session.order->index : -1;
     stored.orderKind = session.order ? session.order->order().kind() : 0;
-    stored.paused = session.paused ? 1 : 0;
+    stored.paused = session.paused;
     for (const SettingRow& row : SettingsTable()) {
         store.setGroup(row.group);
         switch (row.kind) {

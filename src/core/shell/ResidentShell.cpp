@@ -97,7 +97,7 @@ bool ResidentShell::OnCreate() {
         }
     }
 
-    if (!ui_.addTrayIcon(session_.paused, kStartTooltip)) {
+    if (!ui_.addTrayIcon(session_.paused != 0, kStartTooltip)) {
         ShowMessage(ports, "タスクバーのアイコンの登録に失敗");
         return false;
     }
@@ -113,8 +113,8 @@ void ResidentShell::OnTimer() {
 }
 
 void ResidentShell::togglePause() {
-    session_.paused = !session_.paused;
-    if (MainWindow* window = ports_.mainWindow) window->showPausedIcon(session_.paused);
+    session_.paused = session_.paused ? 0 : 1;
+    if (MainWindow* window = ports_.mainWindow) window->showPausedIcon(session_.paused != 0);
 }
 
 void ResidentShell::OnTrayNotify(TrayClick click) {
@@ -141,7 +141,7 @@ void ResidentShell::OnTrayNotify(TrayClick click) {
                 ChangeScope scope(*this);
                 if (!scope) break;
                 change_.panicChange();
-                if (MainWindow* window = ports.mainWindow) window->showPausedIcon(session_.paused);
+                if (MainWindow* window = ports.mainWindow) window->showPausedIcon(session_.paused != 0);
                 break;
             }
             case TrayClick::RightUp:
@@ -254,7 +254,7 @@ ResidentShell::CommandState ResidentShell::UpdateCommand(ShellCommand command) c
         case ShellCommand::PreviousWallpaper:
         case ShellCommand::RandomWallpaper:
         case ShellCommand::StartSlideshow: state.enabled = !session_.wallpapers.empty(); break;
-        case ShellCommand::Pause: state.checked = session_.paused; break;
+        case ShellCommand::Pause: state.checked = session_.paused != 0; break;
         default: break;
     }
     return state;
