@@ -8,7 +8,7 @@
 
 #include "Fakes.h"
 #include "core/catalogue/ChangeOrder.h"
-#include "core/settings_window/SettingsPages.h"
+#include "win32/settings_window/SettingsPageTables.h"
 #include "core/settings_window/TimedChangeList.h"
 
 namespace {

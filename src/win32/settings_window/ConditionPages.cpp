@@ -5,7 +5,7 @@
 #include "core/ports/SystemPorts.h"
 #include "core/services/ShowMessage.h"
 #include "core/settings/PictoraApp.h"
-#include "core/settings_window/SettingsPages.h"
+#include "win32/settings_window/SettingsPageTables.h"
 #include "resource.h"
 #include "win32/platform/Win32Text.h"
 #include "win32/settings_window/ListRows.h"

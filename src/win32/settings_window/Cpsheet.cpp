@@ -4,7 +4,7 @@
 
 #include "core/settings/PictoraApp.h"
 #include "core/services/ShowMessage.h"
-#include "core/settings_window/SettingsPages.h"
+#include "win32/settings_window/SettingsPageTables.h"
 #include "resource.h"
 #include "win32/settings_window/BoundPage.h"
 #include "win32/settings_window/ConditionPages.h"

@@ -1,4 +1,4 @@
-#include "core/settings_window/SettingsPages.h"
+#include "win32/settings_window/SettingsPageTables.h"
 
 #include "core/catalogue/ChangeOrder.h"
 #include "core/scheduler/TimedChange.h"
