@@ -1,7 +1,7 @@
 #include "win32/settings_window/BoundPage.h"
 
-BoundPage::BoundPage(int templateId, CPictoraApp& app, PageTable table, HWND dialogOwner)
-    : PropertyPage(templateId), app_(app), controls_(dialogOwner), table_(std::move(table)) {}
+BoundPage::BoundPage(CPictoraApp& app, PageTable table, HWND dialogOwner)
+    : PropertyPage(table.templateId), app_(app), controls_(dialogOwner), table_(std::move(table)) {}
 
 BOOL BoundPage::OnInitDialog() {
     controls_.attach(hwnd());

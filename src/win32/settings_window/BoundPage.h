@@ -11,8 +11,9 @@ class CPictoraApp;
 
 class BoundPage : public PropertyPage {
 public:
-    // The owner is the window the page's folder browser belongs to.
-    BoundPage(int templateId, CPictoraApp& app, PageTable table, HWND dialogOwner);
+    // The page is made from the table's template. The owner is the window
+    // the page's folder browser belongs to.
+    BoundPage(CPictoraApp& app, PageTable table, HWND dialogOwner);
 
 protected:
     BOOL OnInitDialog() override;

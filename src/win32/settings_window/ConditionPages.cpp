@@ -33,7 +33,7 @@ void endRefill(HWND view, int selected) {
 // --- settings page 2 ---
 
 CDlgSetting2::CDlgSetting2(CPictoraApp& app, HWND dialogOwner)
-    : BoundPage(IDD_PAGE_SETTINGS2, app, Settings2Page(), dialogOwner) {}
+    : BoundPage(app, Settings2Page(), dialogOwner) {}
 
 BOOL CDlgSetting2::OnInitDialog() {
     // The list is shown, and stored, in sorted order.
@@ -78,7 +78,9 @@ void CDlgSetting2::OnCommand(int id, int code) {
 
 // --- the timed-change editor ---
 
-CDlgTimedChange::CDlgTimedChange() : Dialog(IDD_TIMED_CHANGE), table_(TimedChangeEditor()) {}
+CDlgTimedChange::CDlgTimedChange() : CDlgTimedChange(TimedChangeEditor()) {}
+
+CDlgTimedChange::CDlgTimedChange(PageTable table) : Dialog(table.templateId), table_(std::move(table)) {}
 
 BOOL CDlgTimedChange::OnInitDialog() {
     controls_.attach(hwnd());
@@ -111,7 +113,7 @@ bool CDlgTimedChange::OnMessage(UINT message, WPARAM wParam, LPARAM) {
 // --- settings page 3 ---
 
 CDlgSetting3::CDlgSetting3(CPictoraApp& app, HWND dialogOwner)
-    : BoundPage(IDD_PAGE_SETTINGS3, app, Settings3Page(), dialogOwner) {}
+    : BoundPage(app, Settings3Page(), dialogOwner) {}
 
 BOOL CDlgSetting3::OnInitDialog() {
     HWND view = GetDlgItem(hwnd(), kList);

@@ -37,6 +37,9 @@ protected:
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // Made from the table's own template.
+    explicit CDlgTimedChange(PageTable table);
+
     PageTable table_;
     DialogControls controls_;
     TimedChange entry_;

@@ -5,7 +5,6 @@
 #include "core/settings/PictoraApp.h"
 #include "core/services/ShowMessage.h"
 #include "win32/settings_window/SettingsPageTables.h"
-#include "resource.h"
 #include "win32/settings_window/BoundPage.h"
 #include "win32/settings_window/ConditionPages.h"
 #include "win32/settings_window/ImageListPage.h"
@@ -25,21 +24,21 @@ Cpsheet::Cpsheet(CPictoraApp& app, int firstPage, HWND mainWindow, std::function
             if (pageAdded) pageAdded(added);
             ++added;
         };
-        auto add = [&](int templateId, PageTable table) {
-            addPage(std::make_unique<BoundPage>(templateId, app, std::move(table), mainWindow));
+        auto add = [&](PageTable table) {
+            addPage(std::make_unique<BoundPage>(app, std::move(table), mainWindow));
         };
         // In tab order.
         addPage(std::make_unique<CDlgList>(app));
-        add(IDD_PAGE_BASIC, BasicPage());
+        add(BasicPage());
         addPage(std::make_unique<CDlgSetting2>(app, mainWindow));
         addPage(std::make_unique<CDlgSetting3>(app, mainWindow));
-        add(IDD_PAGE_RESIZE, ResizePage());
-        add(IDD_PAGE_IMAGE, ImageProcessingPage());
-        add(IDD_PAGE_HOTKEYS, HotKeyPage(std::move(reregisterHotKeys)));
-        add(IDD_PAGE_PANIC, PanicPage());
-        add(IDD_PAGE_STARTUP, StartupPage());
-        add(IDD_PAGE_SHUTDOWN, ShutdownPage());
-        add(IDD_PAGE_SLIDESHOW, SlideshowPage());
+        add(ResizePage());
+        add(ImageProcessingPage());
+        add(HotKeyPage(std::move(reregisterHotKeys)));
+        add(PanicPage());
+        add(StartupPage());
+        add(ShutdownPage());
+        add(SlideshowPage());
         addPage(std::make_unique<CDlgFileList>(app, std::move(changeTo)));
         addPage(std::make_unique<CDlgAboutbox>(app));
     } catch (...) {

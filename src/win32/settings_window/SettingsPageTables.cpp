@@ -3,6 +3,7 @@
 #include "core/catalogue/ChangeOrder.h"
 #include "core/scheduler/TimedChange.h"
 #include "core/settings/PictoraApp.h"
+#include "resource.h"
 
 using App = CPictoraApp;
 
@@ -99,176 +100,214 @@ std::function<void(ControlSurface&)> ChangeRules(int change, int automatic, int 
 
 PageTable BasicPage() {
     PageTable page;
+    page.templateId = IDD_PAGE_BASIC;
     page.rows = {
-        Check(1052, &App::bEnableAutoChange),
-        Interval(1001, 1019, 1025, 1038),
-        Radios({{1002, 0}, {1003, 1}, {1004, 2}, {1005, 3}, {1007, 4}}, &App::nMethod).withRules(),
-        Integer(1006, &App::nShikii, 0, 100),
-        Order({{1009, 0}, {1010, 1}, {1012, 3}, {1013, 4}}),
+        Check(IDC_BASIC_AUTO_CHANGE, &App::bEnableAutoChange),
+        Interval(IDC_BASIC_MINUTES, IDC_BASIC_MINUTES_SPIN, IDC_BASIC_SECONDS, IDC_BASIC_SECONDS_SPIN),
+        Radios({{IDC_BASIC_STYLE_TILE, 0},
+                {IDC_BASIC_STYLE_CENTRE, 1},
+                {IDC_BASIC_STYLE_FIT, 2},
+                {IDC_BASIC_STYLE_TILE_OR_CENTRE, 3},
+                {IDC_BASIC_STYLE_TILE_OR_FIT, 4}},
+               &App::nMethod)
+            .withRules(),
+        Integer(IDC_BASIC_SIZE_THRESHOLD, &App::nShikii, 0, 100),
+        Order({{IDC_BASIC_ORDER_ASCENDING, 0},
+               {IDC_BASIC_ORDER_REVERSE, 1},
+               {IDC_BASIC_ORDER_SHUFFLE, 3},
+               {IDC_BASIC_ORDER_SHUFFLE_FOLDERS, 4}}),
     };
     // The threshold only matters to the two styles that decide by size.
-    page.rules = [](ControlSurface& c) { c.enable(1006, c.checked(1005) || c.checked(1007)); };
+    page.rules = [](ControlSurface& c) {
+        c.enable(IDC_BASIC_SIZE_THRESHOLD,
+                 c.checked(IDC_BASIC_STYLE_TILE_OR_CENTRE) || c.checked(IDC_BASIC_STYLE_TILE_OR_FIT));
+    };
     return page;
 }
 
 PageTable Settings2Page() {
     PageTable page;
+    page.templateId = IDD_PAGE_SETTINGS2;
     page.rows = {
-        Check(1011, &App::bDisableSecondExe).withRules(),
-        Check(1012, &App::bChangeAndExecute).withRules(),
-        Text(1001, &App::szChangeAndExecutePath),
-        BrowseFile(1028, 1001, FileKind::Program),
-        Text(1051, &App::szChangeAndExecuteCommandLine),
-        Check(1013, &App::bChangeAndPlaySound).withRules(),
-        Text(1006, &App::szChangeAndPlaySound),
-        BrowseFile(1014, 1006, FileKind::Sound),
-        Check(1030, &App::bDisableWhenScreenSaver).withRules(),
-        Check(1020, &App::bDisableInPaticularRunning).withRules(),
+        Check(IDC_SETTINGS2_SINGLE_INSTANCE, &App::bDisableSecondExe).withRules(),
+        Check(IDC_SETTINGS2_RUN_PROGRAM, &App::bChangeAndExecute).withRules(),
+        Text(IDC_SETTINGS2_PROGRAM_PATH, &App::szChangeAndExecutePath),
+        BrowseFile(IDC_SETTINGS2_PROGRAM_BROWSE, IDC_SETTINGS2_PROGRAM_PATH, FileKind::Program),
+        Text(IDC_SETTINGS2_COMMAND_LINE, &App::szChangeAndExecuteCommandLine),
+        Check(IDC_SETTINGS2_PLAY_SOUND, &App::bChangeAndPlaySound).withRules(),
+        Text(IDC_SETTINGS2_SOUND_PATH, &App::szChangeAndPlaySound),
+        BrowseFile(IDC_SETTINGS2_SOUND_BROWSE, IDC_SETTINGS2_SOUND_PATH, FileKind::Sound),
+        Check(IDC_SETTINGS2_SCREEN_SAVER, &App::bDisableWhenScreenSaver).withRules(),
+        Check(IDC_SETTINGS2_EXCLUDE_PROGRAMS, &App::bDisableInPaticularRunning).withRules(),
     };
     // A disabled control keeps its text, and the text is still stored.
     page.rules = [](ControlSurface& c) {
-        const bool execute = c.checked(1012), sound = c.checked(1013), programs = c.checked(1020);
-        for (int id : {1001, 1028, 1051}) c.enable(id, execute);
-        for (int id : {1006, 1014}) c.enable(id, sound);
-        for (int id : {1018, 1029, 1019}) c.enable(id, programs);
+        const bool execute = c.checked(IDC_SETTINGS2_RUN_PROGRAM), sound = c.checked(IDC_SETTINGS2_PLAY_SOUND),
+                   programs = c.checked(IDC_SETTINGS2_EXCLUDE_PROGRAMS);
+        for (int id : {IDC_SETTINGS2_PROGRAM_PATH, IDC_SETTINGS2_PROGRAM_BROWSE, IDC_SETTINGS2_COMMAND_LINE})
+            c.enable(id, execute);
+        for (int id : {IDC_SETTINGS2_SOUND_PATH, IDC_SETTINGS2_SOUND_BROWSE}) c.enable(id, sound);
+        for (int id : {IDC_SETTINGS2_EXCLUDED_LIST, IDC_SETTINGS2_EXCLUDED_ADD, IDC_SETTINGS2_EXCLUDED_DELETE})
+            c.enable(id, programs);
     };
     return page;
 }
 
 PageTable Settings3Page() {
     PageTable page;
+    page.templateId = IDD_PAGE_SETTINGS3;
     page.rows = {
-        Check(1039, &App::bDisableCPUUsage).withRules(),
-        Integer(1040, &App::nDisableCPUUsage, 1, 100),
-        Check(1045, &App::bTransIcon),
-        Check(1044, &App::bClockChange).withRules(),
+        Check(IDC_SETTINGS3_CPU_LIMIT, &App::bDisableCPUUsage).withRules(),
+        Integer(IDC_SETTINGS3_CPU_PERCENT, &App::nDisableCPUUsage, 1, 100),
+        Check(IDC_SETTINGS3_TRANSPARENT_LABELS, &App::bTransIcon),
+        Check(IDC_SETTINGS3_TIMED_CHANGES, &App::bClockChange).withRules(),
     };
     page.rules = [](ControlSurface& c) {
-        c.enable(1040, c.checked(1039));
-        const bool timed = c.checked(1044);
-        for (int id : {1018, 1029, 1012}) c.enable(id, timed);
+        c.enable(IDC_SETTINGS3_CPU_PERCENT, c.checked(IDC_SETTINGS3_CPU_LIMIT));
+        const bool timed = c.checked(IDC_SETTINGS3_TIMED_CHANGES);
+        for (int id : {IDC_SETTINGS3_TIMED_LIST, IDC_SETTINGS3_TIMED_ADD, IDC_SETTINGS3_TIMED_DELETE})
+            c.enable(id, timed);
     };
     return page;
 }
 
 PageTable ResizePage() {
     PageTable page;
+    page.templateId = IDD_PAGE_RESIZE;
     page.rows = {
-        Radios({{1046, 0}, {1047, 1}, {1059, 3}, {1056, 2}}, &App::nResizeMethod),
-        Radios({{1053, 0}, {1054, 1}, {1055, 2}, {1014, 3}, {1015, 4}, {1016, 5}, {1017, 6}, {1018, 7}, {1019, 8}},
+        Radios({{IDC_RESIZE_NEAREST, 0},
+                {IDC_RESIZE_BILINEAR, 1},
+                {IDC_RESIZE_BILINEAR_AREA, 3},
+                {IDC_RESIZE_BICUBIC_AREA, 2}},
+               &App::nResizeMethod),
+        Radios({{IDC_RESIZE_BASE_TOP_LEFT, 0},
+                {IDC_RESIZE_BASE_TOP, 1},
+                {IDC_RESIZE_BASE_TOP_RIGHT, 2},
+                {IDC_RESIZE_BASE_LEFT, 3},
+                {IDC_RESIZE_BASE_CENTRE, 4},
+                {IDC_RESIZE_BASE_RIGHT, 5},
+                {IDC_RESIZE_BASE_BOTTOM_LEFT, 6},
+                {IDC_RESIZE_BASE_BOTTOM, 7},
+                {IDC_RESIZE_BASE_BOTTOM_RIGHT, 8}},
                &App::nTileStartPoint),
-        Check(1013, &App::bPreserveAspect),
+        Check(IDC_RESIZE_KEEP_ASPECT, &App::bPreserveAspect),
     };
     return page;
 }
 
 PageTable ImageProcessingPage() {
     PageTable page;
+    page.templateId = IDD_PAGE_IMAGE;
     page.rows = {
-        Check(1011, &App::bGraphFlipLR),
-        Check(1012, &App::bGraphFlipUD),
-        Check(1013, &App::bGraphWhiteAndBlack),
-        Check(1020, &App::bGraphSepiaColor),
-        Check(1021, &App::bGraphNegative),
-        Check(1022, &App::bGraphDitherType1),
-        Check(1023, &App::bGraphDitherType2),
-        Check(1024, &App::bGraphBlur),
-        Text(1001, &App::szTempPath),
-        BrowseFolder(1010, 1001),
+        Check(IDC_IMAGE_FLIP_HORIZONTAL, &App::bGraphFlipLR),
+        Check(IDC_IMAGE_FLIP_VERTICAL, &App::bGraphFlipUD),
+        Check(IDC_IMAGE_GREY, &App::bGraphWhiteAndBlack),
+        Check(IDC_IMAGE_SEPIA, &App::bGraphSepiaColor),
+        Check(IDC_IMAGE_NEGATIVE, &App::bGraphNegative),
+        Check(IDC_IMAGE_DITHER1, &App::bGraphDitherType1),
+        Check(IDC_IMAGE_DITHER2, &App::bGraphDitherType2),
+        Check(IDC_IMAGE_BLUR, &App::bGraphBlur),
+        Text(IDC_IMAGE_TEMP_FOLDER, &App::szTempPath),
+        BrowseFolder(IDC_IMAGE_TEMP_BROWSE, IDC_IMAGE_TEMP_FOLDER),
     };
     // Grey and sepia, and the two dither patterns, exclude each other.
-    page.exclusive = {{1013, 1020}, {1022, 1023}};
+    page.exclusive = {{IDC_IMAGE_GREY, IDC_IMAGE_SEPIA}, {IDC_IMAGE_DITHER1, IDC_IMAGE_DITHER2}};
     return page;
 }
 
 PageTable HotKeyPage(std::function<void()> reregister) {
     PageTable page;
-    page.rows = {HotKeys({1013, 1014, 1015, 1016, 1017, 1018, 1032})};
+    page.templateId = IDD_PAGE_HOTKEYS;
+    page.rows = {HotKeys({IDC_HOTKEYS_PANIC, IDC_HOTKEYS_PAUSE, IDC_HOTKEYS_NEXT, IDC_HOTKEYS_PREVIOUS,
+                          IDC_HOTKEYS_RANDOM, IDC_HOTKEYS_SETTINGS, IDC_HOTKEYS_VIEWER})};
     page.applied = std::move(reregister);
     return page;
 }
 
 PageTable PanicPage() {
     PageTable page;
+    page.templateId = IDD_PAGE_PANIC;
     page.rows = {
-        Text(1001, &App::szPanicWallPaperFile),
-        BrowseFile(1010, 1001),
-        Check(1011, &App::bPanicChangeAndStop),
-        Check(1012, &App::bPanicChangeAndBlackOut),
+        Text(IDC_PANIC_FILE, &App::szPanicWallPaperFile),
+        BrowseFile(IDC_PANIC_BROWSE, IDC_PANIC_FILE),
+        Check(IDC_PANIC_PAUSE, &App::bPanicChangeAndStop),
+        Check(IDC_PANIC_BLACK_OUT, &App::bPanicChangeAndBlackOut),
     };
     return page;
 }
 
 PageTable StartupPage() {
     PageTable page;
+    page.templateId = IDD_PAGE_STARTUP;
     page.rows = {
-        Check(1011, &App::bChangeWhenStart).withRules(),
-        Radios({{1002, 1}, {1003, 0}}, &App::bAutoChangeWhenStart).withRules(),
-        Text(1001, &App::szFileWhenStart),
-        BrowseFile(1010, 1001),
-        Radios({{1041, 0}, {1042, 2}, {1006, 1}}, &App::nStartupPauseMethod),
+        Check(IDC_STARTUP_CHANGE, &App::bChangeWhenStart).withRules(),
+        Radios({{IDC_STARTUP_AUTOMATIC, 1}, {IDC_STARTUP_NAMED_FILE, 0}}, &App::bAutoChangeWhenStart).withRules(),
+        Text(IDC_STARTUP_FILE, &App::szFileWhenStart),
+        BrowseFile(IDC_STARTUP_BROWSE, IDC_STARTUP_FILE),
+        Radios({{IDC_STARTUP_PAUSE_AS_LEFT, 0}, {IDC_STARTUP_PAUSE_ON, 2}, {IDC_STARTUP_PAUSE_OFF, 1}},
+               &App::nStartupPauseMethod),
     };
-    page.rules = ChangeRules(1011, 1002, 1003, 1001, 1010);
+    page.rules = ChangeRules(IDC_STARTUP_CHANGE, IDC_STARTUP_AUTOMATIC, IDC_STARTUP_NAMED_FILE, IDC_STARTUP_FILE,
+                             IDC_STARTUP_BROWSE);
     return page;
 }
 
 PageTable ShutdownPage() {
     PageTable page;
+    page.templateId = IDD_PAGE_SHUTDOWN;
     page.rows = {
-        Check(1011, &App::bChangeWhenEnd).withRules(),
-        Radios({{1002, 1}, {1003, 0}}, &App::bAutoChangeWhenEnd).withRules(),
-        Text(1001, &App::szFileWhenEnd),
-        BrowseFile(1010, 1001),
+        Check(IDC_SHUTDOWN_CHANGE, &App::bChangeWhenEnd).withRules(),
+        Radios({{IDC_SHUTDOWN_AUTOMATIC, 1}, {IDC_SHUTDOWN_NAMED_FILE, 0}}, &App::bAutoChangeWhenEnd).withRules(),
+        Text(IDC_SHUTDOWN_FILE, &App::szFileWhenEnd),
+        BrowseFile(IDC_SHUTDOWN_BROWSE, IDC_SHUTDOWN_FILE),
     };
-    page.rules = ChangeRules(1011, 1002, 1003, 1001, 1010);
+    page.rules = ChangeRules(IDC_SHUTDOWN_CHANGE, IDC_SHUTDOWN_AUTOMATIC, IDC_SHUTDOWN_NAMED_FILE, IDC_SHUTDOWN_FILE,
+                             IDC_SHUTDOWN_BROWSE);
     return page;
 }
 
 PageTable SlideshowPage() {
     PageTable page;
+    page.templateId = IDD_PAGE_SLIDESHOW;
     page.rows = {
-        Integer(1001, &App::nSlideShowInterval, 0, 100000),
+        Integer(IDC_SLIDESHOW_INTERVAL, &App::nSlideShowInterval, 0, 100000),
         // The two flags are stored with the page but do not enable Apply.
-        Check(1011, &App::bSlideShowFullScreen).noModify(),
-        Check(1012, &App::bSlideShowFitToGraph).noModify(),
+        Check(IDC_SLIDESHOW_FULL_SCREEN, &App::bSlideShowFullScreen).noModify(),
+        Check(IDC_SLIDESHOW_FIT_WINDOW, &App::bSlideShowFitToGraph).noModify(),
     };
     return page;
 }
 
 // The editor's fields belong to no setting: the table checks them, runs the
 // enable rules and the browse button, and FinishTimedChangeEditor reads them.
-namespace {
-constexpr int kEveryHour = 1002, kEveryDay = 1003, kAutomatic = 1004, kNamedFile = 1005;
-constexpr int kHourlyMinute = 1001, kDailyHour = 1006, kDailyMinute = 1025, kFile = 1008, kBrowse = 1010;
-}  // namespace
-
 PageTable TimedChangeEditor() {
     PageTable editor;
+    editor.templateId = IDD_TIMED_CHANGE;
     editor.rows = {
-        Radios({{kEveryHour, 0}, {kEveryDay, 1}}, nullptr).withRules(),
-        Integer(kHourlyMinute, nullptr, 0, 59),
-        Integer(kDailyHour, nullptr, 0, 23),
-        Integer(kDailyMinute, nullptr, 0, 59),
-        Radios({{kAutomatic, 1}, {kNamedFile, 0}}, nullptr).withRules(),
-        BrowseFile(kBrowse, kFile),
+        Radios({{IDC_TIMED_EVERY_HOUR, 0}, {IDC_TIMED_EVERY_DAY, 1}}, nullptr).withRules(),
+        Integer(IDC_TIMED_HOURLY_MINUTE, nullptr, 0, 59),
+        Integer(IDC_TIMED_DAILY_HOUR, nullptr, 0, 23),
+        Integer(IDC_TIMED_DAILY_MINUTE, nullptr, 0, 59),
+        Radios({{IDC_TIMED_AUTOMATIC, 1}, {IDC_TIMED_NAMED_FILE, 0}}, nullptr).withRules(),
+        BrowseFile(IDC_TIMED_BROWSE, IDC_TIMED_FILE),
     };
     editor.rules = [](ControlSurface& c) {
-        c.enable(kHourlyMinute, c.checked(kEveryHour));
-        c.enable(kDailyHour, c.checked(kEveryDay));
-        c.enable(kDailyMinute, c.checked(kEveryDay));
-        c.enable(kFile, c.checked(kNamedFile));
-        c.enable(kBrowse, c.checked(kNamedFile));
+        c.enable(IDC_TIMED_HOURLY_MINUTE, c.checked(IDC_TIMED_EVERY_HOUR));
+        c.enable(IDC_TIMED_DAILY_HOUR, c.checked(IDC_TIMED_EVERY_DAY));
+        c.enable(IDC_TIMED_DAILY_MINUTE, c.checked(IDC_TIMED_EVERY_DAY));
+        c.enable(IDC_TIMED_FILE, c.checked(IDC_TIMED_NAMED_FILE));
+        c.enable(IDC_TIMED_BROWSE, c.checked(IDC_TIMED_NAMED_FILE));
     };
     return editor;
 }
 
 void StartTimedChangeEditor(const PageTable& editor, ControlSurface& c) {
-    for (int id : {kHourlyMinute, kDailyHour, kDailyMinute}) c.setText(id, "0");
-    c.setText(kFile, "");
-    c.setChecked(kEveryHour, true);
-    c.setChecked(kEveryDay, false);
-    c.setChecked(kAutomatic, true);
-    c.setChecked(kNamedFile, false);
+    for (int id : {IDC_TIMED_HOURLY_MINUTE, IDC_TIMED_DAILY_HOUR, IDC_TIMED_DAILY_MINUTE}) c.setText(id, "0");
+    c.setText(IDC_TIMED_FILE, "");
+    c.setChecked(IDC_TIMED_EVERY_HOUR, true);
+    c.setChecked(IDC_TIMED_EVERY_DAY, false);
+    c.setChecked(IDC_TIMED_AUTOMATIC, true);
+    c.setChecked(IDC_TIMED_NAMED_FILE, false);
     if (editor.rules) editor.rules(c);
 }
 
@@ -279,19 +318,19 @@ bool FinishTimedChangeEditor(const PageTable& editor, ControlSurface& c, TimedCh
         ParseInteger(c.text(id), v);
         return v;
     };
-    if (c.checked(kEveryHour)) {
+    if (c.checked(IDC_TIMED_EVERY_HOUR)) {
         entry.hour = -1;
-        entry.minute = number(kHourlyMinute);
+        entry.minute = number(IDC_TIMED_HOURLY_MINUTE);
     } else {
-        entry.hour = number(kDailyHour);
-        entry.minute = number(kDailyMinute);
+        entry.hour = number(IDC_TIMED_DAILY_HOUR);
+        entry.minute = number(IDC_TIMED_DAILY_MINUTE);
     }
-    if (c.checked(kAutomatic)) {
+    if (c.checked(IDC_TIMED_AUTOMATIC)) {
         entry.autoChange = 1;
         entry.path.clear();
     } else {
         entry.autoChange = 0;
-        entry.path = c.text(kFile);
+        entry.path = c.text(IDC_TIMED_FILE);
     }
     return true;
 }
