@@ -12,11 +12,6 @@
 
 namespace {
 
-constexpr int kList = 1018;
-constexpr int kAdd = 1029;
-constexpr int kDeleteProgram = 1019;
-constexpr int kDeleteTimed = 1012;
-
 void startRefill(HWND view) {
     SendMessageW(view, WM_SETREDRAW, FALSE, 0);
     SendMessageW(view, LVM_DELETEALLITEMS, 0, 0);
@@ -44,7 +39,7 @@ BOOL CDlgSetting2::OnInitDialog() {
 }
 
 void CDlgSetting2::refill(int selected) {
-    HWND view = GetDlgItem(hwnd(), kList);
+    HWND view = GetDlgItem(hwnd(), IDC_SETTINGS2_EXCLUDED_LIST);
     startRefill(view);
     for (std::size_t i = 0; i < model_.size(); ++i) InsertListRow(view, i, WideFromAnsi(model_.at(i)));
     endRefill(view, selected);
@@ -58,15 +53,15 @@ bool CDlgSetting2::OnApply() {
 }
 
 void CDlgSetting2::OnCommand(int id, int code) {
-    if (code == BN_CLICKED && id == kAdd) {
+    if (code == BN_CLICKED && id == IDC_SETTINGS2_EXCLUDED_ADD) {
         std::string program;
         if (!controls_.browseFile(FileKind::Program, program)) return;
         refill(static_cast<int>(model_.addSorted(program)));
         SetModified(true);
         return;
     }
-    if (code == BN_CLICKED && id == kDeleteProgram) {
-        const std::vector<std::size_t> rows = SelectedListRows(GetDlgItem(hwnd(), kList));
+    if (code == BN_CLICKED && id == IDC_SETTINGS2_EXCLUDED_DELETE) {
+        const std::vector<std::size_t> rows = SelectedListRows(GetDlgItem(hwnd(), IDC_SETTINGS2_EXCLUDED_LIST));
         if (rows.empty()) return;
         model_.removeAt({rows.front()});
         refill();
@@ -116,7 +111,7 @@ CDlgSetting3::CDlgSetting3(CPictoraApp& app, HWND dialogOwner)
     : BoundPage(app, Settings3Page(), dialogOwner) {}
 
 BOOL CDlgSetting3::OnInitDialog() {
-    HWND view = GetDlgItem(hwnd(), kList);
+    HWND view = GetDlgItem(hwnd(), IDC_SETTINGS3_TIMED_LIST);
     AddListColumn(view, 0, L"変更時刻", 160);
     AddListColumn(view, 1, L"変更先", 160);
     SendMessageW(view, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
@@ -126,7 +121,7 @@ BOOL CDlgSetting3::OnInitDialog() {
 }
 
 void CDlgSetting3::refill(int selected) {
-    HWND view = GetDlgItem(hwnd(), kList);
+    HWND view = GetDlgItem(hwnd(), IDC_SETTINGS3_TIMED_LIST);
     startRefill(view);
     std::vector<std::size_t> refused;
     for (std::size_t i = 0; i < model_.size(); ++i) {
@@ -167,7 +162,7 @@ void CDlgSetting3::add() {
 }
 
 void CDlgSetting3::deleteSelected() {
-    const std::vector<std::size_t> rows = SelectedListRows(GetDlgItem(hwnd(), kList));
+    const std::vector<std::size_t> rows = SelectedListRows(GetDlgItem(hwnd(), IDC_SETTINGS3_TIMED_LIST));
     if (rows.empty()) return;
     if (!AskYesNo(hwnd(), "選択したアイテムをすべて削除します、よろしいですか？")) return;
     model_.removeAt(rows);
@@ -176,7 +171,7 @@ void CDlgSetting3::deleteSelected() {
 }
 
 void CDlgSetting3::OnCommand(int id, int code) {
-    if (code == BN_CLICKED && id == kAdd) return add();
-    if (code == BN_CLICKED && id == kDeleteTimed) return deleteSelected();
+    if (code == BN_CLICKED && id == IDC_SETTINGS3_TIMED_ADD) return add();
+    if (code == BN_CLICKED && id == IDC_SETTINGS3_TIMED_DELETE) return deleteSelected();
     BoundPage::OnCommand(id, code);
 }

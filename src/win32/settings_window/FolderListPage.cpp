@@ -17,10 +17,6 @@
 
 namespace {
 
-constexpr int kList = 1018;
-constexpr int kDown = 1015;
-constexpr int kUp = 1016;
-constexpr int kMenu = 1048;
 constexpr UINT kPathBuffer = MAX_PATH;
 
 // The file system the page's commands use: the application's, or the
@@ -51,7 +47,7 @@ std::size_t AddDroppedFolders(HDROP drop, PathListModel& model) {
 
 CDlgList::CDlgList(CPictoraApp& app) : PropertyPage(IDD_PAGE_FOLDERS), app_(app) {}
 
-HWND CDlgList::list() const { return GetDlgItem(hwnd(), kList); }
+HWND CDlgList::list() const { return GetDlgItem(hwnd(), IDC_FOLDERS_LIST); }
 
 BOOL CDlgList::OnInitDialog() {
     model_ = PathListModel(app_.SourceList);
@@ -100,9 +96,9 @@ bool CDlgList::ask(const char* question) { return AskYesNo(hwnd(), question); }
 void CDlgList::OnCommand(int id, int code) {
     if (code != BN_CLICKED) return;
     switch (id) {
-        case kDown: move(true); break;
-        case kUp: move(false); break;
-        case kMenu: showMenu(); break;
+        case IDC_FOLDERS_DOWN: move(true); break;
+        case IDC_FOLDERS_UP: move(false); break;
+        case IDC_FOLDERS_MENU: showMenu(); break;
         case ID_FOLDER_ADD: addFolder(false); break;
         case ID_FOLDER_ADD_TREE: addFolder(true); break;
         case ID_FOLDER_DELETE_SELECTED: deleteSelected(); break;
@@ -138,7 +134,7 @@ bool CDlgList::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& re
         case WM_NOTIFY: {
             // The focused list view gets the keys itself and reports them.
             const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
-            if (header->idFrom == kList && header->code == LVN_KEYDOWN &&
+            if (header->idFrom == IDC_FOLDERS_LIST && header->code == LVN_KEYDOWN &&
                 reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey == VK_DELETE) {
                 deleteSelected();
                 markChanged();

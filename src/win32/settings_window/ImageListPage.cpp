@@ -4,17 +4,14 @@
 
 #include "core/services/ShowMessage.h"
 #include "core/settings/PictoraApp.h"
+#include "resource.h"
 #include "win32/platform/Win32Text.h"
 
-namespace {
-constexpr int kList = 1058;
-}
-
 CDlgFileList::CDlgFileList(CPictoraApp& app, std::function<void(int)> changeTo)
-    : PropertyPage(151), app_(app), changeTo_(std::move(changeTo)) {}
+    : PropertyPage(IDD_PAGE_IMAGE_LIST), app_(app), changeTo_(std::move(changeTo)) {}
 
 BOOL CDlgFileList::OnInitDialog() {
-    HWND list = GetDlgItem(hwnd(), kList);
+    HWND list = GetDlgItem(hwnd(), IDC_IMAGE_LIST_FILES);
     try {
         RECT client = {};
         GetClientRect(list, &client);
@@ -40,7 +37,7 @@ BOOL CDlgFileList::OnInitDialog() {
 }
 
 bool CDlgFileList::OnNotify(const NMHDR& header, LRESULT& result) {
-    if (header.idFrom != kList || header.code != LVN_ITEMACTIVATE) return false;
+    if (header.idFrom != IDC_IMAGE_LIST_FILES || header.code != LVN_ITEMACTIVATE) return false;
     result = 0;
     const int row = reinterpret_cast<const NMITEMACTIVATE&>(header).iItem;
     if (row < 0 || row >= static_cast<int>(rows_.size())) return true;

@@ -2,13 +2,10 @@
 
 #include "core/services/ShowMessage.h"
 #include "core/settings/PictoraApp.h"
+#include "resource.h"
 #include "win32/services/ShellLink.h"
 
 namespace {
-
-constexpr int kWeb = 1034;
-constexpr int kMail = 1035;
-constexpr int kStartWithWindows = 1037;
 
 const wchar_t kWebAddress[] = L"https://tessaly.example/corvella/";
 const wchar_t kMailAddress[] = L"mailto:corvella@tessaly.example";
@@ -20,19 +17,19 @@ bool fileExists(const std::string& path) {
 
 }  // namespace
 
-CDlgAboutbox::CDlgAboutbox(CPictoraApp& app) : PropertyPage(146), app_(app) {}
+CDlgAboutbox::CDlgAboutbox(CPictoraApp& app) : PropertyPage(IDD_PAGE_INFORMATION), app_(app) {}
 
 BOOL CDlgAboutbox::OnInitDialog() {
     std::string shortcut;
     const bool on = StartupShortcutPath(shortcut) && fileExists(shortcut);
-    CheckDlgButton(hwnd(), kStartWithWindows, on ? BST_CHECKED : BST_UNCHECKED);
-    web_.Attach(GetDlgItem(hwnd(), kWeb), kWebAddress);
-    mail_.Attach(GetDlgItem(hwnd(), kMail), kMailAddress);
+    CheckDlgButton(hwnd(), IDC_INFORMATION_START_WITH_WINDOWS, on ? BST_CHECKED : BST_UNCHECKED);
+    web_.Attach(GetDlgItem(hwnd(), IDC_INFORMATION_WEB), kWebAddress);
+    mail_.Attach(GetDlgItem(hwnd(), IDC_INFORMATION_MAIL), kMailAddress);
     return TRUE;
 }
 
 void CDlgAboutbox::OnCommand(int id, int code) {
-    if (id == kStartWithWindows && code == BN_CLICKED) SetModified(true);
+    if (id == IDC_INFORMATION_START_WITH_WINDOWS && code == BN_CLICKED) SetModified(true);
 }
 
 bool CDlgAboutbox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
@@ -54,7 +51,7 @@ bool CDlgAboutbox::OnApply() {
         ShowMessage(ports, "スタートアップフォルダが見つからないため、corvel.lnkを作成・削除できませんでした。");
         return true;
     }
-    if (IsDlgButtonChecked(hwnd(), kStartWithWindows) == BST_CHECKED) {
+    if (IsDlgButtonChecked(hwnd(), IDC_INFORMATION_START_WITH_WINDOWS) == BST_CHECKED) {
         ShellLink link;
         if (!link.SetProperties(StartupShortcutProperties(app_.exeFolder)) || !link.SaveLink(shortcut))
             ShowMessage(ports, "%s\\corvel.lnkの作成に失敗しました", DisplayText(ports, folder).c_str());
