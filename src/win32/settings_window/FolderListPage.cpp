@@ -45,11 +45,11 @@ std::size_t AddDroppedFolders(HDROP drop, PathListModel& model) {
     return added;
 }
 
-CDlgList::CDlgList(CPictoraApp& app) : PropertyPage(IDD_PAGE_FOLDERS), app_(app) {}
+FolderListPage::FolderListPage(CPictoraApp& app) : PropertyPage(IDD_PAGE_FOLDERS), app_(app) {}
 
-HWND CDlgList::list() const { return GetDlgItem(hwnd(), IDC_FOLDERS_LIST); }
+HWND FolderListPage::list() const { return GetDlgItem(hwnd(), IDC_FOLDERS_LIST); }
 
-BOOL CDlgList::OnInitDialog() {
+BOOL FolderListPage::OnInitDialog() {
     model_ = PathListModel(app_.SourceList);
     HWND view = list();
     SendMessageW(view, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
@@ -65,7 +65,7 @@ BOOL CDlgList::OnInitDialog() {
     return TRUE;
 }
 
-bool CDlgList::OnApply() {
+bool FolderListPage::OnApply() {
     // Once changed, every apply of this showing writes the list back.
     if (model_.changed()) {
         app_.SourceList = model_.items();
@@ -74,7 +74,7 @@ bool CDlgList::OnApply() {
     return true;
 }
 
-void CDlgList::refill(const std::vector<std::size_t>& selected) {
+void FolderListPage::refill(const std::vector<std::size_t>& selected) {
     HWND view = list();
     SendMessageW(view, WM_SETREDRAW, FALSE, 0);
     SendMessageW(view, LVM_DELETEALLITEMS, 0, 0);
@@ -84,16 +84,16 @@ void CDlgList::refill(const std::vector<std::size_t>& selected) {
     InvalidateRect(view, nullptr, TRUE);
 }
 
-std::vector<std::size_t> CDlgList::selectedRows() const { return SelectedListRows(list()); }
+std::vector<std::size_t> FolderListPage::selectedRows() const { return SelectedListRows(list()); }
 
-void CDlgList::markChanged() {
+void FolderListPage::markChanged() {
     model_.markChanged();
     SetModified(true);
 }
 
-bool CDlgList::ask(const char* question) { return AskYesNo(hwnd(), question); }
+bool FolderListPage::ask(const char* question) { return AskYesNo(hwnd(), question); }
 
-void CDlgList::OnCommand(int id, int code) {
+void FolderListPage::OnCommand(int id, int code) {
     if (code != BN_CLICKED) return;
     switch (id) {
         case IDC_FOLDERS_DOWN: move(true); break;
@@ -113,7 +113,7 @@ void CDlgList::OnCommand(int id, int code) {
     }
 }
 
-bool CDlgList::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
+bool FolderListPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
     switch (message) {
         case WM_DROPFILES: {
             HDROP drop = reinterpret_cast<HDROP>(wParam);
@@ -145,7 +145,7 @@ bool CDlgList::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& re
     }
 }
 
-void CDlgList::showMenu() {
+void FolderListPage::showMenu() {
     POINT at = {};
     GetCursorPos(&at);
     struct Menu {
@@ -168,7 +168,7 @@ void CDlgList::showMenu() {
     TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd(), nullptr);
 }
 
-void CDlgList::addFolder(bool withSubfolders) {
+void FolderListPage::addFolder(bool withSubfolders) {
     FolderPicker picker(hwnd());
     if (!picker.Browse(withSubfolders ? L"フォルダの選択（下位フォルダを含む）" : L"フォルダの選択", lastFolder_)) return;
     lastFolder_ = picker.selectedPath;
@@ -178,7 +178,7 @@ void CDlgList::addFolder(bool withSubfolders) {
     markChanged();
 }
 
-void CDlgList::move(bool down) {
+void FolderListPage::move(bool down) {
     const std::vector<std::size_t> rows = selectedRows();
     if (rows.size() != 1) {
         ShowMessage(SystemPorts(), "アイテムを一つだけ選択してください");
@@ -190,7 +190,7 @@ void CDlgList::move(bool down) {
     markChanged();
 }
 
-void CDlgList::deleteSelected() {
+void FolderListPage::deleteSelected() {
     const std::vector<std::size_t> rows = selectedRows();
     if (rows.empty()) return;
     if (!ask("選択したアイテムをすべて削除します、よろしいですか？")) return;
@@ -199,27 +199,27 @@ void CDlgList::deleteSelected() {
     markChanged();
 }
 
-void CDlgList::deleteDuplicates() {
+void FolderListPage::deleteDuplicates() {
     if (!ask("すべての重複アイテムを削除します。よろしいですか？")) return;
     model_.removeDuplicates();
     refill();
     markChanged();
 }
 
-void CDlgList::deleteAll() {
+void FolderListPage::deleteAll() {
     if (!ask("すべての項目を削除します、よろしいですか？")) return;
     model_.removeAll();
     refill();
     markChanged();
 }
 
-void CDlgList::sort(PathListModel::SortDirection direction) {
+void FolderListPage::sort(PathListModel::SortDirection direction) {
     model_.sort(direction);
     refill();
     markChanged();
 }
 
-bool CDlgList::chooseListFile(bool save, std::string& path) {
+bool FolderListPage::chooseListFile(bool save, std::string& path) {
     FileDialogOptions options;
     options.owner = hwnd();
     options.filter = L"lst file(*.lst)\0*.lst\0All Files(*.*)\0*.*\0";
@@ -231,14 +231,14 @@ bool CDlgList::chooseListFile(bool save, std::string& path) {
     return ChooseFile(options, path);
 }
 
-void CDlgList::exportList() {
+void FolderListPage::exportList() {
     std::string path;
     if (!chooseListFile(true, path)) return;
     // The page is not changed by writing its list out.
     if (!model_.exportListFile(fileSystemOf(app_), path)) ShowMessage(SystemPorts(), "ファイルを開けません");
 }
 
-void CDlgList::importList(bool replace) {
+void FolderListPage::importList(bool replace) {
     if (replace && !ask("現在の項目はすべて削除されます、よろしいですか？")) return;
     std::string path;
     if (!chooseListFile(false, path)) return;

@@ -22,9 +22,9 @@ class CPictoraApp;
 // exists. Returns the number of folders added.
 std::size_t AddDroppedFolders(HDROP drop, PathListModel& model);
 
-class CDlgList : public PropertyPage {
+class FolderListPage : public PropertyPage {
 public:
-    explicit CDlgList(CPictoraApp& app);
+    explicit FolderListPage(CPictoraApp& app);
 
 protected:
     BOOL OnInitDialog() override;

@@ -7,10 +7,10 @@
 #include "resource.h"
 #include "win32/platform/Win32Text.h"
 
-CDlgFileList::CDlgFileList(CPictoraApp& app, std::function<void(int)> changeTo)
+ImageListPage::ImageListPage(CPictoraApp& app, std::function<void(int)> changeTo)
     : PropertyPage(IDD_PAGE_IMAGE_LIST), app_(app), changeTo_(std::move(changeTo)) {}
 
-BOOL CDlgFileList::OnInitDialog() {
+BOOL ImageListPage::OnInitDialog() {
     HWND list = GetDlgItem(hwnd(), IDC_IMAGE_LIST_FILES);
     try {
         RECT client = {};
@@ -31,12 +31,13 @@ BOOL CDlgFileList::OnInitDialog() {
             SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
         }
     } catch (const std::exception&) {
+        // The text keeps the page's old name, as users have always seen it.
         ShowMessage(app_.ports(), "CDlgFileListの構築に失敗しました");
     }
     return TRUE;
 }
 
-bool CDlgFileList::OnNotify(const NMHDR& header, LRESULT& result) {
+bool ImageListPage::OnNotify(const NMHDR& header, LRESULT& result) {
     if (header.idFrom != IDC_IMAGE_LIST_FILES || header.code != LVN_ITEMACTIVATE) return false;
     result = 0;
     const int row = reinterpret_cast<const NMITEMACTIVATE&>(header).iItem;

@@ -10,11 +10,11 @@
 
 class CPictoraApp;
 
-class CDlgFileList : public PropertyPage {
+class ImageListPage : public PropertyPage {
 public:
     // changeTo makes the list entry at an index the current one and changes
     // to it.
-    CDlgFileList(CPictoraApp& app, std::function<void(int)> changeTo);
+    ImageListPage(CPictoraApp& app, std::function<void(int)> changeTo);
 
 protected:
     BOOL OnInitDialog() override;

@@ -17,9 +17,9 @@ bool fileExists(const std::string& path) {
 
 }  // namespace
 
-CDlgAboutbox::CDlgAboutbox(CPictoraApp& app) : PropertyPage(IDD_PAGE_INFORMATION), app_(app) {}
+InformationPage::InformationPage(CPictoraApp& app) : PropertyPage(IDD_PAGE_INFORMATION), app_(app) {}
 
-BOOL CDlgAboutbox::OnInitDialog() {
+BOOL InformationPage::OnInitDialog() {
     std::string shortcut;
     const bool on = StartupShortcutPath(shortcut) && fileExists(shortcut);
     CheckDlgButton(hwnd(), IDC_INFORMATION_START_WITH_WINDOWS, on ? BST_CHECKED : BST_UNCHECKED);
@@ -28,11 +28,11 @@ BOOL CDlgAboutbox::OnInitDialog() {
     return TRUE;
 }
 
-void CDlgAboutbox::OnCommand(int id, int code) {
+void InformationPage::OnCommand(int id, int code) {
     if (id == IDC_INFORMATION_START_WITH_WINDOWS && code == BN_CLICKED) SetModified(true);
 }
 
-bool CDlgAboutbox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
+bool InformationPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
     if (message != WM_CTLCOLORSTATIC) return false;
     HBRUSH brush = nullptr;
     HWND control = reinterpret_cast<HWND>(lParam);
@@ -42,7 +42,7 @@ bool CDlgAboutbox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR
     return true;
 }
 
-bool CDlgAboutbox::OnApply() {
+bool InformationPage::OnApply() {
     const Ports& ports = app_.ports();
     std::string folder, shortcut;
     // Without the start-up folder the shortcut would be made in, or deleted

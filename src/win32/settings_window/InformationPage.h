@@ -8,9 +8,9 @@
 
 class CPictoraApp;
 
-class CDlgAboutbox : public PropertyPage {
+class InformationPage : public PropertyPage {
 public:
-    explicit CDlgAboutbox(CPictoraApp& app);
+    explicit InformationPage(CPictoraApp& app);
 
 protected:
     BOOL OnInitDialog() override;
