@@ -129,7 +129,7 @@ start() {
     drive wait-main 30 || { echo "corvel.exe did not start" >&2; exit 1; }
 }
 stop() {
-    drive command 32796 || true
+    drive command ID_EXIT || true
     drive wait-exit 30 || { echo "corvel.exe did not exit" >&2; exit 1; }
 }
 

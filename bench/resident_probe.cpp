@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "resource.h"
+
 namespace {
 
 const char kProcessName[] = "corvel.exe";
@@ -39,7 +41,8 @@ const char kMainClass[] = "CorvellaMainFrame";
 const char kDesktopKey[] = "Control Panel\\desktop";
 // The commands of the tray menu that change the wallpaper: next, previous,
 // random, and the next, previous and random folder.
-const WPARAM kCommands[] = {32775, 32776, 32777, 154, 155, 156};
+const WPARAM kCommands[] = {ID_NEXT_WALLPAPER, ID_PREVIOUS_WALLPAPER, ID_RANDOM_WALLPAPER,
+                            ID_NEXT_DIRECTORY, ID_PREVIOUS_DIRECTORY, ID_RANDOM_DIRECTORY};
 // A change of a 24-megapixel photo takes well under a second; a change
 // that has not ended after this long is stuck (a message box, a hang).
 const DWORD kChangeTimeoutMs = 60000;

@@ -1,6 +1,7 @@
-// Resource and command identifiers. Plain definitions only, so that the
-// resource compiler, the Win32 front end and the portable command handling
-// share one list.
+// Resource, command and control identifiers. Plain definitions only, so that
+// the resource compiler, the Win32 front end, the settings pages' tables and
+// the tests share one list. Every number stays as it is: programs that drive
+// this one from outside send and look for them.
 #pragma once
 
 // The program's own resources.
@@ -56,3 +57,141 @@
 #define ID_FOLDER_DELETE_ALL 32792
 #define ID_FOLDER_SORT_ASCENDING 32794
 #define ID_FOLDER_SORT_DESCENDING 32795
+
+// The controls of the settings pages. Pages are separate dialogs, so one
+// number names different controls on different pages; each page's controls
+// carry its name.
+
+// The folder list page.
+#define IDC_FOLDERS_LIST 1018
+#define IDC_FOLDERS_DOWN 1015
+#define IDC_FOLDERS_UP 1016
+#define IDC_FOLDERS_MENU 1048
+
+// The basic page: the automatic change and its interval, the change style
+// and the change order.
+#define IDC_BASIC_AUTO_CHANGE 1052
+#define IDC_BASIC_MINUTES 1001
+#define IDC_BASIC_MINUTES_SPIN 1019
+#define IDC_BASIC_SECONDS 1025
+#define IDC_BASIC_SECONDS_SPIN 1038
+#define IDC_BASIC_STYLE_TILE 1002
+#define IDC_BASIC_STYLE_CENTRE 1003
+#define IDC_BASIC_STYLE_FIT 1004
+#define IDC_BASIC_STYLE_TILE_OR_CENTRE 1005  // decided by the picture's size
+#define IDC_BASIC_STYLE_TILE_OR_FIT 1007     // decided by the picture's size
+#define IDC_BASIC_SIZE_THRESHOLD 1006
+#define IDC_BASIC_ORDER_ASCENDING 1009
+#define IDC_BASIC_ORDER_REVERSE 1010
+#define IDC_BASIC_ORDER_SHUFFLE 1012
+#define IDC_BASIC_ORDER_SHUFFLE_FOLDERS 1013
+
+// Settings 2: what follows a change, and what holds one back.
+#define IDC_SETTINGS2_SINGLE_INSTANCE 1011
+#define IDC_SETTINGS2_RUN_PROGRAM 1012
+#define IDC_SETTINGS2_PROGRAM_PATH 1001
+#define IDC_SETTINGS2_PROGRAM_BROWSE 1028
+#define IDC_SETTINGS2_COMMAND_LINE 1051
+#define IDC_SETTINGS2_PLAY_SOUND 1013
+#define IDC_SETTINGS2_SOUND_PATH 1006
+#define IDC_SETTINGS2_SOUND_BROWSE 1014
+#define IDC_SETTINGS2_SCREEN_SAVER 1030
+#define IDC_SETTINGS2_EXCLUDE_PROGRAMS 1020
+#define IDC_SETTINGS2_EXCLUDED_LIST 1018
+#define IDC_SETTINGS2_EXCLUDED_ADD 1029
+#define IDC_SETTINGS2_EXCLUDED_DELETE 1019
+
+// Settings 3: the processor limit, the icon labels and the timed changes.
+#define IDC_SETTINGS3_CPU_LIMIT 1039
+#define IDC_SETTINGS3_CPU_PERCENT 1040
+#define IDC_SETTINGS3_TRANSPARENT_LABELS 1045
+#define IDC_SETTINGS3_TIMED_CHANGES 1044
+#define IDC_SETTINGS3_TIMED_LIST 1018
+#define IDC_SETTINGS3_TIMED_ADD 1029
+#define IDC_SETTINGS3_TIMED_DELETE 1012
+
+// The timed-change editor: when it runs and what it changes to.
+#define IDC_TIMED_EVERY_HOUR 1002
+#define IDC_TIMED_EVERY_DAY 1003
+#define IDC_TIMED_HOURLY_MINUTE 1001
+#define IDC_TIMED_DAILY_HOUR 1006
+#define IDC_TIMED_DAILY_MINUTE 1025
+#define IDC_TIMED_AUTOMATIC 1004
+#define IDC_TIMED_NAMED_FILE 1005
+#define IDC_TIMED_FILE 1008
+#define IDC_TIMED_BROWSE 1010
+
+// Settings 4: the resampling method and the tiles' base point.
+#define IDC_RESIZE_NEAREST 1046
+#define IDC_RESIZE_BILINEAR 1047
+#define IDC_RESIZE_BILINEAR_AREA 1059
+#define IDC_RESIZE_BICUBIC_AREA 1056
+#define IDC_RESIZE_BASE_TOP_LEFT 1053
+#define IDC_RESIZE_BASE_TOP 1054
+#define IDC_RESIZE_BASE_TOP_RIGHT 1055
+#define IDC_RESIZE_BASE_LEFT 1014
+#define IDC_RESIZE_BASE_CENTRE 1015
+#define IDC_RESIZE_BASE_RIGHT 1016
+#define IDC_RESIZE_BASE_BOTTOM_LEFT 1017
+#define IDC_RESIZE_BASE_BOTTOM 1018
+#define IDC_RESIZE_BASE_BOTTOM_RIGHT 1019
+#define IDC_RESIZE_KEEP_ASPECT 1013
+
+// The image processing page: the effects and the folder of the temporary
+// files.
+#define IDC_IMAGE_FLIP_HORIZONTAL 1011
+#define IDC_IMAGE_FLIP_VERTICAL 1012
+#define IDC_IMAGE_GREY 1013
+#define IDC_IMAGE_SEPIA 1020
+#define IDC_IMAGE_NEGATIVE 1021
+#define IDC_IMAGE_DITHER1 1022
+#define IDC_IMAGE_DITHER2 1023
+#define IDC_IMAGE_BLUR 1024
+#define IDC_IMAGE_TEMP_FOLDER 1001
+#define IDC_IMAGE_TEMP_BROWSE 1010
+
+// The hotkey page, one control per hotkey slot, in the slots' order.
+#define IDC_HOTKEYS_PANIC 1013
+#define IDC_HOTKEYS_PAUSE 1014
+#define IDC_HOTKEYS_NEXT 1015
+#define IDC_HOTKEYS_PREVIOUS 1016
+#define IDC_HOTKEYS_RANDOM 1017
+#define IDC_HOTKEYS_SETTINGS 1018
+#define IDC_HOTKEYS_VIEWER 1032
+
+// The panic change page.
+#define IDC_PANIC_FILE 1001
+#define IDC_PANIC_BROWSE 1010
+#define IDC_PANIC_PAUSE 1011
+#define IDC_PANIC_BLACK_OUT 1012
+
+// The start-up page: the change at start-up and the pause state it starts
+// in (as it was left, always paused, always running).
+#define IDC_STARTUP_CHANGE 1011
+#define IDC_STARTUP_AUTOMATIC 1002
+#define IDC_STARTUP_NAMED_FILE 1003
+#define IDC_STARTUP_FILE 1001
+#define IDC_STARTUP_BROWSE 1010
+#define IDC_STARTUP_PAUSE_AS_LEFT 1041
+#define IDC_STARTUP_PAUSE_ON 1042
+#define IDC_STARTUP_PAUSE_OFF 1006
+
+// The shutdown page.
+#define IDC_SHUTDOWN_CHANGE 1011
+#define IDC_SHUTDOWN_AUTOMATIC 1002
+#define IDC_SHUTDOWN_NAMED_FILE 1003
+#define IDC_SHUTDOWN_FILE 1001
+#define IDC_SHUTDOWN_BROWSE 1010
+
+// The slideshow page.
+#define IDC_SLIDESHOW_INTERVAL 1001
+#define IDC_SLIDESHOW_FULL_SCREEN 1011
+#define IDC_SLIDESHOW_FIT_WINDOW 1012
+
+// The image list page.
+#define IDC_IMAGE_LIST_FILES 1058
+
+// The information page.
+#define IDC_INFORMATION_WEB 1034
+#define IDC_INFORMATION_MAIL 1035
+#define IDC_INFORMATION_START_WITH_WINDOWS 1037

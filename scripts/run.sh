@@ -43,7 +43,7 @@ finish() {
     trap - INT TERM EXIT
     if [ -n "$program" ] && kill -0 "$program" 2>/dev/null; then
         echo "run: ending corvel.exe with its exit command"
-        "$WINE" "$driver" command 32796 </dev/null 2>&1 | sed 's/^/run: /' || true
+        "$WINE" "$driver" command ID_EXIT </dev/null 2>&1 | sed 's/^/run: /' || true
         for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
     fi
     "$WINESERVER" -k >/dev/null 2>&1 || true

@@ -34,7 +34,7 @@ trap 'kill $program 2>/dev/null || true' EXIT
 # since a change repaints the desktop over the sheet.
 drive wait-main 30 >/dev/null
 sleep 2
-drive command 32771 >/dev/null
+drive command ID_SHOW_SETTINGS >/dev/null
 sleep 2
 for page in $(seq 0 12); do
     drive sheet page "$page" >/dev/null
@@ -47,7 +47,7 @@ for page in $(seq 0 12); do
 done
 # The timed-change editor, opened from settings 3.
 drive sheet page 3 >/dev/null
-drive sheet command 1029 >/dev/null
+drive sheet command IDC_SETTINGS3_TIMED_ADD >/dev/null
 sleep 1.5
 rect=$(drive windows | sed -n 's/.* rect=\([-0-9,]*\) class=#32770 title=定時変更$/\1/p' | head -n 1)
 if [ -n "$rect" ]; then
@@ -55,8 +55,8 @@ if [ -n "$rect" ]; then
     import -display "$DISPLAY" -window root -crop "$((r - l))x$((b - t))+$l+$t" +repage "$out/timed-change.png"
     echo "screenshots: $out/timed-change.png"
 fi
-drive dialog 定時変更 command 2 >/dev/null
+drive dialog 定時変更 command IDCANCEL >/dev/null
 sleep 0.5
 drive sheet cancel >/dev/null
-drive command 32796 >/dev/null
+drive command ID_EXIT >/dev/null
 drive wait-exit 20 >/dev/null

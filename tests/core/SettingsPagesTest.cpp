@@ -8,10 +8,16 @@
 
 #include "Fakes.h"
 #include "core/catalogue/ChangeOrder.h"
-#include "core/settings_window/SettingsPages.h"
 #include "core/settings_window/TimedChangeList.h"
+#include "resource.h"
+#include "win32/settings_window/SettingsPageTables.h"
 
 namespace {
+
+// A range message as the stand-in records it: the control, then the range.
+std::string said(int id, int min, int max) {
+    return std::to_string(id) + ":" + std::to_string(min) + "-" + std::to_string(max);
+}
 
 class FakeSurface : public ControlSurface {
 public:
@@ -31,9 +37,7 @@ public:
     void setSpinRange(int id, int min, int max) override { spins[id] = {min, max}; }
     unsigned hotKey(int id) override { return hotKeys[id]; }
     void setHotKey(int id, unsigned word) override { hotKeys[id] = word; }
-    void rangeMessage(int id, int min, int max) override {
-        messages.push_back(std::to_string(id) + ":" + std::to_string(min) + "-" + std::to_string(max));
-    }
+    void rangeMessage(int id, int min, int max) override { messages.push_back(said(id, min, max)); }
     bool browseFolder(std::string& path) override {
         path = browseResult;
         return !path.empty();
@@ -60,6 +64,13 @@ struct PagesRig : testing::Test {
     }
 };
 
+// The radio groups that more than one case clicks in.
+const std::initializer_list<int> resizeMethods = {IDC_RESIZE_NEAREST, IDC_RESIZE_BILINEAR, IDC_RESIZE_BILINEAR_AREA,
+                                                  IDC_RESIZE_BICUBIC_AREA};
+const std::initializer_list<int> pauseStates = {IDC_STARTUP_PAUSE_AS_LEFT, IDC_STARTUP_PAUSE_ON, IDC_STARTUP_PAUSE_OFF};
+const std::initializer_list<int> basicStyles = {IDC_BASIC_STYLE_TILE, IDC_BASIC_STYLE_CENTRE, IDC_BASIC_STYLE_FIT,
+                                                IDC_BASIC_STYLE_TILE_OR_CENTRE, IDC_BASIC_STYLE_TILE_OR_FIT};
+
 TEST_F(PagesRig, RadioGroupsStoreTheirValuesNotTheirPlaces) {
     struct Case {
         const char* name;
@@ -69,14 +80,27 @@ TEST_F(PagesRig, RadioGroupsStoreTheirValuesNotTheirPlaces) {
         int AppSettings::*member;
         int expected;
     } cases[] = {
-        {"bilinear with area averaging", ResizePage, {1046, 1047, 1059, 1056}, 1059, &AppSettings::resizeMethod, 3},
-        {"bicubic with area averaging", ResizePage, {1046, 1047, 1059, 1056}, 1056, &AppSettings::resizeMethod, 2},
-        {"bottom base point", ResizePage, {1053, 1054, 1055, 1014, 1015, 1016, 1017, 1018, 1019}, 1018,
-         &AppSettings::tileStartPoint, 7},
-        {"always paused", StartupPage, {1041, 1042, 1006}, 1042, &AppSettings::pauseAtStartup, 2},
-        {"always running", StartupPage, {1041, 1042, 1006}, 1006, &AppSettings::pauseAtStartup, 1},
-        {"named file at start", StartupPage, {1002, 1003}, 1003, &AppSettings::startupTakesNext, 0},
-        {"decide by size, enlarge", BasicPage, {1002, 1003, 1004, 1005, 1007}, 1007, &AppSettings::displayStyle, 4},
+        {"bilinear with area averaging", ResizePage, resizeMethods, IDC_RESIZE_BILINEAR_AREA,
+         &AppSettings::resizeMethod, 3},
+        {"bicubic with area averaging", ResizePage, resizeMethods, IDC_RESIZE_BICUBIC_AREA, &AppSettings::resizeMethod,
+         2},
+        {"bottom base point",
+         ResizePage,
+         {IDC_RESIZE_BASE_TOP_LEFT, IDC_RESIZE_BASE_TOP, IDC_RESIZE_BASE_TOP_RIGHT, IDC_RESIZE_BASE_LEFT,
+          IDC_RESIZE_BASE_CENTRE, IDC_RESIZE_BASE_RIGHT, IDC_RESIZE_BASE_BOTTOM_LEFT, IDC_RESIZE_BASE_BOTTOM,
+          IDC_RESIZE_BASE_BOTTOM_RIGHT},
+         IDC_RESIZE_BASE_BOTTOM,
+         &AppSettings::tileStartPoint,
+         7},
+        {"always paused", StartupPage, pauseStates, IDC_STARTUP_PAUSE_ON, &AppSettings::pauseAtStartup, 2},
+        {"always running", StartupPage, pauseStates, IDC_STARTUP_PAUSE_OFF, &AppSettings::pauseAtStartup, 1},
+        {"named file at start",
+         StartupPage,
+         {IDC_STARTUP_AUTOMATIC, IDC_STARTUP_NAMED_FILE},
+         IDC_STARTUP_NAMED_FILE,
+         &AppSettings::startupTakesNext,
+         0},
+        {"decide by size, enlarge", BasicPage, basicStyles, IDC_BASIC_STYLE_TILE_OR_FIT, &AppSettings::displayStyle, 4},
     };
     for (const Case& k : cases) {
         settings.*k.member = -5;
@@ -95,16 +119,19 @@ TEST_F(PagesRig, RadioGroupsStoreTheirValuesNotTheirPlaces) {
 
 TEST_F(PagesRig, OrderGoesThroughTheOrderState) {
     const PageTable page = BasicPage();
-    for (auto [radio, kind] : {std::pair{1012, 3}, std::pair{1013, 4}, std::pair{1010, 1}}) {
+    for (auto [radio, kind] : {std::pair{IDC_BASIC_ORDER_SHUFFLE, 3}, std::pair{IDC_BASIC_ORDER_SHUFFLE_FOLDERS, 4},
+                               std::pair{IDC_BASIC_ORDER_REVERSE, 1}}) {
         LoadPage(page, settings, session, c);
-        c.pick({1009, 1010, 1012, 1013}, radio);
+        c.pick({IDC_BASIC_ORDER_ASCENDING, IDC_BASIC_ORDER_REVERSE, IDC_BASIC_ORDER_SHUFFLE,
+                IDC_BASIC_ORDER_SHUFFLE_FOLDERS},
+               radio);
         ASSERT_TRUE(StorePage(page, settings, session, c));
         EXPECT_EQ(kind, session.order->order().kind());
     }
     // The kind in force keeps its strategy, and so its sequence.
     const ChangeOrder* before = &session.order->order();
     LoadPage(page, settings, session, c);
-    EXPECT_TRUE(c.checks[1010]);
+    EXPECT_TRUE(c.checks[IDC_BASIC_ORDER_REVERSE]);
     ASSERT_TRUE(StorePage(page, settings, session, c));
     EXPECT_EQ(before, &session.order->order());
 }
@@ -113,18 +140,18 @@ TEST_F(PagesRig, IntervalIsSplitIntoMinutesAndSecondsAndJoinedAgain) {
     const PageTable page = BasicPage();
     settings.intervalMs = 90500;  // a minute, thirty seconds and a half
     LoadPage(page, settings, session, c);
-    EXPECT_EQ("1", c.texts[1001]);
-    EXPECT_EQ("30", c.texts[1025]);
-    EXPECT_EQ((std::pair<int, int>{0, 10000}), c.spins[1019]);
-    EXPECT_EQ((std::pair<int, int>{0, 59}), c.spins[1038]);
+    EXPECT_EQ("1", c.texts[IDC_BASIC_MINUTES]);
+    EXPECT_EQ("30", c.texts[IDC_BASIC_SECONDS]);
+    EXPECT_EQ((std::pair<int, int>{0, 10000}), c.spins[IDC_BASIC_MINUTES_SPIN]);
+    EXPECT_EQ((std::pair<int, int>{0, 59}), c.spins[IDC_BASIC_SECONDS_SPIN]);
     ASSERT_TRUE(StorePage(page, settings, session, c));
     EXPECT_EQ(90000, settings.intervalMs);
-    c.texts[1001] = "10000";
-    c.texts[1025] = "59";
+    c.texts[IDC_BASIC_MINUTES] = "10000";
+    c.texts[IDC_BASIC_SECONDS] = "59";
     ASSERT_TRUE(StorePage(page, settings, session, c));
     EXPECT_EQ(10000 * 60000 + 59 * 1000, settings.intervalMs);
-    c.texts[1001] = "0";
-    c.texts[1025] = "0";
+    c.texts[IDC_BASIC_MINUTES] = "0";
+    c.texts[IDC_BASIC_SECONDS] = "0";
     ASSERT_TRUE(StorePage(page, settings, session, c));
     EXPECT_EQ(0, settings.intervalMs);
 }
@@ -135,18 +162,28 @@ TEST_F(PagesRig, NumbersOutOfRangeOrNotNumbersAreRefusedAndNothingIsStored) {
         int control;
         const char* text;
         bool accepted;
-        const char* message;
+        std::string message;
     } cases[] = {
-        {BasicPage, 1001, "10000", true, ""},       {BasicPage, 1001, "10001", false, "1001:0-10000"},
-        {BasicPage, 1001, "-1", false, "1001:0-10000"}, {BasicPage, 1001, "", false, "1001:0-10000"},
-        {BasicPage, 1001, "12a", false, "1001:0-10000"}, {BasicPage, 1001, "4294967301", false, "1001:0-10000"},
-        {BasicPage, 1001, " 7 ", true, ""},         {BasicPage, 1025, "59", true, ""},
-        {BasicPage, 1025, "60", false, "1025:0-59"}, {BasicPage, 1006, "100", true, ""},
-        {BasicPage, 1006, "101", false, "1006:0-100"}, {SlideshowPage, 1001, "100000", true, ""},
-        {SlideshowPage, 1001, "100001", false, "1001:0-100000"}, {SlideshowPage, 1001, "0", true, ""},
-        {SlideshowPage, 1001, "9999999999999999999999", false, "1001:0-100000"},
-        {Settings3Page, 1040, "0", false, "1040:1-100"}, {Settings3Page, 1040, "101", false, "1040:1-100"},
-        {Settings3Page, 1040, "1", true, ""},          {Settings3Page, 1040, "100", true, ""},
+        {BasicPage, IDC_BASIC_MINUTES, "10000", true, ""},
+        {BasicPage, IDC_BASIC_MINUTES, "10001", false, said(IDC_BASIC_MINUTES, 0, 10000)},
+        {BasicPage, IDC_BASIC_MINUTES, "-1", false, said(IDC_BASIC_MINUTES, 0, 10000)},
+        {BasicPage, IDC_BASIC_MINUTES, "", false, said(IDC_BASIC_MINUTES, 0, 10000)},
+        {BasicPage, IDC_BASIC_MINUTES, "12a", false, said(IDC_BASIC_MINUTES, 0, 10000)},
+        {BasicPage, IDC_BASIC_MINUTES, "4294967301", false, said(IDC_BASIC_MINUTES, 0, 10000)},
+        {BasicPage, IDC_BASIC_MINUTES, " 7 ", true, ""},
+        {BasicPage, IDC_BASIC_SECONDS, "59", true, ""},
+        {BasicPage, IDC_BASIC_SECONDS, "60", false, said(IDC_BASIC_SECONDS, 0, 59)},
+        {BasicPage, IDC_BASIC_SIZE_THRESHOLD, "100", true, ""},
+        {BasicPage, IDC_BASIC_SIZE_THRESHOLD, "101", false, said(IDC_BASIC_SIZE_THRESHOLD, 0, 100)},
+        {SlideshowPage, IDC_SLIDESHOW_INTERVAL, "100000", true, ""},
+        {SlideshowPage, IDC_SLIDESHOW_INTERVAL, "100001", false, said(IDC_SLIDESHOW_INTERVAL, 0, 100000)},
+        {SlideshowPage, IDC_SLIDESHOW_INTERVAL, "0", true, ""},
+        {SlideshowPage, IDC_SLIDESHOW_INTERVAL, "9999999999999999999999", false,
+         said(IDC_SLIDESHOW_INTERVAL, 0, 100000)},
+        {Settings3Page, IDC_SETTINGS3_CPU_PERCENT, "0", false, said(IDC_SETTINGS3_CPU_PERCENT, 1, 100)},
+        {Settings3Page, IDC_SETTINGS3_CPU_PERCENT, "101", false, said(IDC_SETTINGS3_CPU_PERCENT, 1, 100)},
+        {Settings3Page, IDC_SETTINGS3_CPU_PERCENT, "1", true, ""},
+        {Settings3Page, IDC_SETTINGS3_CPU_PERCENT, "100", true, ""},
     };
     for (const Case& k : cases) {
         settings.intervalMs = 123000;
@@ -156,7 +193,7 @@ TEST_F(PagesRig, NumbersOutOfRangeOrNotNumbersAreRefusedAndNothingIsStored) {
         c.messages.clear();
         const PageTable page = k.page();
         LoadPage(page, settings, session, c);
-        c.checks[1052] = false;
+        c.checks[IDC_BASIC_AUTO_CHANGE] = false;
         c.texts[k.control] = k.text;
         EXPECT_EQ(k.accepted, ValidatePage(page, c)) << k.control << " '" << k.text << "'";
         EXPECT_EQ(k.accepted, StorePage(page, settings, session, c)) << k.control << " '" << k.text << "'";
@@ -179,15 +216,18 @@ TEST_F(PagesRig, ExclusivePairsKeepTheBoxJustChecked) {
     settings.grayscale = 1;
     settings.sepia = 1;  // a file may set both; the page shows both
     LoadPage(page, settings, session, c);
-    EXPECT_TRUE(c.checks[1013] && c.checks[1020]);
+    EXPECT_TRUE(c.checks[IDC_IMAGE_GREY] && c.checks[IDC_IMAGE_SEPIA]);
     struct Step {
         int click;
         bool on;
         std::map<int, bool> after;
     } steps[] = {
-        {1020, true, {{1013, false}, {1020, true}}},  {1013, true, {{1013, true}, {1020, false}}},
-        {1013, false, {{1013, false}, {1020, false}}}, {1023, true, {{1022, false}, {1023, true}}},
-        {1022, true, {{1022, true}, {1023, false}}},  {1011, true, {{1022, true}, {1011, true}}},
+        {IDC_IMAGE_SEPIA, true, {{IDC_IMAGE_GREY, false}, {IDC_IMAGE_SEPIA, true}}},
+        {IDC_IMAGE_GREY, true, {{IDC_IMAGE_GREY, true}, {IDC_IMAGE_SEPIA, false}}},
+        {IDC_IMAGE_GREY, false, {{IDC_IMAGE_GREY, false}, {IDC_IMAGE_SEPIA, false}}},
+        {IDC_IMAGE_DITHER2, true, {{IDC_IMAGE_DITHER1, false}, {IDC_IMAGE_DITHER2, true}}},
+        {IDC_IMAGE_DITHER1, true, {{IDC_IMAGE_DITHER1, true}, {IDC_IMAGE_DITHER2, false}}},
+        {IDC_IMAGE_FLIP_HORIZONTAL, true, {{IDC_IMAGE_DITHER1, true}, {IDC_IMAGE_FLIP_HORIZONTAL, true}}},
     };
     for (const Step& s : steps) {
         c.checks[s.click] = s.on;
@@ -203,10 +243,10 @@ TEST_F(PagesRig, HotKeysConvertTheirModifiers) {
     settings.hotKeys[3] = {0x74, 6};
     settings.hotKeys[4] = {'N', 8};  // a bit the control has no place for
     LoadPage(page, settings, session, c);
-    EXPECT_EQ(0x74u | (3u << 8), c.hotKeys[1016]);
-    EXPECT_EQ(static_cast<unsigned>('N'), c.hotKeys[1017]);
-    c.hotKeys[1013] = 'P' | ((2u | 4u | 8u) << 8);  // Ctrl+Alt, extended
-    c.hotKeys[1032] = 0;
+    EXPECT_EQ(0x74u | (3u << 8), c.hotKeys[IDC_HOTKEYS_PREVIOUS]);
+    EXPECT_EQ(static_cast<unsigned>('N'), c.hotKeys[IDC_HOTKEYS_RANDOM]);
+    c.hotKeys[IDC_HOTKEYS_PANIC] = 'P' | ((2u | 4u | 8u) << 8);  // Ctrl+Alt, extended
+    c.hotKeys[IDC_HOTKEYS_VIEWER] = 0;
     ASSERT_TRUE(StorePage(page, settings, session, c));
     EXPECT_EQ('P', settings.hotKeys[0].key);
     EXPECT_EQ(3, settings.hotKeys[0].modifiers);
@@ -216,31 +256,42 @@ TEST_F(PagesRig, HotKeysConvertTheirModifiers) {
     EXPECT_EQ(0, settings.hotKeys[6].key);
     EXPECT_EQ(1, reregistered);
     // Changing a hotkey does not by itself enable Apply.
-    EXPECT_FALSE(OnControl(page, c, 1013).modified);
+    EXPECT_FALSE(OnControl(page, c, IDC_HOTKEYS_PANIC).modified);
 }
 
 TEST_F(PagesRig, EnableRules) {
     PageTable basic = BasicPage();
     settings.displayStyle = 0;
     LoadPage(basic, settings, session, c);
-    EXPECT_FALSE(c.enabled[1006]);
-    c.pick({1002, 1003, 1004, 1005, 1007}, 1005);
-    EXPECT_TRUE(OnControl(basic, c, 1005).modified);
-    EXPECT_TRUE(c.enabled[1006]);
+    EXPECT_FALSE(c.enabled[IDC_BASIC_SIZE_THRESHOLD]);
+    c.pick(basicStyles, IDC_BASIC_STYLE_TILE_OR_CENTRE);
+    EXPECT_TRUE(OnControl(basic, c, IDC_BASIC_STYLE_TILE_OR_CENTRE).modified);
+    EXPECT_TRUE(c.enabled[IDC_BASIC_SIZE_THRESHOLD]);
 
-    for (PageTable (*make)() : {StartupPage, ShutdownPage}) {
-        const PageTable page = make();
+    // The start-up and shutdown pages have the same rules over controls of
+    // their own.
+    const struct {
+        PageTable (*make)();
+        int change, automatic, named, file, browse;
+    } changePages[] = {
+        {StartupPage, IDC_STARTUP_CHANGE, IDC_STARTUP_AUTOMATIC, IDC_STARTUP_NAMED_FILE, IDC_STARTUP_FILE,
+         IDC_STARTUP_BROWSE},
+        {ShutdownPage, IDC_SHUTDOWN_CHANGE, IDC_SHUTDOWN_AUTOMATIC, IDC_SHUTDOWN_NAMED_FILE, IDC_SHUTDOWN_FILE,
+         IDC_SHUTDOWN_BROWSE},
+    };
+    for (const auto& p : changePages) {
+        const PageTable page = p.make();
         settings.changeAtStartup = settings.changeAtShutdown = 0;
         settings.startupTakesNext = settings.shutdownTakesNext = 0;
         LoadPage(page, settings, session, c);
-        for (int id : {1002, 1003, 1001, 1010}) EXPECT_FALSE(c.enabled[id]) << id;
-        c.checks[1011] = true;
-        OnControl(page, c, 1011);
-        EXPECT_TRUE(c.enabled[1002] && c.enabled[1003] && c.enabled[1001] && c.enabled[1010]);
-        c.pick({1002, 1003}, 1002);
-        OnControl(page, c, 1002);
-        EXPECT_TRUE(c.enabled[1003]);
-        EXPECT_FALSE(c.enabled[1001] || c.enabled[1010]);
+        for (int id : {p.automatic, p.named, p.file, p.browse}) EXPECT_FALSE(c.enabled[id]) << id;
+        c.checks[p.change] = true;
+        OnControl(page, c, p.change);
+        EXPECT_TRUE(c.enabled[p.automatic] && c.enabled[p.named] && c.enabled[p.file] && c.enabled[p.browse]);
+        c.pick({p.automatic, p.named}, p.automatic);
+        OnControl(page, c, p.automatic);
+        EXPECT_TRUE(c.enabled[p.named]);
+        EXPECT_FALSE(c.enabled[p.file] || c.enabled[p.browse]);
     }
 }
 
@@ -249,12 +300,12 @@ TEST_F(PagesRig, BrowsePutsThePathIntoItsEditAndLeavesTheRest) {
     settings.pauseAfterPanic = 0;
     LoadPage(page, settings, session, c);
     c.browseResult = "C:\\pics\\calm.jpg";
-    EXPECT_TRUE(OnControl(page, c, 1010).modified);
-    EXPECT_EQ("C:\\pics\\calm.jpg", c.texts[1001]);
-    EXPECT_FALSE(c.checks[1011]);
+    EXPECT_TRUE(OnControl(page, c, IDC_PANIC_BROWSE).modified);
+    EXPECT_EQ("C:\\pics\\calm.jpg", c.texts[IDC_PANIC_FILE]);
+    EXPECT_FALSE(c.checks[IDC_PANIC_PAUSE]);
     c.browseResult.clear();
-    EXPECT_FALSE(OnControl(page, c, 1010).modified);
-    EXPECT_EQ("C:\\pics\\calm.jpg", c.texts[1001]);
+    EXPECT_FALSE(OnControl(page, c, IDC_PANIC_BROWSE).modified);
+    EXPECT_EQ("C:\\pics\\calm.jpg", c.texts[IDC_PANIC_FILE]);
     ASSERT_TRUE(StorePage(page, settings, session, c));
     EXPECT_EQ("C:\\pics\\calm.jpg", settings.panicFile);
 }
@@ -262,9 +313,9 @@ TEST_F(PagesRig, BrowsePutsThePathIntoItsEditAndLeavesTheRest) {
 TEST_F(PagesRig, SlideshowFlagsAreStoredButDoNotMarkThePage) {
     const PageTable page = SlideshowPage();
     LoadPage(page, settings, session, c);
-    c.checks[1011] = true;
-    EXPECT_FALSE(OnControl(page, c, 1011).modified);
-    EXPECT_TRUE(OnControl(page, c, 1001).modified);
+    c.checks[IDC_SLIDESHOW_FULL_SCREEN] = true;
+    EXPECT_FALSE(OnControl(page, c, IDC_SLIDESHOW_FULL_SCREEN).modified);
+    EXPECT_TRUE(OnControl(page, c, IDC_SLIDESHOW_INTERVAL).modified);
     ASSERT_TRUE(StorePage(page, settings, session, c));
     EXPECT_EQ(1, settings.slideshowFullScreen);
 }
@@ -278,29 +329,34 @@ TEST_F(PagesRig, Settings2DisablesButKeepsAndStoresWhatItsBoxesTurnOff) {
     settings.soundAfterChange = "C:\\snd\\ding.wav";
     settings.holdWhileExcludedRuns = 0;
     LoadPage(page, settings, session, c);
-    for (int id : {1001, 1028, 1051}) EXPECT_TRUE(c.enabled[id]) << id;
-    for (int id : {1006, 1014, 1018, 1029, 1019}) EXPECT_FALSE(c.enabled[id]) << id;
+    for (int id : {IDC_SETTINGS2_PROGRAM_PATH, IDC_SETTINGS2_PROGRAM_BROWSE, IDC_SETTINGS2_COMMAND_LINE})
+        EXPECT_TRUE(c.enabled[id]) << id;
+    for (int id : {IDC_SETTINGS2_SOUND_PATH, IDC_SETTINGS2_SOUND_BROWSE, IDC_SETTINGS2_EXCLUDED_LIST,
+                   IDC_SETTINGS2_EXCLUDED_ADD, IDC_SETTINGS2_EXCLUDED_DELETE})
+        EXPECT_FALSE(c.enabled[id]) << id;
 
     // Browsing for the program keeps the command line typed before.
-    c.texts[1051] = "/quiet /now";
+    c.texts[IDC_SETTINGS2_COMMAND_LINE] = "/quiet /now";
     c.browseResult = "C:\\tools\\other.exe";
-    EXPECT_TRUE(OnControl(page, c, 1028).modified);
-    EXPECT_EQ("C:\\tools\\other.exe", c.texts[1001]);
-    EXPECT_EQ("/quiet /now", c.texts[1051]);
+    EXPECT_TRUE(OnControl(page, c, IDC_SETTINGS2_PROGRAM_BROWSE).modified);
+    EXPECT_EQ("C:\\tools\\other.exe", c.texts[IDC_SETTINGS2_PROGRAM_PATH]);
+    EXPECT_EQ("/quiet /now", c.texts[IDC_SETTINGS2_COMMAND_LINE]);
     c.browseResult = "C:\\snd\\chime.wav";
-    OnControl(page, c, 1014);
+    OnControl(page, c, IDC_SETTINGS2_SOUND_BROWSE);
     EXPECT_EQ((std::vector<FileKind>{FileKind::Program, FileKind::Sound}), c.browsedKinds);
 
     // Turning the program off disables its three controls; turning the
     // excluded programs on enables the list and its buttons.
-    c.checks[1012] = false;
-    EXPECT_TRUE(OnControl(page, c, 1012).modified);
-    c.checks[1020] = true;
-    EXPECT_TRUE(OnControl(page, c, 1020).modified);
-    for (int id : {1001, 1028, 1051}) EXPECT_FALSE(c.enabled[id]) << id;
-    for (int id : {1018, 1029, 1019}) EXPECT_TRUE(c.enabled[id]) << id;
-    c.checks[1011] = c.checks[1030] = true;
-    EXPECT_TRUE(OnControl(page, c, 1011).modified);
+    c.checks[IDC_SETTINGS2_RUN_PROGRAM] = false;
+    EXPECT_TRUE(OnControl(page, c, IDC_SETTINGS2_RUN_PROGRAM).modified);
+    c.checks[IDC_SETTINGS2_EXCLUDE_PROGRAMS] = true;
+    EXPECT_TRUE(OnControl(page, c, IDC_SETTINGS2_EXCLUDE_PROGRAMS).modified);
+    for (int id : {IDC_SETTINGS2_PROGRAM_PATH, IDC_SETTINGS2_PROGRAM_BROWSE, IDC_SETTINGS2_COMMAND_LINE})
+        EXPECT_FALSE(c.enabled[id]) << id;
+    for (int id : {IDC_SETTINGS2_EXCLUDED_LIST, IDC_SETTINGS2_EXCLUDED_ADD, IDC_SETTINGS2_EXCLUDED_DELETE})
+        EXPECT_TRUE(c.enabled[id]) << id;
+    c.checks[IDC_SETTINGS2_SINGLE_INSTANCE] = c.checks[IDC_SETTINGS2_SCREEN_SAVER] = true;
+    EXPECT_TRUE(OnControl(page, c, IDC_SETTINGS2_SINGLE_INSTANCE).modified);
 
     ASSERT_TRUE(StorePage(page, settings, session, c));
     EXPECT_EQ(0, settings.runProgramAfterChange);
@@ -318,17 +374,19 @@ TEST_F(PagesRig, Settings3EnablesTheLimitAndTheTimedChanges) {
     settings.cpuLimitPercent = 80;
     settings.timedChangesOn = 0;
     LoadPage(page, settings, session, c);
-    EXPECT_EQ("80", c.texts[1040]);
-    EXPECT_TRUE(c.enabled[1040]);
-    for (int id : {1018, 1029, 1012}) EXPECT_FALSE(c.enabled[id]) << id;
-    c.checks[1044] = true;
-    OnControl(page, c, 1044);
-    for (int id : {1018, 1029, 1012}) EXPECT_TRUE(c.enabled[id]) << id;
-    c.checks[1039] = false;
-    OnControl(page, c, 1039);
-    EXPECT_FALSE(c.enabled[1040]);
-    c.checks[1045] = true;
-    EXPECT_TRUE(OnControl(page, c, 1045).modified);
+    EXPECT_EQ("80", c.texts[IDC_SETTINGS3_CPU_PERCENT]);
+    EXPECT_TRUE(c.enabled[IDC_SETTINGS3_CPU_PERCENT]);
+    for (int id : {IDC_SETTINGS3_TIMED_LIST, IDC_SETTINGS3_TIMED_ADD, IDC_SETTINGS3_TIMED_DELETE})
+        EXPECT_FALSE(c.enabled[id]) << id;
+    c.checks[IDC_SETTINGS3_TIMED_CHANGES] = true;
+    OnControl(page, c, IDC_SETTINGS3_TIMED_CHANGES);
+    for (int id : {IDC_SETTINGS3_TIMED_LIST, IDC_SETTINGS3_TIMED_ADD, IDC_SETTINGS3_TIMED_DELETE})
+        EXPECT_TRUE(c.enabled[id]) << id;
+    c.checks[IDC_SETTINGS3_CPU_LIMIT] = false;
+    OnControl(page, c, IDC_SETTINGS3_CPU_LIMIT);
+    EXPECT_FALSE(c.enabled[IDC_SETTINGS3_CPU_PERCENT]);
+    c.checks[IDC_SETTINGS3_TRANSPARENT_LABELS] = true;
+    EXPECT_TRUE(OnControl(page, c, IDC_SETTINGS3_TRANSPARENT_LABELS).modified);
     ASSERT_TRUE(StorePage(page, settings, session, c));
     EXPECT_EQ(0, settings.holdWhileCpuBusy);
     EXPECT_EQ(1, settings.timedChangesOn);
@@ -336,41 +394,109 @@ TEST_F(PagesRig, Settings3EnablesTheLimitAndTheTimedChanges) {
 }
 
 TEST_F(PagesRig, TimedChangeEditorMakesTheEntryItsFieldsDescribe) {
-    const std::initializer_list<int> when = {1002, 1003}, target = {1004, 1005};
+    const std::initializer_list<int> when = {IDC_TIMED_EVERY_HOUR, IDC_TIMED_EVERY_DAY},
+                                     target = {IDC_TIMED_AUTOMATIC, IDC_TIMED_NAMED_FILE};
     struct Case {
         const char* name;
         int whenRadio, targetRadio;
         const char *hourlyMinute, *dailyHour, *dailyMinute, *file;
         bool accepted;
         TimedChange entry;
-        const char* message;
+        std::string message;
     } cases[] = {
-        {"every hour at 5, automatic", 1002, 1004, "5", "0", "0", "", true, {-1, 5, 1, ""}, ""},
-        {"every day at 7:30, a named file", 1003, 1005, "0", "7", "30", "C:\\p\\a.jpg", true,
-         {7, 30, 0, "C:\\p\\a.jpg"}, ""},
-        {"a named file left empty", 1002, 1005, "0", "0", "0", "", true, {-1, 0, 0, ""}, ""},
-        {"automatic drops a typed file", 1003, 1004, "0", "23", "59", "C:\\x.png", true, {23, 59, 1, ""}, ""},
+        {"every hour at 5, automatic",
+         IDC_TIMED_EVERY_HOUR,
+         IDC_TIMED_AUTOMATIC,
+         "5",
+         "0",
+         "0",
+         "",
+         true,
+         {-1, 5, 1, ""},
+         ""},
+        {"every day at 7:30, a named file",
+         IDC_TIMED_EVERY_DAY,
+         IDC_TIMED_NAMED_FILE,
+         "0",
+         "7",
+         "30",
+         "C:\\p\\a.jpg",
+         true,
+         {7, 30, 0, "C:\\p\\a.jpg"},
+         ""},
+        {"a named file left empty",
+         IDC_TIMED_EVERY_HOUR,
+         IDC_TIMED_NAMED_FILE,
+         "0",
+         "0",
+         "0",
+         "",
+         true,
+         {-1, 0, 0, ""},
+         ""},
+        {"automatic drops a typed file",
+         IDC_TIMED_EVERY_DAY,
+         IDC_TIMED_AUTOMATIC,
+         "0",
+         "23",
+         "59",
+         "C:\\x.png",
+         true,
+         {23, 59, 1, ""},
+         ""},
         // The daily boxes are disabled with every hour chosen, but still checked.
-        {"an empty hour box behind every hour", 1002, 1004, "5", "", "0", "", false, {}, "1006:0-23"},
-        {"minute 60", 1002, 1004, "60", "0", "0", "", false, {}, "1001:0-59"},
-        {"hour 24", 1003, 1004, "0", "24", "0", "", false, {}, "1006:0-23"},
+        {"an empty hour box behind every hour",
+         IDC_TIMED_EVERY_HOUR,
+         IDC_TIMED_AUTOMATIC,
+         "5",
+         "",
+         "0",
+         "",
+         false,
+         {},
+         said(IDC_TIMED_DAILY_HOUR, 0, 23)},
+        {"minute 60",
+         IDC_TIMED_EVERY_HOUR,
+         IDC_TIMED_AUTOMATIC,
+         "60",
+         "0",
+         "0",
+         "",
+         false,
+         {},
+         said(IDC_TIMED_HOURLY_MINUTE, 0, 59)},
+        {"hour 24",
+         IDC_TIMED_EVERY_DAY,
+         IDC_TIMED_AUTOMATIC,
+         "0",
+         "24",
+         "0",
+         "",
+         false,
+         {},
+         said(IDC_TIMED_DAILY_HOUR, 0, 23)},
     };
     for (const Case& k : cases) {
         FakeSurface s;
         const PageTable editor = TimedChangeEditor();
         StartTimedChangeEditor(editor, s);
-        EXPECT_TRUE(s.checks[1002] && s.checks[1004]) << k.name;
-        EXPECT_TRUE(s.enabled[1001] && !s.enabled[1006] && !s.enabled[1025] && !s.enabled[1008]) << k.name;
+        EXPECT_TRUE(s.checks[IDC_TIMED_EVERY_HOUR] && s.checks[IDC_TIMED_AUTOMATIC]) << k.name;
+        EXPECT_TRUE(s.enabled[IDC_TIMED_HOURLY_MINUTE] && !s.enabled[IDC_TIMED_DAILY_HOUR] &&
+                    !s.enabled[IDC_TIMED_DAILY_MINUTE] && !s.enabled[IDC_TIMED_FILE])
+            << k.name;
         s.pick(when, k.whenRadio);
         OnControl(editor, s, k.whenRadio);
         s.pick(target, k.targetRadio);
         OnControl(editor, s, k.targetRadio);
-        EXPECT_EQ(k.whenRadio == 1003, s.enabled[1006] && s.enabled[1025]) << k.name;
-        EXPECT_EQ(k.targetRadio == 1005, s.enabled[1008] && s.enabled[1010]) << k.name;
-        s.texts[1001] = k.hourlyMinute;
-        s.texts[1006] = k.dailyHour;
-        s.texts[1025] = k.dailyMinute;
-        s.texts[1008] = k.file;
+        EXPECT_EQ(k.whenRadio == IDC_TIMED_EVERY_DAY,
+                  s.enabled[IDC_TIMED_DAILY_HOUR] && s.enabled[IDC_TIMED_DAILY_MINUTE])
+            << k.name;
+        EXPECT_EQ(k.targetRadio == IDC_TIMED_NAMED_FILE, s.enabled[IDC_TIMED_FILE] && s.enabled[IDC_TIMED_BROWSE])
+            << k.name;
+        s.texts[IDC_TIMED_HOURLY_MINUTE] = k.hourlyMinute;
+        s.texts[IDC_TIMED_DAILY_HOUR] = k.dailyHour;
+        s.texts[IDC_TIMED_DAILY_MINUTE] = k.dailyMinute;
+        s.texts[IDC_TIMED_FILE] = k.file;
         TimedChange entry(99, 99, 99, "untouched");
         ASSERT_EQ(k.accepted, FinishTimedChangeEditor(editor, s, entry)) << k.name;
         if (k.accepted) {
@@ -390,12 +516,12 @@ TEST_F(PagesRig, TimedChangeEditorBrowseKeepsTheTypedNumbers) {
     FakeSurface s;
     const PageTable editor = TimedChangeEditor();
     StartTimedChangeEditor(editor, s);
-    s.pick({1002, 1003}, 1003);
-    s.pick({1004, 1005}, 1005);
-    s.texts[1006] = "7";
-    s.texts[1025] = "30";
+    s.pick({IDC_TIMED_EVERY_HOUR, IDC_TIMED_EVERY_DAY}, IDC_TIMED_EVERY_DAY);
+    s.pick({IDC_TIMED_AUTOMATIC, IDC_TIMED_NAMED_FILE}, IDC_TIMED_NAMED_FILE);
+    s.texts[IDC_TIMED_DAILY_HOUR] = "7";
+    s.texts[IDC_TIMED_DAILY_MINUTE] = "30";
     s.browseResult = "C:\\p\\b.png";
-    OnControl(editor, s, 1010);
+    OnControl(editor, s, IDC_TIMED_BROWSE);
     EXPECT_EQ((std::vector<FileKind>{FileKind::Image}), s.browsedKinds);
     TimedChange entry;
     ASSERT_TRUE(FinishTimedChangeEditor(editor, s, entry));
@@ -405,10 +531,11 @@ TEST_F(PagesRig, TimedChangeEditorBrowseKeepsTheTypedNumbers) {
 }
 
 TEST(TimedChangeList, RowsSortByTheirTimeTextAsAJapaneseSystemCompares) {
-    TimedChangeListModel model({{7, 0, 1, ""}, {10, 0, 0, "C:\\a.jpg"}, {-1, 5, 1, ""}, {-1, 59, 1, ""},
-                                {7, 0, 0, "C:\\second.jpg"}});
+    TimedChangeListModel model(
+        {{7, 0, 1, ""}, {10, 0, 0, "C:\\a.jpg"}, {-1, 5, 1, ""}, {-1, 59, 1, ""}, {7, 0, 0, "C:\\second.jpg"}});
     std::vector<std::string> shown;
-    for (const TimedChange& e : model.entries()) shown.push_back(TimedChangeTimeText(e) + "|" + TimedChangeTargetText(e));
+    for (const TimedChange& e : model.entries())
+        shown.push_back(TimedChangeTimeText(e) + "|" + TimedChangeTargetText(e));
     // Every hour before every day; digits before 分 and 時, so 59 before 5 and
     // 10 before 7; equal texts keep the order they were added in.
     EXPECT_EQ((std::vector<std::string>{"毎時59分に変更|自動変更", "毎時5分に変更|自動変更",

@@ -13,7 +13,7 @@ driver=$3
 work=$CORVELLA_DESKTOP_WORK
 
 . "$(dirname "$0")/lib.sh"
-editor_shown() { [ "$(value status "$(drive dialog 定時変更 get 1)")" = 0 ]; }
+editor_shown() { [ "$(value status "$(drive dialog 定時変更 get IDOK)")" = 0 ]; }
 editor_gone() { ! editor_shown; }
 # The lines of one group of the settings file, CRs taken off.
 group() { LC_ALL=C sed 's/\r$//' "$app/default.ini" | LC_ALL=C awk -v g="[$1]" '$0 == g { on = 1; next } /^\[/ { on = 0 } on && NF'; }
@@ -35,93 +35,93 @@ sjis='C:\\\x83\x5c\x83\x74\x83\x67.exe'
 } >"$app/default.ini"
 
 start_program
-drive command 32771 >/dev/null
+drive command ID_SHOW_SETTINGS >/dev/null
 wait_for 15 sheet_shown 1
 
 # Settings 2: the list and its buttons follow their box; a program is added
 # through the file dialog; browsing for the program keeps the command line.
 drive sheet page 2 >/dev/null
 check "the excluded programs start disabled" "0 0" \
-    "$(value enabled "$(drive sheet get 1018)") $(value enabled "$(drive sheet get 1029)")"
-drive sheet click 1020 >/dev/null
+    "$(value enabled "$(drive sheet get IDC_SETTINGS2_EXCLUDED_LIST)") $(value enabled "$(drive sheet get IDC_SETTINGS2_EXCLUDED_ADD)")"
+drive sheet click IDC_SETTINGS2_EXCLUDE_PROGRAMS >/dev/null
 check "their box enables them" "1 1" \
-    "$(value enabled "$(drive sheet get 1018)") $(value enabled "$(drive sheet get 1029)")"
-drive sheet command 1029 >/dev/null
+    "$(value enabled "$(drive sheet get IDC_SETTINGS2_EXCLUDED_LIST)") $(value enabled "$(drive sheet get IDC_SETTINGS2_EXCLUDED_ADD)")"
+drive sheet command IDC_SETTINGS2_EXCLUDED_ADD >/dev/null
 sleep 1
 drive filedialog "$(prog b.exe)" >/dev/null
 wait_for 10 test "$(value enabled "$(drive sheet apply-enabled)")" = 1 || true
-drive sheet set 1051 '/quiet /now' >/dev/null
-drive sheet command 1028 >/dev/null
+drive sheet set IDC_SETTINGS2_COMMAND_LINE '/quiet /now' >/dev/null
+drive sheet command IDC_SETTINGS2_PROGRAM_BROWSE >/dev/null
 sleep 1
 drive filedialog "$(prog other.exe)" >/dev/null
-wait_for 10 test "$(value text "$(drive sheet get 1001)")" = "$(prog other.exe)" || true
-check "browsing puts the program in its box" "$(prog other.exe)" "$(value text "$(drive sheet get 1001)")"
-check "and keeps the command line" '/quiet /now' "$(value text "$(drive sheet get 1051)")"
-drive sheet click 1012 >/dev/null
-check "the program's box off disables its path" 0 "$(value enabled "$(drive sheet get 1001)")"
+wait_for 10 test "$(value text "$(drive sheet get IDC_SETTINGS2_PROGRAM_PATH)")" = "$(prog other.exe)" || true
+check "browsing puts the program in its box" "$(prog other.exe)" "$(value text "$(drive sheet get IDC_SETTINGS2_PROGRAM_PATH)")"
+check "and keeps the command line" '/quiet /now' "$(value text "$(drive sheet get IDC_SETTINGS2_COMMAND_LINE)")"
+drive sheet click IDC_SETTINGS2_RUN_PROGRAM >/dev/null
+check "the program's box off disables its path" 0 "$(value enabled "$(drive sheet get IDC_SETTINGS2_PROGRAM_PATH)")"
 
 # Settings 3: a limit of 101 is refused when the page is left.
 drive sheet page 3 >/dev/null
-drive sheet click 1039 >/dev/null
-drive sheet set 1040 101 >/dev/null
+drive sheet click IDC_SETTINGS3_CPU_LIMIT >/dev/null
+drive sheet set IDC_SETTINGS3_CPU_PERCENT 101 >/dev/null
 drive sheet page 4 >/dev/null
 check "a limit of 101 is refused" yes "$(wait_for 10 box_shown '1 から 100 までの整数を入力してください。' && echo yes || echo no)"
-drive press 1 >/dev/null
+drive press IDOK >/dev/null
 check "and the sheet stays on settings 3" 3 "$(value current "$(drive sheet)")"
-drive sheet set 1040 50 >/dev/null
+drive sheet set IDC_SETTINGS3_CPU_PERCENT 50 >/dev/null
 
 # Timed changes: every hour at minute 5, automatic; every day at 7:30 to a
 # named file; one refused for an empty hour box, then cancelled.
-check "the timed changes start disabled" 0 "$(value enabled "$(drive sheet get 1029)")"
-drive sheet click 1044 >/dev/null
-drive sheet command 1029 >/dev/null
+check "the timed changes start disabled" 0 "$(value enabled "$(drive sheet get IDC_SETTINGS3_TIMED_ADD)")"
+drive sheet click IDC_SETTINGS3_TIMED_CHANGES >/dev/null
+drive sheet command IDC_SETTINGS3_TIMED_ADD >/dev/null
 check "add opens the editor" yes "$(wait_for 10 editor_shown && echo yes || echo no)"
 check "the editor starts with every hour" "1 0" \
-    "$(value enabled "$(drive dialog 定時変更 get 1001)") $(value enabled "$(drive dialog 定時変更 get 1006)")"
-drive dialog 定時変更 set 1001 5 >/dev/null
-drive dialog 定時変更 command 1 >/dev/null
+    "$(value enabled "$(drive dialog 定時変更 get IDC_TIMED_HOURLY_MINUTE)") $(value enabled "$(drive dialog 定時変更 get IDC_TIMED_DAILY_HOUR)")"
+drive dialog 定時変更 set IDC_TIMED_HOURLY_MINUTE 5 >/dev/null
+drive dialog 定時変更 command IDOK >/dev/null
 check "OK closes the editor" yes "$(wait_for 10 editor_gone && echo yes || echo no)"
 
-drive sheet command 1029 >/dev/null
+drive sheet command IDC_SETTINGS3_TIMED_ADD >/dev/null
 wait_for 10 editor_shown || true
-drive dialog 定時変更 click 1003 >/dev/null
-drive dialog 定時変更 set 1006 7 >/dev/null
-drive dialog 定時変更 set 1025 30 >/dev/null
-drive dialog 定時変更 click 1005 >/dev/null
-check "a named file enables its box" 1 "$(value enabled "$(drive dialog 定時変更 get 1008)")"
-drive dialog 定時変更 set 1008 'C:\pics\morning.jpg' >/dev/null
-drive dialog 定時変更 command 1 >/dev/null
+drive dialog 定時変更 click IDC_TIMED_EVERY_DAY >/dev/null
+drive dialog 定時変更 set IDC_TIMED_DAILY_HOUR 7 >/dev/null
+drive dialog 定時変更 set IDC_TIMED_DAILY_MINUTE 30 >/dev/null
+drive dialog 定時変更 click IDC_TIMED_NAMED_FILE >/dev/null
+check "a named file enables its box" 1 "$(value enabled "$(drive dialog 定時変更 get IDC_TIMED_FILE)")"
+drive dialog 定時変更 set IDC_TIMED_FILE 'C:\pics\morning.jpg' >/dev/null
+drive dialog 定時変更 command IDOK >/dev/null
 wait_for 10 editor_gone || true
 
-drive sheet command 1029 >/dev/null
+drive sheet command IDC_SETTINGS3_TIMED_ADD >/dev/null
 wait_for 10 editor_shown || true
-drive dialog 定時変更 click 1003 >/dev/null
-drive dialog 定時変更 set 1006 '' >/dev/null
-drive dialog 定時変更 click 1002 >/dev/null
-drive dialog 定時変更 command 1 >/dev/null
+drive dialog 定時変更 click IDC_TIMED_EVERY_DAY >/dev/null
+drive dialog 定時変更 set IDC_TIMED_DAILY_HOUR '' >/dev/null
+drive dialog 定時変更 click IDC_TIMED_EVERY_HOUR >/dev/null
+drive dialog 定時変更 command IDOK >/dev/null
 check "an empty hour box is refused though disabled" yes \
     "$(wait_for 10 box_shown '0 から 23 までの整数を入力してください。' && echo yes || echo no)"
-drive press 1 >/dev/null
+drive press IDOK >/dev/null
 sleep 0.5
 check "the editor stays open" yes "$(editor_shown && echo yes || echo no)"
-drive dialog 定時変更 command 2 >/dev/null
+drive dialog 定時変更 command IDCANCEL >/dev/null
 wait_for 10 editor_gone || true
 
 # The rows are, from the top: every hour at 5, every day at 10:00, every day
 # at 7:30. Delete the first, answering No and then Yes.
 sleep 0.5
-rect=$(value rect "$(drive sheet get 1018)")
+rect=$(value rect "$(drive sheet get IDC_SETTINGS3_TIMED_LIST)")
 IFS=, read -r left top _ _ <<<"${rect:-0,0,0,0}"
 # Below the column header, the first row of 9-point text.
 xdotool mousemove $((left + 40)) $((top + 30)) click 1
 sleep 0.5
-drive sheet command 1012 >/dev/null
+drive sheet command IDC_SETTINGS3_TIMED_DELETE >/dev/null
 check "delete asks first" yes "$(wait_for 10 box_shown '選択したアイテムをすべて削除します、よろしいですか？' && echo yes || echo no)"
-drive press 7 >/dev/null
+drive press IDNO >/dev/null
 sleep 0.5
-drive sheet command 1012 >/dev/null
+drive sheet command IDC_SETTINGS3_TIMED_DELETE >/dev/null
 wait_for 10 box_shown '選択したアイテムをすべて削除します' || true
-drive press 6 >/dev/null
+drive press IDYES >/dev/null
 sleep 0.5
 drive sheet ok >/dev/null
 check "OK closes the sheet" yes "$(wait_for 15 sheet_shown 0 && echo yes || echo no)"
@@ -140,6 +140,6 @@ check "the first, every day at 10:00, automatic" "$(printf 'hour=10\nminute=0\na
 check "the second, every day at 7:30 to the file" "$(printf 'hour=7\nminute=30\nauto=0\npath=C:\\pics\\morning.jpg')" \
     "$(group Clock1)"
 
-drive command 32796 >/dev/null
+drive command ID_EXIT >/dev/null
 check "exit" 0 "$(value status "$(drive wait-exit 30)")"
 [ "$failures" = 0 ]

@@ -65,6 +65,11 @@ drive hotkey 6 >/dev/null
 check "hotkey" yes "$(logged "hotkey 6")"
 drive command 32775 >/dev/null
 check "command" yes "$(logged "command 32775")"
+# A name of resource.h stands for its number: the stand-in logs the number
+# the driver posted.
+drive command ID_PREVIOUS_WALLPAPER >/dev/null
+check "command by name" yes "$(logged "command 32776")"
+check "an unknown name is a usage error" 2 "$(value status "$(drive command ID_NO_SUCH_COMMAND)")"
 drive broadcast-taskbarcreated >/dev/null
 check "TaskbarCreated reaches the main window" yes "$(logged taskbarcreated)"
 
@@ -84,7 +89,7 @@ check "messagebox caption" "pictora" "$(sed -n 's/^dialog=[^ ]* caption=//p' <<<
 check "messagebox text" 'ファイルリストを更新しますか？\n二行目' "$(value text "$out")"
 check "messagebox lists Yes" 1 "$(grep -c '^button=6 ' <<<"$out" || true)"
 check "press of a button the box does not show fails" 1 "$(value status "$(drive press 1)")"
-drive press 7 >/dev/null
+drive press IDNO >/dev/null
 check "press No ends the box with No" yes "$(logged "messagebox 7")"
 
 # The open dialog takes the typed path and OK.

@@ -14,15 +14,14 @@ work=$CORVELLA_DESKTOP_WORK
 
 . "$(dirname "$0")/lib.sh"
 apply_enabled() { [ "$(value enabled "$(drive sheet apply-enabled)")" = 1 ]; }
-# Whether the next-wallpaper command writes a new bitmap: it does nothing
-# while the wallpaper list is empty.
-# The next-wallpaper command, and whether the bitmap changed within the
-# seconds given: long enough for a busy machine where a change is expected,
-# and the few seconds a change would take where none is.
+# Whether the next-wallpaper command writes a new bitmap within the seconds
+# given (it does nothing while the wallpaper list is empty): long enough for
+# a busy machine where a change is expected, the few seconds a change takes
+# where none is.
 next_changes() {
     local before
     before=$(bitmap_stamp)
-    drive command 32775 >/dev/null
+    drive command ID_NEXT_WALLPAPER >/dev/null
     if wait_for "$1" test "$(bitmap_stamp)" != "$before"; then echo yes; else echo no; fi
 }
 
@@ -48,10 +47,10 @@ start_program
 convert -size 64x48 xc:'#FF0000' "$pics/late/red.png"
 
 # Apply with only another page changed leaves the wallpaper list alone.
-drive command 32771 >/dev/null
+drive command ID_SHOW_SETTINGS >/dev/null
 wait_for 10 sheet_shown 1
 drive sheet page 10 >/dev/null
-drive sheet set 1001 2500 >/dev/null
+drive sheet set IDC_SLIDESHOW_INTERVAL 2500 >/dev/null
 drive sheet apply >/dev/null
 sleep 1
 drive sheet cancel >/dev/null
@@ -60,9 +59,9 @@ check "Apply without a folder change does not rebuild the list" no "$(next_chang
 
 # Add from a list file (Shift-JIS, a CRLF and a bare LF line end), Apply:
 # the list is rebuilt and finds the picture that came late.
-drive command 32771 >/dev/null
+drive command ID_SHOW_SETTINGS >/dev/null
 wait_for 10 sheet_shown 1
-drive sheet command 32790 >/dev/null
+drive sheet command ID_FOLDER_IMPORT_ADD >/dev/null
 drive filedialog "$(winpath "$work/in.lst")" >/dev/null
 check "adding from a list file enables Apply" yes "$(wait_for 10 apply_enabled && echo yes || echo no)"
 drive sheet apply >/dev/null
@@ -70,7 +69,7 @@ sleep 1
 check "Apply with the folder page changed rebuilds the list" yes "$(next_changes 20)"
 
 # Export to a file that does not exist yet: every item with CR LF.
-drive sheet command 32789 >/dev/null
+drive sheet command ID_FOLDER_EXPORT >/dev/null
 drive filedialog "$(winpath "$work/out.lst")" >/dev/null
 wait_for 10 test -s "$work/out.lst" || true
 printf '%s\r\n'"$sjis"'\r\n%s\r\n' "$late" "$b" >"$work/expected.lst"
@@ -80,21 +79,21 @@ check "no message box is open beside the sheet" 1 "$(value count "$(drive messag
 # The same list once more, then the duplicates deleted, a descending sort
 # and the top row moved down: the items are now b, late and the Shift-JIS
 # path (C: sorts before Z:, b before late).
-drive sheet command 32790 >/dev/null
+drive sheet command ID_FOLDER_IMPORT_ADD >/dev/null
 drive filedialog "$(winpath "$work/in.lst")" >/dev/null
 sleep 1
-drive sheet command 32788 >/dev/null
+drive sheet command ID_FOLDER_DELETE_DUPLICATES >/dev/null
 check "deleting duplicates asks first" yes "$(wait_for 10 box_shown 'すべての重複アイテムを削除します。よろしいですか？' && echo yes || echo no)"
-drive press 6 >/dev/null
+drive press IDYES >/dev/null
 sleep 0.5
-drive sheet command 32795 >/dev/null
+drive sheet command ID_FOLDER_SORT_DESCENDING >/dev/null
 sleep 0.5
-rect=$(value rect "$(drive sheet get 1018)")
+rect=$(value rect "$(drive sheet get IDC_FOLDERS_LIST)")
 IFS=, read -r left top _ _ <<<"${rect:-0,0,0,0}"
 # Below the column header, the first row of 9-point text.
 xdotool mousemove $((left + 40)) $((top + 30)) click 1
 sleep 0.5
-drive sheet click 1015 >/dev/null
+drive sheet click IDC_FOLDERS_DOWN >/dev/null
 
 # OK: the sources reach the settings file byte for byte.
 drive sheet ok >/dev/null
@@ -103,6 +102,6 @@ printf '0=%s\r\n1=%s\r\n2='"$sjis"'\r\n' "$b" "$late" >"$work/expected.ini"
 LC_ALL=C sed -n '/^\[FilePath\]/,/^\[/p' "$app/default.ini" | LC_ALL=C grep -av '^\[' >"$work/got.ini" || true
 check "OK writes the sources byte for byte" yes "$(cmp -s "$work/got.ini" "$work/expected.ini" && echo yes || echo no)"
 
-drive command 32796 >/dev/null
+drive command ID_EXIT >/dev/null
 check "exit" 0 "$(value status "$(drive wait-exit 30)")"
 [ "$failures" -eq 0 ]

@@ -89,7 +89,7 @@ start() {  # starts corvel.exe and waits for its main window
     started=$(value status "$(drive wait-main 30)")
 }
 stop() {  # the exit command, then waits for the program to end
-    drive command 32796 >/dev/null
+    drive command ID_EXIT >/dev/null
     value status "$(drive wait-exit 30)"
 }
 messagebox() { drive messagebox; }
@@ -113,7 +113,7 @@ if [ "$group" = tray ]; then
     for _ in $(seq 300); do box=$(messagebox); [ "$(value count "$box")" -ge 1 ] 2>/dev/null && break; sleep 0.2; done
     check "first start shows the welcome" yes "$(grep -q 'このメッセージは初回起動時のみ表示されます' <<<"$box" && echo yes || echo no)"
     check "the welcome is titled with the application title" pictora "$(value dialog "$box" | sed -n 's/.* caption=//p')"
-    drive press 1 >/dev/null
+    drive press IDOK >/dev/null
     check "after the welcome the program runs" 0 "$(value status "$(drive wait-main 60)")"
     check "exit ends it" 0 "$(stop)"
     check "the first exit creates default.ini" yes "$([ -s "$app/default.ini" ] && echo yes || echo no)"
@@ -215,7 +215,7 @@ if [ "$group" = tray ]; then
     stop >/dev/null
     settings nSlideShowInterval=2000
     start
-    drive command 32781 >/dev/null
+    drive command ID_START_SLIDESHOW >/dev/null
     s0=$(bitmap_stamp)
     s1=$(wait_stamp_change "$s0" 8)
     s2=$(wait_stamp_change "$s1" 8)
@@ -272,12 +272,12 @@ if [ "$group" = life ]; then
     start
     printf 'Dear friend,\r\nthis is a letter, not settings.\r\n' >"$work/letter.txt"
     cp "$work/letter.txt" "$work/letter.orig"
-    drive command 57601 >/dev/null
+    drive command ID_OPEN_SETTINGS_FILE >/dev/null
     drive filedialog "$(winpath "$work/letter.txt")" >/dev/null
     box=
     for _ in $(seq 50); do box=$(messagebox); [ "$(value count "$box")" -ge 1 ] 2>/dev/null && break; sleep 0.2; done
     check "open refuses the letter with a message" yes "$(grep -q '設定ファイルではない' <<<"$box" && echo yes || echo no)"
-    drive press 1 >/dev/null
+    drive press IDOK >/dev/null
     check "exit after the refusal" 0 "$(stop)"
     check "the letter is untouched" yes "$(cmp -s "$work/letter.txt" "$work/letter.orig" && echo yes || echo no)"
     check "the settings file stays current" "szDefaultIniFileName=$(winpath "$app/default.ini")" \
@@ -295,7 +295,7 @@ if [ "$group" = life ]; then
     for _ in $(seq 75); do box=$(messagebox); [ "$(value count "$box")" -ge 1 ] 2>/dev/null && break; sleep 0.2; done
     check "a named file that cannot be read is reported" yes \
         "$(grep -q 'ファイルを開けません.*missing.dat' <<<"$box" && echo yes || echo no)"
-    drive press 1 >/dev/null
+    drive press IDOK >/dev/null
     for _ in $(seq 50); do kill -0 "$named" 2>/dev/null || break; sleep 0.2; done
     check "and the program ends" no "$(kill -0 "$named" 2>/dev/null && echo yes || echo no)"
     check "without writing the settings" yes "$(cmp -s "$app/default.ini" "$work/before.ini" && echo yes || echo no)"
@@ -353,15 +353,15 @@ if [ "$group" = life ]; then
     rm -f "$app/public.dat"
     mkdir "$app/public.dat"
     start
-    drive command 32775 >/dev/null
+    drive command ID_NEXT_WALLPAPER >/dev/null
     sleep 2
     check "a vanished working folder gives way to the temporary folder" yes \
         "$(wallpaper | grep -qi 'temp\\corvella.bmp' && echo yes || echo no)"
-    drive command 32796 >/dev/null
+    drive command ID_EXIT >/dev/null
     box=
     for _ in $(seq 50); do box=$(messagebox); [ "$(value count "$box")" -ge 1 ] 2>/dev/null && break; sleep 0.2; done
     check "an unwritable public.dat is reported" yes "$(grep -q '設定ファイルの場所を記録できませんでした' <<<"$box" && echo yes || echo no)"
-    drive press 1 >/dev/null
+    drive press IDOK >/dev/null
     check "then the program ends" 0 "$(value status "$(drive wait-exit 30)")"
     check "the settings are written all the same" yes "$(grep -q '^\[app\]' "$app/default.ini" && echo yes || echo no)"
     rmdir "$app/public.dat"
@@ -372,12 +372,12 @@ if [ "$group" = life ]; then
     cp "$app/default.ini" "$work/ro.orig"
     "$WINE" cmd /c attrib +r "$(winpath "$app/default.ini")" </dev/null >/dev/null 2>&1 || true
     start
-    drive command 32796 >/dev/null
+    drive command ID_EXIT >/dev/null
     sleep 2
     box=$(messagebox)
     if [ "$(value count "$box")" -ge 1 ] 2>/dev/null; then
         check "a read-only settings file is reported" yes "$(grep -q '設定ファイルを保存できませんでした' <<<"$box" && echo yes || echo no)"
-        drive press 1 >/dev/null
+        drive press IDOK >/dev/null
         check "the read-only file stays as it was" yes "$(cmp -s "$app/default.ini" "$work/ro.orig" && echo yes || echo no)"
     else
         check "a read-only settings file is replaced whole" yes "$(grep -q '^bEnableAutoChange=' "$app/default.ini" && echo yes || echo no)"

@@ -32,14 +32,14 @@ start_program
 
 # The tray command opens the sheet on the folder page; a second opening, the
 # settings hotkey and the about command add no window.
-drive command 32771 >/dev/null
+drive command ID_SHOW_SETTINGS >/dev/null
 wait_sheet
 out=$(drive sheet)
 check "the sheet has thirteen pages" 13 "$(value pages "$out")"
 check "the tray command opens the folder page" 0 "$(value current "$out")"
-drive command 32771 >/dev/null
+drive command ID_SHOW_SETTINGS >/dev/null
 drive hotkey 5 >/dev/null
-drive command 57664 >/dev/null
+drive command ID_ABOUT >/dev/null
 sleep 1.5
 check "no second sheet" 1 "$(value count "$(drive sheet count)")"
 
@@ -52,23 +52,23 @@ check "visiting pages enables no Apply" 0 "$(value enabled "$(drive sheet apply-
 
 # Set controls on several pages, then OK: the file is written at once.
 drive sheet page 1 >/dev/null
-drive sheet set 1001 2 >/dev/null
-drive sheet set 1025 5 >/dev/null
-drive sheet click 1012 >/dev/null
-drive sheet click 1005 >/dev/null
-check "a style that decides by size enables the threshold" 1 "$(value enabled "$(drive sheet get 1006)")"
-drive sheet set 1006 45 >/dev/null
+drive sheet set IDC_BASIC_MINUTES 2 >/dev/null
+drive sheet set IDC_BASIC_SECONDS 5 >/dev/null
+drive sheet click IDC_BASIC_ORDER_SHUFFLE >/dev/null
+drive sheet click IDC_BASIC_STYLE_TILE_OR_CENTRE >/dev/null
+check "a style that decides by size enables the threshold" 1 "$(value enabled "$(drive sheet get IDC_BASIC_SIZE_THRESHOLD)")"
+drive sheet set IDC_BASIC_SIZE_THRESHOLD 45 >/dev/null
 check "a change enables Apply" 1 "$(value enabled "$(drive sheet apply-enabled)")"
 drive sheet page 4 >/dev/null
-drive sheet click 1059 >/dev/null
+drive sheet click IDC_RESIZE_BILINEAR_AREA >/dev/null
 drive sheet page 5 >/dev/null
-drive sheet click 1013 >/dev/null
-drive sheet click 1020 >/dev/null
-check "sepia turns grey off" 0 "$(value checked "$(drive sheet get 1013)")"
+drive sheet click IDC_IMAGE_GREY >/dev/null
+drive sheet click IDC_IMAGE_SEPIA >/dev/null
+check "sepia turns grey off" 0 "$(value checked "$(drive sheet get IDC_IMAGE_GREY)")"
 drive sheet page 7 >/dev/null
-drive sheet set 1001 'C:\calm.jpg' >/dev/null
+drive sheet set IDC_PANIC_FILE 'C:\calm.jpg' >/dev/null
 drive sheet page 10 >/dev/null
-drive sheet set 1001 2500 >/dev/null
+drive sheet set IDC_SLIDESHOW_INTERVAL 2500 >/dev/null
 drive sheet ok >/dev/null
 wait_no_sheet
 check "OK closes the sheet" 0 "$(value count "$(drive sheet count)")"
@@ -85,10 +85,10 @@ check "OK writes the slideshow interval" 2500 "$(key nSlideShowInterval)"
 # Apply then Cancel: the value is in effect but the file is not rewritten
 # until the program writes it at exit.
 cp "$app/default.ini" "$work/before.ini"
-drive command 32771 >/dev/null
+drive command ID_SHOW_SETTINGS >/dev/null
 wait_sheet
 drive sheet page 10 >/dev/null
-drive sheet set 1001 7777 >/dev/null
+drive sheet set IDC_SLIDESHOW_INTERVAL 7777 >/dev/null
 drive sheet apply >/dev/null
 sleep 1
 check "Apply leaves Apply disabled again" 0 "$(value enabled "$(drive sheet apply-enabled)")"
@@ -98,24 +98,24 @@ sleep 1
 check "Apply then Cancel does not rewrite the file" yes "$(cmp -s "$app/default.ini" "$work/before.ini" && echo yes || echo no)"
 
 # A number out of range: the message, the sheet stays, nothing is stored.
-drive command 32771 >/dev/null
+drive command ID_SHOW_SETTINGS >/dev/null
 wait_sheet
 drive sheet page 1 >/dev/null
-drive sheet set 1001 10001 >/dev/null
+drive sheet set IDC_BASIC_MINUTES 10001 >/dev/null
 drive sheet ok >/dev/null
 box=
 for _ in $(seq 50); do box=$(drive messagebox); [ "$(value count "$box")" -ge 1 ] 2>/dev/null && break; sleep 0.2; done
 check "out of range shows the range message" yes "$(grep -q '0 から 10000 までの整数を入力してください。' <<<"$box" && echo yes || echo no)"
-drive press 1 >/dev/null
+drive press IDOK >/dev/null
 sleep 1
 check "the sheet stays open" 1 "$(value count "$(drive sheet count)")"
 check "on the page with the refused value" 1 "$(value current "$(drive sheet)")"
-drive sheet set 1001 abc >/dev/null
+drive sheet set IDC_BASIC_MINUTES abc >/dev/null
 drive sheet page 2 >/dev/null
 box=
 for _ in $(seq 50); do box=$(drive messagebox); [ "$(value count "$box")" -ge 1 ] 2>/dev/null && break; sleep 0.2; done
 check "leaving a page with letters in a number is refused" yes "$(grep -q 'までの整数を入力してください' <<<"$box" && echo yes || echo no)"
-drive press 1 >/dev/null
+drive press IDOK >/dev/null
 sleep 0.5
 check "still on that page" 1 "$(value current "$(drive sheet)")"
 drive sheet cancel >/dev/null
@@ -123,10 +123,10 @@ wait_no_sheet
 
 # A new hotkey confirmed with OK works at once: Ctrl+Alt+J for the next
 # wallpaper (the control's modifiers: Ctrl 2, Alt 4).
-drive command 32771 >/dev/null
+drive command ID_SHOW_SETTINGS >/dev/null
 wait_sheet
 drive sheet page 6 >/dev/null
-drive sheet hotkey 1015 $((0x4A | (6 << 8))) >/dev/null
+drive sheet hotkey IDC_HOTKEYS_NEXT $((0x4A | (6 << 8))) >/dev/null
 drive sheet ok >/dev/null
 wait_no_sheet
 check "the hotkey is stored as key and modifier words" "74 3" "$(key LOWORD2) $(key HIWORD2)"
@@ -143,11 +143,11 @@ done
 check "the new hotkey changes the wallpaper" yes "$([ "$(bitmap_stamp)" != "$before" ] && echo yes || echo no)"
 
 # The image list: a double click on the second row changes to that picture.
-drive command 32771 >/dev/null
+drive command ID_SHOW_SETTINGS >/dev/null
 wait_sheet
 drive sheet page 11 >/dev/null
 sleep 0.5
-rect=$(value rect "$(drive sheet get 1058)")
+rect=$(value rect "$(drive sheet get IDC_IMAGE_LIST_FILES)")
 IFS=, read -r left top _ _ <<<"${rect:-0,0,0,0}"
 before=$(bitmap_stamp)
 # Below the column header, the second row of 9-point text.
@@ -169,17 +169,17 @@ check "the image list leaves the sheet open" 1 "$(value count "$(drive sheet cou
 # Start with Windows: the box makes corvel.lnk in the start-up folder, and
 # unchecked removes it.
 drive sheet page 12 >/dev/null
-check "no shortcut, box off" 0 "$(value checked "$(drive sheet get 1037)")"
-drive sheet click 1037 >/dev/null
+check "no shortcut, box off" 0 "$(value checked "$(drive sheet get IDC_INFORMATION_START_WITH_WINDOWS)")"
+drive sheet click IDC_INFORMATION_START_WITH_WINDOWS >/dev/null
 drive sheet ok >/dev/null
 wait_no_sheet
 link=$(find "$WINEPREFIX/drive_c/users" -iname corvel.lnk 2>/dev/null | head -n 1)
 check "OK with the box on makes corvel.lnk" yes "$([ -n "$link" ] && echo yes || echo no)"
-drive command 57664 >/dev/null
+drive command ID_ABOUT >/dev/null
 wait_sheet
 check "the about command opens the information page" 12 "$(value current "$(drive sheet)")"
-check "the box shows the shortcut" 1 "$(value checked "$(drive sheet get 1037)")"
-drive sheet click 1037 >/dev/null
+check "the box shows the shortcut" 1 "$(value checked "$(drive sheet get IDC_INFORMATION_START_WITH_WINDOWS)")"
+drive sheet click IDC_INFORMATION_START_WITH_WINDOWS >/dev/null
 drive sheet ok >/dev/null
 wait_no_sheet
 check "OK with the box off removes it" no "$([ -n "$link" ] && [ -e "$link" ] && echo yes || echo no)"
@@ -192,7 +192,7 @@ drive sheet cancel >/dev/null
 wait_no_sheet
 
 # Exit writes what Apply stored.
-drive command 32796 >/dev/null
+drive command ID_EXIT >/dev/null
 check "exit" 0 "$(value status "$(drive wait-exit 30)")"
 check "exit writes the applied value" 7777 "$(key nSlideShowInterval)"
 check "the refused interval was never stored" 125000 "$(key nTimeSpan)"

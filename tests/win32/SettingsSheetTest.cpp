@@ -8,26 +8,26 @@
 #include <stdexcept>
 
 #include "Fakes.h"
-#include "win32/settings_window/Cpsheet.h"
+#include "win32/settings_window/SettingsSheet.h"
 
 namespace {
 
 struct SheetRig : testing::Test {
     FakeApp f;
-    std::unique_ptr<Cpsheet> make(const std::function<void(int)>& pageAdded = nullptr) {
-        return std::make_unique<Cpsheet>(PageContext{f.settings, f.session, f.ports}, 0, nullptr, [] {}, [](int) {}, pageAdded);
+    std::unique_ptr<SettingsSheet> make(const std::function<void(int)>& pageAdded = nullptr) {
+        return std::make_unique<SettingsSheet>(PageContext{f.settings, f.session, f.ports}, 0, nullptr, [] {}, [](int) {}, pageAdded);
     }
 };
 
 TEST_F(SheetRig, CountAndOpenSheetThroughTheLifeOfSheets) {
-    ASSERT_EQ(0, Cpsheet::OpenCount());
+    ASSERT_EQ(0, SettingsSheet::OpenCount());
     auto first = make();
     auto second = make();
     struct Step {
         const char* what;
         std::function<void()> act;
         int count;
-        Cpsheet* open;
+        SettingsSheet* open;
     } steps[] = {
         {"two sheets, the first is the open one", [] {}, 2, first.get()},
         // A second sheet is not shown; it answers OK without a window.
@@ -44,14 +44,14 @@ TEST_F(SheetRig, CountAndOpenSheetThroughTheLifeOfSheets) {
     };
     for (Step& s : steps) {
         s.act();
-        EXPECT_EQ(s.count, Cpsheet::OpenCount()) << s.what;
-        if (s.open || Cpsheet::OpenCount() == 0) {
-            EXPECT_EQ(s.open, Cpsheet::OpenSheet()) << s.what;
+        EXPECT_EQ(s.count, SettingsSheet::OpenCount()) << s.what;
+        if (s.open || SettingsSheet::OpenCount() == 0) {
+            EXPECT_EQ(s.open, SettingsSheet::OpenSheet()) << s.what;
         }
     }
-    EXPECT_EQ(second.get(), Cpsheet::OpenSheet());
+    EXPECT_EQ(second.get(), SettingsSheet::OpenSheet());
     second.reset();
-    EXPECT_EQ(0, Cpsheet::OpenCount());
+    EXPECT_EQ(0, SettingsSheet::OpenCount());
     EXPECT_EQ(std::vector<std::string>{"Cpsheet::Cpsheet()で例外が発生"}, f.messages.shown);
 }
 

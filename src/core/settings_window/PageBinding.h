@@ -92,6 +92,8 @@ Binding BrowseFolder(int button, int edit);
 Binding BrowseFile(int button, int edit, FileKind kind = FileKind::Image);
 
 struct PageTable {
+    // The dialog template whose controls the rows name.
+    int templateId = 0;
     std::vector<Binding> rows;
     // Check boxes of which at most one may be on: the one just checked wins.
     std::vector<std::pair<int, int>> exclusive;

@@ -1,7 +1,7 @@
 #include "win32/settings_window/BoundPage.h"
 
-BoundPage::BoundPage(int templateId, const PageContext& context, PageTable table, HWND dialogOwner)
-    : PropertyPage(templateId), context_(context), controls_(dialogOwner), table_(std::move(table)) {}
+BoundPage::BoundPage(const PageContext& context, PageTable table, HWND dialogOwner)
+    : PropertyPage(table.templateId), context_(context), controls_(dialogOwner), table_(std::move(table)) {}
 
 BOOL BoundPage::OnInitDialog() {
     controls_.attach(hwnd());

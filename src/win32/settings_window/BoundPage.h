@@ -5,14 +5,15 @@
 
 #include "core/settings_window/PageBinding.h"
 #include "win32/framework/PropertyPage.h"
-#include "win32/settings_window/DialogControls.h"
 #include "win32/settings_window/PageContext.h"
+#include "win32/settings_window/DialogControls.h"
 
 
 class BoundPage : public PropertyPage {
 public:
-    // The owner is the window the page's folder browser belongs to.
-    BoundPage(int templateId, const PageContext& context, PageTable table, HWND dialogOwner);
+    // The page is made from the table's template. The owner is the window
+    // the page's folder browser belongs to.
+    BoundPage(const PageContext& context, PageTable table, HWND dialogOwner);
 
 protected:
     BOOL OnInitDialog() override;

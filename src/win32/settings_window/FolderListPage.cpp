@@ -18,10 +18,6 @@
 
 namespace {
 
-constexpr int kList = 1018;
-constexpr int kDown = 1015;
-constexpr int kUp = 1016;
-constexpr int kMenu = 1048;
 constexpr UINT kPathBuffer = MAX_PATH;
 
 // The file system the page's commands use: the application's, or the
@@ -50,11 +46,11 @@ std::size_t AddDroppedFolders(HDROP drop, PathListModel& model) {
     return added;
 }
 
-CDlgList::CDlgList(const PageContext& context) : PropertyPage(IDD_PAGE_FOLDERS), context_(context) {}
+FolderListPage::FolderListPage(const PageContext& context) : PropertyPage(IDD_PAGE_FOLDERS), context_(context) {}
 
-HWND CDlgList::list() const { return GetDlgItem(hwnd(), kList); }
+HWND FolderListPage::list() const { return GetDlgItem(hwnd(), IDC_FOLDERS_LIST); }
 
-BOOL CDlgList::OnInitDialog() {
+BOOL FolderListPage::OnInitDialog() {
     model_ = PathListModel(context_.settings.sourceFolders);
     HWND view = list();
     SendMessageW(view, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
@@ -70,7 +66,7 @@ BOOL CDlgList::OnInitDialog() {
     return TRUE;
 }
 
-bool CDlgList::OnApply() {
+bool FolderListPage::OnApply() {
     // Once changed, every apply of this showing writes the list back.
     if (model_.changed()) {
         context_.settings.sourceFolders = model_.items();
@@ -79,7 +75,7 @@ bool CDlgList::OnApply() {
     return true;
 }
 
-void CDlgList::refill(const std::vector<std::size_t>& selected) {
+void FolderListPage::refill(const std::vector<std::size_t>& selected) {
     HWND view = list();
     SendMessageW(view, WM_SETREDRAW, FALSE, 0);
     SendMessageW(view, LVM_DELETEALLITEMS, 0, 0);
@@ -89,21 +85,21 @@ void CDlgList::refill(const std::vector<std::size_t>& selected) {
     InvalidateRect(view, nullptr, TRUE);
 }
 
-std::vector<std::size_t> CDlgList::selectedRows() const { return SelectedListRows(list()); }
+std::vector<std::size_t> FolderListPage::selectedRows() const { return SelectedListRows(list()); }
 
-void CDlgList::markChanged() {
+void FolderListPage::markChanged() {
     model_.markChanged();
     SetModified(true);
 }
 
-bool CDlgList::ask(const char* question) { return AskYesNo(hwnd(), question); }
+bool FolderListPage::ask(const char* question) { return AskYesNo(hwnd(), question); }
 
-void CDlgList::OnCommand(int id, int code) {
+void FolderListPage::OnCommand(int id, int code) {
     if (code != BN_CLICKED) return;
     switch (id) {
-        case kDown: move(true); break;
-        case kUp: move(false); break;
-        case kMenu: showMenu(); break;
+        case IDC_FOLDERS_DOWN: move(true); break;
+        case IDC_FOLDERS_UP: move(false); break;
+        case IDC_FOLDERS_MENU: showMenu(); break;
         case ID_FOLDER_ADD: addFolder(false); break;
         case ID_FOLDER_ADD_TREE: addFolder(true); break;
         case ID_FOLDER_DELETE_SELECTED: deleteSelected(); break;
@@ -118,7 +114,7 @@ void CDlgList::OnCommand(int id, int code) {
     }
 }
 
-bool CDlgList::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
+bool FolderListPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
     switch (message) {
         case WM_DROPFILES: {
             HDROP drop = reinterpret_cast<HDROP>(wParam);
@@ -139,7 +135,7 @@ bool CDlgList::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& re
         case WM_NOTIFY: {
             // The focused list view gets the keys itself and reports them.
             const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
-            if (header->idFrom == kList && header->code == LVN_KEYDOWN &&
+            if (header->idFrom == IDC_FOLDERS_LIST && header->code == LVN_KEYDOWN &&
                 reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey == VK_DELETE) {
                 deleteSelected();
                 markChanged();
@@ -150,7 +146,7 @@ bool CDlgList::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& re
     }
 }
 
-void CDlgList::showMenu() {
+void FolderListPage::showMenu() {
     POINT at = {};
     GetCursorPos(&at);
     struct Menu {
@@ -173,7 +169,7 @@ void CDlgList::showMenu() {
     TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd(), nullptr);
 }
 
-void CDlgList::addFolder(bool withSubfolders) {
+void FolderListPage::addFolder(bool withSubfolders) {
     FolderPicker picker(hwnd());
     if (!picker.Browse(withSubfolders ? L"フォルダの選択（下位フォルダを含む）" : L"フォルダの選択", lastFolder_)) return;
     lastFolder_ = picker.selectedPath;
@@ -183,7 +179,7 @@ void CDlgList::addFolder(bool withSubfolders) {
     markChanged();
 }
 
-void CDlgList::move(bool down) {
+void FolderListPage::move(bool down) {
     const std::vector<std::size_t> rows = selectedRows();
     if (rows.size() != 1) {
         ShowMessage(context_.ports, "アイテムを一つだけ選択してください");
@@ -195,7 +191,7 @@ void CDlgList::move(bool down) {
     markChanged();
 }
 
-void CDlgList::deleteSelected() {
+void FolderListPage::deleteSelected() {
     const std::vector<std::size_t> rows = selectedRows();
     if (rows.empty()) return;
     if (!ask("選択したアイテムをすべて削除します、よろしいですか？")) return;
@@ -204,27 +200,27 @@ void CDlgList::deleteSelected() {
     markChanged();
 }
 
-void CDlgList::deleteDuplicates() {
+void FolderListPage::deleteDuplicates() {
     if (!ask("すべての重複アイテムを削除します。よろしいですか？")) return;
     model_.removeDuplicates();
     refill();
     markChanged();
 }
 
-void CDlgList::deleteAll() {
+void FolderListPage::deleteAll() {
     if (!ask("すべての項目を削除します、よろしいですか？")) return;
     model_.removeAll();
     refill();
     markChanged();
 }
 
-void CDlgList::sort(PathListModel::SortDirection direction) {
+void FolderListPage::sort(PathListModel::SortDirection direction) {
     model_.sort(direction);
     refill();
     markChanged();
 }
 
-bool CDlgList::chooseListFile(bool save, std::string& path) {
+bool FolderListPage::chooseListFile(bool save, std::string& path) {
     FileDialogOptions options;
     options.owner = hwnd();
     options.filter = L"lst file(*.lst)\0*.lst\0All Files(*.*)\0*.*\0";
@@ -236,14 +232,14 @@ bool CDlgList::chooseListFile(bool save, std::string& path) {
     return ChooseFile(options, path);
 }
 
-void CDlgList::exportList() {
+void FolderListPage::exportList() {
     std::string path;
     if (!chooseListFile(true, path)) return;
     // The page is not changed by writing its list out.
     if (!model_.exportListFile(fileSystemOf(context_), path)) ShowMessage(context_.ports, "ファイルを開けません");
 }
 
-void CDlgList::importList(bool replace) {
+void FolderListPage::importList(bool replace) {
     if (replace && !ask("現在の項目はすべて削除されます、よろしいですか？")) return;
     std::string path;
     if (!chooseListFile(false, path)) return;

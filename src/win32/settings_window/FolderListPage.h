@@ -22,9 +22,9 @@
 // exists. Returns the number of folders added.
 std::size_t AddDroppedFolders(HDROP drop, PathListModel& model);
 
-class CDlgList : public PropertyPage {
+class FolderListPage : public PropertyPage {
 public:
-    explicit CDlgList(const PageContext& context);
+    explicit FolderListPage(const PageContext& context);
 
 protected:
     BOOL OnInitDialog() override;

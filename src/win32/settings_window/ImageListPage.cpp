@@ -3,18 +3,16 @@
 #include <exception>
 
 #include "core/services/ShowMessage.h"
+#include "core/settings/AppSettings.h"
 #include "core/settings/Session.h"
+#include "resource.h"
 #include "win32/platform/Win32Text.h"
 
-namespace {
-constexpr int kList = 1058;
-}
+ImageListPage::ImageListPage(const PageContext& context, std::function<void(int)> changeTo)
+    : PropertyPage(IDD_PAGE_IMAGE_LIST), context_(context), changeTo_(std::move(changeTo)) {}
 
-CDlgFileList::CDlgFileList(const PageContext& context, std::function<void(int)> changeTo)
-    : PropertyPage(151), context_(context), changeTo_(std::move(changeTo)) {}
-
-BOOL CDlgFileList::OnInitDialog() {
-    HWND list = GetDlgItem(hwnd(), kList);
+BOOL ImageListPage::OnInitDialog() {
+    HWND list = GetDlgItem(hwnd(), IDC_IMAGE_LIST_FILES);
     try {
         RECT client = {};
         GetClientRect(list, &client);
@@ -34,13 +32,14 @@ BOOL CDlgFileList::OnInitDialog() {
             SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
         }
     } catch (const std::exception&) {
+        // The text keeps the page's old name, as users have always seen it.
         ShowMessage(context_.ports, "CDlgFileListの構築に失敗しました");
     }
     return TRUE;
 }
 
-bool CDlgFileList::OnNotify(const NMHDR& header, LRESULT& result) {
-    if (header.idFrom != kList || header.code != LVN_ITEMACTIVATE) return false;
+bool ImageListPage::OnNotify(const NMHDR& header, LRESULT& result) {
+    if (header.idFrom != IDC_IMAGE_LIST_FILES || header.code != LVN_ITEMACTIVATE) return false;
     result = 0;
     const int row = reinterpret_cast<const NMITEMACTIVATE&>(header).iItem;
     if (row < 0 || row >= static_cast<int>(rows_.size())) return true;

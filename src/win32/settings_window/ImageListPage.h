@@ -10,11 +10,11 @@
 #include "win32/settings_window/PageContext.h"
 
 
-class CDlgFileList : public PropertyPage {
+class ImageListPage : public PropertyPage {
 public:
     // changeTo makes the list entry at an index the current one and changes
     // to it.
-    CDlgFileList(const PageContext& context, std::function<void(int)> changeTo);
+    ImageListPage(const PageContext& context, std::function<void(int)> changeTo);
 
 protected:
     BOOL OnInitDialog() override;

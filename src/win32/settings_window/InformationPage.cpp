@@ -1,14 +1,12 @@
 #include "win32/settings_window/InformationPage.h"
 
 #include "core/services/ShowMessage.h"
+#include "core/settings/AppSettings.h"
 #include "core/settings/Session.h"
+#include "resource.h"
 #include "win32/services/ShellLink.h"
 
 namespace {
-
-constexpr int kWeb = 1034;
-constexpr int kMail = 1035;
-constexpr int kStartWithWindows = 1037;
 
 const wchar_t kWebAddress[] = L"https://tessaly.example/corvella/";
 const wchar_t kMailAddress[] = L"mailto:corvella@tessaly.example";
@@ -20,22 +18,22 @@ bool fileExists(const std::string& path) {
 
 }  // namespace
 
-CDlgAboutbox::CDlgAboutbox(const PageContext& context) : PropertyPage(146), context_(context) {}
+InformationPage::InformationPage(const PageContext& context) : PropertyPage(IDD_PAGE_INFORMATION), context_(context) {}
 
-BOOL CDlgAboutbox::OnInitDialog() {
+BOOL InformationPage::OnInitDialog() {
     std::string shortcut;
     const bool on = StartupShortcutPath(shortcut) && fileExists(shortcut);
-    CheckDlgButton(hwnd(), kStartWithWindows, on ? BST_CHECKED : BST_UNCHECKED);
-    web_.Attach(GetDlgItem(hwnd(), kWeb), kWebAddress);
-    mail_.Attach(GetDlgItem(hwnd(), kMail), kMailAddress);
+    CheckDlgButton(hwnd(), IDC_INFORMATION_START_WITH_WINDOWS, on ? BST_CHECKED : BST_UNCHECKED);
+    web_.Attach(GetDlgItem(hwnd(), IDC_INFORMATION_WEB), kWebAddress);
+    mail_.Attach(GetDlgItem(hwnd(), IDC_INFORMATION_MAIL), kMailAddress);
     return TRUE;
 }
 
-void CDlgAboutbox::OnCommand(int id, int code) {
-    if (id == kStartWithWindows && code == BN_CLICKED) SetModified(true);
+void InformationPage::OnCommand(int id, int code) {
+    if (id == IDC_INFORMATION_START_WITH_WINDOWS && code == BN_CLICKED) SetModified(true);
 }
 
-bool CDlgAboutbox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
+bool InformationPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
     if (message != WM_CTLCOLORSTATIC) return false;
     HBRUSH brush = nullptr;
     HWND control = reinterpret_cast<HWND>(lParam);
@@ -45,7 +43,7 @@ bool CDlgAboutbox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR
     return true;
 }
 
-bool CDlgAboutbox::OnApply() {
+bool InformationPage::OnApply() {
     const Ports& ports = context_.ports;
     std::string folder, shortcut;
     // Without the start-up folder the shortcut would be made in, or deleted
@@ -54,7 +52,7 @@ bool CDlgAboutbox::OnApply() {
         ShowMessage(ports, "スタートアップフォルダが見つからないため、corvel.lnkを作成・削除できませんでした。");
         return true;
     }
-    if (IsDlgButtonChecked(hwnd(), kStartWithWindows) == BST_CHECKED) {
+    if (IsDlgButtonChecked(hwnd(), IDC_INFORMATION_START_WITH_WINDOWS) == BST_CHECKED) {
         ShellLink link;
         if (!link.SetProperties(StartupShortcutProperties(context_.session.programFolder)) || !link.SaveLink(shortcut))
             ShowMessage(ports, "%s\\corvel.lnkの作成に失敗しました", DisplayText(ports, folder).c_str());

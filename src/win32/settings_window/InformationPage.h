@@ -8,9 +8,9 @@
 #include "win32/services/LinkLabel.h"
 
 
-class CDlgAboutbox : public PropertyPage {
+class InformationPage : public PropertyPage {
 public:
-    explicit CDlgAboutbox(const PageContext& context);
+    explicit InformationPage(const PageContext& context);
 
 protected:
     BOOL OnInitDialog() override;

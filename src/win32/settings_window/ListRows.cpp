@@ -46,6 +46,17 @@ void AddListColumn(HWND view, int column, const wchar_t* caption, int width) {
     SendMessageW(view, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&c));
 }
 
+void BeginListRefill(HWND view) {
+    SendMessageW(view, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(view, LVM_DELETEALLITEMS, 0, 0);
+}
+
+void EndListRefill(HWND view, int selected) {
+    if (selected >= 0) SelectListRow(view, static_cast<std::size_t>(selected));
+    SendMessageW(view, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(view, nullptr, TRUE);
+}
+
 bool AskYesNo(HWND owner, const char* questionUtf8) {
     return MessageBoxW(owner, WideFromUtf8(questionUtf8).c_str(), L"pictora", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

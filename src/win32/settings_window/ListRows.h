@@ -16,5 +16,10 @@ void SelectListRow(HWND view, std::size_t row);
 std::vector<std::size_t> SelectedListRows(HWND view);
 void AddListColumn(HWND view, int column, const wchar_t* caption, int width);
 
+// A refill empties the view without drawing it; its end selects the given
+// row (none when negative) and draws the view once.
+void BeginListRefill(HWND view);
+void EndListRefill(HWND view, int selected);
+
 // A Yes/No question owned by the page; true for Yes.
 bool AskYesNo(HWND owner, const char* questionUtf8);

@@ -13,7 +13,7 @@
 #include "win32/platform/Win32MainWindow.h"
 #include "win32/platform/Win32Ports.h"
 #include "win32/platform/Win32Text.h"
-#include "win32/settings_window/Cpsheet.h"
+#include "win32/settings_window/SettingsSheet.h"
 #include "win32/shell/ShellCommandMap.h"
 #include "win32/viewer/WallpaperViewer.h"
 
@@ -175,21 +175,21 @@ void CMainFrame::postClose() { PostMessageW(hwnd(), WM_CLOSE, 0, 0); }
 
 // The settings sheet: its three openers (the tray command, the about command
 // and the hotkey) all come here.
-int CMainFrame::openSheetCount() { return Cpsheet::OpenCount(); }
+int CMainFrame::openSheetCount() { return SettingsSheet::OpenCount(); }
 
 void CMainFrame::bringSheetToFront() {
-    if (Cpsheet* sheet = Cpsheet::OpenSheet())
+    if (SettingsSheet* sheet = SettingsSheet::OpenSheet())
         if (HWND window = sheet->hwnd()) SetForegroundWindow(window);
 }
 
 void CMainFrame::closeOpenSheet() {
     // Handled before this returns: the sheet ends as by Cancel.
-    if (Cpsheet* sheet = Cpsheet::OpenSheet())
+    if (SettingsSheet* sheet = SettingsSheet::OpenSheet())
         if (HWND window = sheet->hwnd()) SendMessageW(window, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
 }
 
 bool CMainFrame::showSettingsSheet(SheetPage firstPage) {
-    Cpsheet sheet(
+    SettingsSheet sheet(
         context_, static_cast<int>(firstPage), hwnd(), [this] { shell_->ReregisterHotKeys(); },
         [this](int index) { shell_->ChangeToIndex(index); });
     return sheet.DoModal();

@@ -14,6 +14,10 @@
 //
 // The program is recognised by its process name (corvel.exe, as Toolhelp
 // lists it) and its main window by its class (CorvellaMainFrame).
+//
+// Where a subcommand takes an ID (a command, a control, a button), it is a
+// number or a name of resources/resource.h, or one of the standard dialog
+// buttons IDOK, IDCANCEL, IDYES and IDNO.
 
 #include <windows.h>
 #include <commctrl.h>
@@ -30,6 +34,8 @@
 #include <string>
 #include <vector>
 
+#include "resource.h"
+
 namespace {
 
 const wchar_t kProcessName[] = L"corvel.exe";
@@ -45,6 +51,20 @@ const wchar_t kActivateMessage[] = L"CorvellaDriverActivate";
 // How long a cross-process text query may take before the window counts as
 // hung; a test must not hang with it.
 const UINT kSendTimeoutMs = 5000;
+
+// Every identifier of resource.h by its name. The list is made from the
+// header when the build is configured (tests/e2e/CMakeLists.txt), so that
+// no identifier is written down a second time.
+const struct {
+    const wchar_t* name;
+    unsigned id;
+} kNamedIds[] = {
+#include "resource_names.inc"
+    {L"IDOK", IDOK},
+    {L"IDCANCEL", IDCANCEL},
+    {L"IDYES", IDYES},
+    {L"IDNO", IDNO},
+};
 
 std::string utf8(const std::wstring& text) {
     if (text.empty()) return std::string();
@@ -93,6 +113,18 @@ bool parseNumber(const wchar_t* text, unsigned long long& value) {
     wchar_t* end = nullptr;
     value = std::wcstoull(text, &end, 0);
     return end && *end == L'\0';
+}
+
+// An identifier given by its number or by its name.
+bool parseId(const wchar_t* text, unsigned long long& value) {
+    if (parseNumber(text, value)) return true;
+    for (const auto& named : kNamedIds) {
+        if (text && std::wcscmp(text, named.name) == 0) {
+            value = named.id;
+            return true;
+        }
+    }
+    return false;
 }
 
 // The window's text, asked for with WM_GETTEXT: GetWindowText does not ask
@@ -232,7 +264,8 @@ int usage() {
         "  regget                     HKCU\\Control Panel\\desktop wallpaper values\n"
         "  own-window SECONDS [TITLE] show a window of the driver's own for SECONDS\n"
         "  setfocus-window TITLE      bring the driver's window TITLE to the foreground\n"
-        "  enable-window TITLE 0|1    disable or enable the driver's window TITLE\n",
+        "  enable-window TITLE 0|1    disable or enable the driver's window TITLE\n"
+        "An ID is a number or a name of resource.h, IDOK, IDCANCEL, IDYES or IDNO.\n",
         stderr);
     return 2;
 }
@@ -537,7 +570,7 @@ int controlVerb(HWND container, int argc, wchar_t** argv, int first) {
     const int rest = argc - first;  // the verb and its arguments
     unsigned long long n = 0, word = 0;
     auto control = [&](HWND& out) {
-        if (rest < 2 || !parseNumber(argv[first + 1], n) || !container) return false;
+        if (rest < 2 || !parseId(argv[first + 1], n) || !container) return false;
         out = GetDlgItem(container, static_cast<int>(n));
         return out != nullptr;
     };
@@ -571,7 +604,7 @@ int controlVerb(HWND container, int argc, wchar_t** argv, int first) {
         say("hotkey=" + std::to_string(reinterpret_cast<UINT_PTR>(sendForWindow(item, HKM_GETHOTKEY, 0, 0))));
         return 0;
     }
-    if (verb == L"command" && rest == 2 && parseNumber(argv[first + 1], n)) {
+    if (verb == L"command" && rest == 2 && parseId(argv[first + 1], n)) {
         // Posted: the command may open a dialog or a message box.
         if (!container || !PostMessageW(container, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(n), 0), 0))
             return fail("PostMessage failed");
@@ -680,7 +713,7 @@ int run(int argc, wchar_t** argv) {
     if (command == L"tray" && argc == 3) return cmdTray(argv[2]);
     if (command == L"hotkey" && argc == 3 && parseNumber(argv[2], number))
         return postToMain(WM_HOTKEY, static_cast<WPARAM>(number), 0);
-    if (command == L"command" && argc == 3 && parseNumber(argv[2], number))
+    if (command == L"command" && argc == 3 && parseId(argv[2], number))
         return postToMain(WM_COMMAND, static_cast<WPARAM>(number), 0);
     if (command == L"post" && argc == 6) {
         unsigned long long window = 0, message = 0, wParam = 0, lParam = 0;
@@ -696,7 +729,7 @@ int run(int argc, wchar_t** argv) {
     }
     if (command == L"windows" && argc == 2) return cmdWindows();
     if (command == L"messagebox" && argc == 2) return cmdMessageBox();
-    if (command == L"press" && argc == 3 && parseNumber(argv[2], number)) return cmdPress(number);
+    if (command == L"press" && argc == 3 && parseId(argv[2], number)) return cmdPress(number);
     if (command == L"filedialog" && argc == 3) return cmdFileDialog(argv[2]);
     if (command == L"foreground" && argc == 2) return cmdForeground();
     if (command == L"broadcast-taskbarcreated" && argc == 2) return cmdBroadcastTaskbarCreated();

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <string>
 
+#include "resource.h"
+
 namespace {
 
 // Commands of the stand-in's own, beside the program's exit command.
@@ -21,7 +23,7 @@ const UINT kShowMessageBox = 1001;
 const UINT kShowOpenDialog = 1002;
 const UINT kShowFullScreen = 1003;
 const UINT kShowFullScreenWithoutReturn = 1004;
-const UINT kExit = 32796;
+const UINT kExit = ID_EXIT;
 
 FILE* gLog = nullptr;
 UINT gTaskbarCreated = 0;

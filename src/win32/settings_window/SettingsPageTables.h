@@ -3,12 +3,17 @@
 // settings: basic, settings 2 and 3, resize, image processing, hotkeys, panic
 // change, start-up, shutdown and slideshow; and the fields of the timed-change
 // editor. The lists of settings 2 and 3 are kept by their pages' models.
+//
+// Each table names its dialog template and its controls by the resource ids,
+// which belong to the Windows front end; the tables themselves are portable
+// and are also built natively, where they are tested over a stand-in for the
+// controls.
 
 #include <functional>
 
-struct TimedChange;
-
 #include "core/settings_window/PageBinding.h"
+
+struct TimedChange;
 
 PageTable BasicPage();
 // The single-instance switch, the program and the sound after a change, and

@@ -9,7 +9,7 @@
 #include "win32/settings_window/PageContext.h"
 
 
-class Cpsheet : public SheetBase {
+class SettingsSheet : public SheetBase {
 public:
     // The page indices the openers start on.
     static constexpr int kFolderPage = 0;
@@ -21,19 +21,19 @@ public:
     // pageAdded, when given, runs after each page is added.
     // changeTo makes a list entry the current one and changes to it, for the
     // image list.
-    Cpsheet(const PageContext& context, int firstPage, HWND mainWindow, std::function<void()> reregisterHotKeys,
-            std::function<void(int)> changeTo, const std::function<void(int)>& pageAdded = nullptr);
-    ~Cpsheet() override;
+    SettingsSheet(const PageContext& context, int firstPage, HWND mainWindow, std::function<void()> reregisterHotKeys,
+                  std::function<void(int)> changeTo, const std::function<void(int)>& pageAdded = nullptr);
+    ~SettingsSheet() override;
 
     // Shows the sheet; true when the user left it with OK. A second sheet is
     // not shown and answers true at once.
     bool DoModal();
 
     static int OpenCount() { return openCount_; }
-    static Cpsheet* OpenSheet() { return openSheet_; }
+    static SettingsSheet* OpenSheet() { return openSheet_; }
 
 private:
     HWND mainWindow_;
     static int openCount_;
-    static Cpsheet* openSheet_;
+    static SettingsSheet* openSheet_;
 };

@@ -1,0 +1,338 @@
+#include "win32/settings_window/SettingsPageTables.h"
+
+#include <array>
+
+#include "core/catalogue/ChangeOrder.h"
+#include "core/scheduler/TimedChange.h"
+#include "core/settings/AppSettings.h"
+#include "core/settings/Session.h"
+#include "resource.h"
+
+namespace {
+
+// The interval is one setting in milliseconds, edited as whole minutes and
+// seconds; what is below a second is lost when the page stores it.
+Binding Interval(int minutes, int minutesSpin, int seconds, int secondsSpin) {
+    const Binding m = Field(minutes, 0, 10000, minutesSpin);
+    const Binding s = Field(seconds, 0, 59, secondsSpin);
+    Binding b;
+    b.kind = Binding::Kind::Special;
+    b.controls = {minutes, seconds};
+    b.load = [=](AppSettings& settings, Session&, ControlSurface& c) {
+        c.setSpinRange(minutesSpin, m.min, m.max);
+        c.setSpinRange(secondsSpin, s.min, s.max);
+        c.setText(minutes, std::to_string(settings.intervalMs / 60000));
+        c.setText(seconds, std::to_string((settings.intervalMs / 1000) % 60));
+    };
+    b.validate = [=](ControlSurface& c) {
+        for (const Binding* part : {&m, &s}) {
+            int v;
+            if (!ParseInteger(c.text(part->control), v) || v < part->min || v > part->max) {
+                c.rangeMessage(part->control, part->min, part->max);
+                return false;
+            }
+        }
+        return true;
+    };
+    b.store = [=](AppSettings& settings, Session&, ControlSurface& c) {
+        int mm = 0, ss = 0;
+        ParseInteger(c.text(minutes), mm);
+        ParseInteger(c.text(seconds), ss);
+        settings.intervalMs = (mm * 60 + ss) * 1000;
+    };
+    return b;
+}
+
+// The change order is the kind of the order state's strategy, not a member:
+// it is shown from the strategy and stored through setOrder, which keeps the
+// present sequence when the kind stays the same.
+Binding Order(std::vector<RadioChoice> radios) {
+    Binding b;
+    b.kind = Binding::Kind::Special;
+    for (const RadioChoice& r : radios) b.controls.push_back(r.control);
+    b.load = [=](AppSettings&, Session& session, ControlSurface& c) {
+        const int kind = session.order ? session.order->order().kind() : 0;
+        for (const RadioChoice& r : radios) c.setChecked(r.control, r.value == kind);
+    };
+    b.store = [=](AppSettings&, Session& session, ControlSurface& c) {
+        if (!session.order) return;
+        int kind = session.order->order().kind();
+        for (const RadioChoice& r : radios)
+            if (c.checked(r.control)) kind = r.value;
+        session.order->setOrder(kind);
+    };
+    return b;
+}
+
+// One hotkey control per slot, in the order of the slots. The page marks
+// nothing modified when a hotkey changes, but stores every slot whenever the
+// sheet applies.
+Binding HotKeys(std::array<int, kHotKeyCount> slotControls) {
+    Binding b;
+    b.kind = Binding::Kind::Special;
+    b.load = [=](AppSettings& settings, Session&, ControlSurface& c) {
+        for (std::size_t i = 0; i < slotControls.size(); ++i) {
+            const HotKeyBinding& k = settings.hotKeys[i];
+            c.setHotKey(slotControls[i], (k.key & 0xFFu) | (ControlModifiersFromStored(k.modifiers) << 8));
+        }
+    };
+    b.store = [=](AppSettings& settings, Session&, ControlSurface& c) {
+        for (std::size_t i = 0; i < slotControls.size(); ++i) {
+            const unsigned word = c.hotKey(slotControls[i]);
+            settings.hotKeys[i].key = static_cast<std::uint16_t>(word & 0xFFu);
+            settings.hotKeys[i].modifiers = static_cast<std::uint16_t>(StoredModifiersFromControl((word >> 8) & 0xFFu));
+        }
+    };
+    return b;
+}
+
+// The change at start-up or shutdown: the named file only counts when the
+// change is on and the file was chosen over the automatic choice.
+std::function<void(ControlSurface&)> ChangeRules(int change, int automatic, int named, int file, int browse) {
+    return [=](ControlSurface& c) {
+        const bool on = c.checked(change);
+        c.enable(automatic, on);
+        c.enable(named, on);
+        c.enable(file, on && c.checked(named));
+        c.enable(browse, on && c.checked(named));
+    };
+}
+
+}  // namespace
+
+PageTable BasicPage() {
+    PageTable page;
+    page.templateId = IDD_PAGE_BASIC;
+    page.rows = {
+        Check(IDC_BASIC_AUTO_CHANGE, &AppSettings::intervalChangeOn),
+        Interval(IDC_BASIC_MINUTES, IDC_BASIC_MINUTES_SPIN, IDC_BASIC_SECONDS, IDC_BASIC_SECONDS_SPIN),
+        Radios({{IDC_BASIC_STYLE_TILE, 0},
+                {IDC_BASIC_STYLE_CENTRE, 1},
+                {IDC_BASIC_STYLE_FIT, 2},
+                {IDC_BASIC_STYLE_TILE_OR_CENTRE, 3},
+                {IDC_BASIC_STYLE_TILE_OR_FIT, 4}},
+               &AppSettings::displayStyle)
+            .withRules(),
+        Integer(IDC_BASIC_SIZE_THRESHOLD, &AppSettings::sizeThresholdPercent),
+        Order({{IDC_BASIC_ORDER_ASCENDING, 0},
+               {IDC_BASIC_ORDER_REVERSE, 1},
+               {IDC_BASIC_ORDER_SHUFFLE, 3},
+               {IDC_BASIC_ORDER_SHUFFLE_FOLDERS, 4}}),
+    };
+    // The threshold only matters to the two styles that decide by size.
+    page.rules = [](ControlSurface& c) {
+        c.enable(IDC_BASIC_SIZE_THRESHOLD,
+                 c.checked(IDC_BASIC_STYLE_TILE_OR_CENTRE) || c.checked(IDC_BASIC_STYLE_TILE_OR_FIT));
+    };
+    return page;
+}
+
+PageTable Settings2Page() {
+    PageTable page;
+    page.templateId = IDD_PAGE_SETTINGS2;
+    page.rows = {
+        Check(IDC_SETTINGS2_SINGLE_INSTANCE, &AppSettings::singleInstance).withRules(),
+        Check(IDC_SETTINGS2_RUN_PROGRAM, &AppSettings::runProgramAfterChange).withRules(),
+        Text(IDC_SETTINGS2_PROGRAM_PATH, &AppSettings::programAfterChange),
+        BrowseFile(IDC_SETTINGS2_PROGRAM_BROWSE, IDC_SETTINGS2_PROGRAM_PATH, FileKind::Program),
+        Text(IDC_SETTINGS2_COMMAND_LINE, &AppSettings::programArguments),
+        Check(IDC_SETTINGS2_PLAY_SOUND, &AppSettings::playSoundAfterChange).withRules(),
+        Text(IDC_SETTINGS2_SOUND_PATH, &AppSettings::soundAfterChange),
+        BrowseFile(IDC_SETTINGS2_SOUND_BROWSE, IDC_SETTINGS2_SOUND_PATH, FileKind::Sound),
+        Check(IDC_SETTINGS2_SCREEN_SAVER, &AppSettings::holdWhileScreenSaver).withRules(),
+        Check(IDC_SETTINGS2_EXCLUDE_PROGRAMS, &AppSettings::holdWhileExcludedRuns).withRules(),
+    };
+    // A disabled control keeps its text, and the text is still stored.
+    page.rules = [](ControlSurface& c) {
+        const bool execute = c.checked(IDC_SETTINGS2_RUN_PROGRAM), sound = c.checked(IDC_SETTINGS2_PLAY_SOUND),
+                   programs = c.checked(IDC_SETTINGS2_EXCLUDE_PROGRAMS);
+        for (int id : {IDC_SETTINGS2_PROGRAM_PATH, IDC_SETTINGS2_PROGRAM_BROWSE, IDC_SETTINGS2_COMMAND_LINE})
+            c.enable(id, execute);
+        for (int id : {IDC_SETTINGS2_SOUND_PATH, IDC_SETTINGS2_SOUND_BROWSE}) c.enable(id, sound);
+        for (int id : {IDC_SETTINGS2_EXCLUDED_LIST, IDC_SETTINGS2_EXCLUDED_ADD, IDC_SETTINGS2_EXCLUDED_DELETE})
+            c.enable(id, programs);
+    };
+    return page;
+}
+
+PageTable Settings3Page() {
+    PageTable page;
+    page.templateId = IDD_PAGE_SETTINGS3;
+    page.rows = {
+        Check(IDC_SETTINGS3_CPU_LIMIT, &AppSettings::holdWhileCpuBusy).withRules(),
+        Integer(IDC_SETTINGS3_CPU_PERCENT, &AppSettings::cpuLimitPercent),
+        Check(IDC_SETTINGS3_TRANSPARENT_LABELS, &AppSettings::transparentIconText),
+        Check(IDC_SETTINGS3_TIMED_CHANGES, &AppSettings::timedChangesOn).withRules(),
+    };
+    page.rules = [](ControlSurface& c) {
+        c.enable(IDC_SETTINGS3_CPU_PERCENT, c.checked(IDC_SETTINGS3_CPU_LIMIT));
+        const bool timed = c.checked(IDC_SETTINGS3_TIMED_CHANGES);
+        for (int id : {IDC_SETTINGS3_TIMED_LIST, IDC_SETTINGS3_TIMED_ADD, IDC_SETTINGS3_TIMED_DELETE})
+            c.enable(id, timed);
+    };
+    return page;
+}
+
+PageTable ResizePage() {
+    PageTable page;
+    page.templateId = IDD_PAGE_RESIZE;
+    page.rows = {
+        Radios({{IDC_RESIZE_NEAREST, 0},
+                {IDC_RESIZE_BILINEAR, 1},
+                {IDC_RESIZE_BILINEAR_AREA, 3},
+                {IDC_RESIZE_BICUBIC_AREA, 2}},
+               &AppSettings::resizeMethod),
+        Radios({{IDC_RESIZE_BASE_TOP_LEFT, 0},
+                {IDC_RESIZE_BASE_TOP, 1},
+                {IDC_RESIZE_BASE_TOP_RIGHT, 2},
+                {IDC_RESIZE_BASE_LEFT, 3},
+                {IDC_RESIZE_BASE_CENTRE, 4},
+                {IDC_RESIZE_BASE_RIGHT, 5},
+                {IDC_RESIZE_BASE_BOTTOM_LEFT, 6},
+                {IDC_RESIZE_BASE_BOTTOM, 7},
+                {IDC_RESIZE_BASE_BOTTOM_RIGHT, 8}},
+               &AppSettings::tileStartPoint),
+        Check(IDC_RESIZE_KEEP_ASPECT, &AppSettings::keepAspectRatio),
+    };
+    return page;
+}
+
+PageTable ImageProcessingPage() {
+    PageTable page;
+    page.templateId = IDD_PAGE_IMAGE;
+    page.rows = {
+        Check(IDC_IMAGE_FLIP_HORIZONTAL, &AppSettings::mirror),
+        Check(IDC_IMAGE_FLIP_VERTICAL, &AppSettings::flipVertical),
+        Check(IDC_IMAGE_GREY, &AppSettings::grayscale),
+        Check(IDC_IMAGE_SEPIA, &AppSettings::sepia),
+        Check(IDC_IMAGE_NEGATIVE, &AppSettings::negative),
+        Check(IDC_IMAGE_DITHER1, &AppSettings::ditherType1),
+        Check(IDC_IMAGE_DITHER2, &AppSettings::ditherType2),
+        Check(IDC_IMAGE_BLUR, &AppSettings::blur),
+        Text(IDC_IMAGE_TEMP_FOLDER, &AppSettings::wallpaperFolder),
+        BrowseFolder(IDC_IMAGE_TEMP_BROWSE, IDC_IMAGE_TEMP_FOLDER),
+    };
+    // Grey and sepia, and the two dither patterns, exclude each other.
+    page.exclusive = {{IDC_IMAGE_GREY, IDC_IMAGE_SEPIA}, {IDC_IMAGE_DITHER1, IDC_IMAGE_DITHER2}};
+    return page;
+}
+
+PageTable HotKeyPage(std::function<void()> reregister) {
+    PageTable page;
+    page.templateId = IDD_PAGE_HOTKEYS;
+    page.rows = {HotKeys({IDC_HOTKEYS_PANIC, IDC_HOTKEYS_PAUSE, IDC_HOTKEYS_NEXT, IDC_HOTKEYS_PREVIOUS,
+                          IDC_HOTKEYS_RANDOM, IDC_HOTKEYS_SETTINGS, IDC_HOTKEYS_VIEWER})};
+    page.applied = std::move(reregister);
+    return page;
+}
+
+PageTable PanicPage() {
+    PageTable page;
+    page.templateId = IDD_PAGE_PANIC;
+    page.rows = {
+        Text(IDC_PANIC_FILE, &AppSettings::panicFile),
+        BrowseFile(IDC_PANIC_BROWSE, IDC_PANIC_FILE),
+        Check(IDC_PANIC_PAUSE, &AppSettings::pauseAfterPanic),
+        Check(IDC_PANIC_BLACK_OUT, &AppSettings::blackOutDuringPanic),
+    };
+    return page;
+}
+
+PageTable StartupPage() {
+    PageTable page;
+    page.templateId = IDD_PAGE_STARTUP;
+    page.rows = {
+        Check(IDC_STARTUP_CHANGE, &AppSettings::changeAtStartup).withRules(),
+        Radios({{IDC_STARTUP_AUTOMATIC, 1}, {IDC_STARTUP_NAMED_FILE, 0}}, &AppSettings::startupTakesNext).withRules(),
+        Text(IDC_STARTUP_FILE, &AppSettings::startupFile),
+        BrowseFile(IDC_STARTUP_BROWSE, IDC_STARTUP_FILE),
+        Radios({{IDC_STARTUP_PAUSE_AS_LEFT, 0}, {IDC_STARTUP_PAUSE_ON, 2}, {IDC_STARTUP_PAUSE_OFF, 1}},
+               &AppSettings::pauseAtStartup),
+    };
+    page.rules = ChangeRules(IDC_STARTUP_CHANGE, IDC_STARTUP_AUTOMATIC, IDC_STARTUP_NAMED_FILE, IDC_STARTUP_FILE,
+                             IDC_STARTUP_BROWSE);
+    return page;
+}
+
+PageTable ShutdownPage() {
+    PageTable page;
+    page.templateId = IDD_PAGE_SHUTDOWN;
+    page.rows = {
+        Check(IDC_SHUTDOWN_CHANGE, &AppSettings::changeAtShutdown).withRules(),
+        Radios({{IDC_SHUTDOWN_AUTOMATIC, 1}, {IDC_SHUTDOWN_NAMED_FILE, 0}}, &AppSettings::shutdownTakesNext).withRules(),
+        Text(IDC_SHUTDOWN_FILE, &AppSettings::shutdownFile),
+        BrowseFile(IDC_SHUTDOWN_BROWSE, IDC_SHUTDOWN_FILE),
+    };
+    page.rules = ChangeRules(IDC_SHUTDOWN_CHANGE, IDC_SHUTDOWN_AUTOMATIC, IDC_SHUTDOWN_NAMED_FILE, IDC_SHUTDOWN_FILE,
+                             IDC_SHUTDOWN_BROWSE);
+    return page;
+}
+
+PageTable SlideshowPage() {
+    PageTable page;
+    page.templateId = IDD_PAGE_SLIDESHOW;
+    page.rows = {
+        Integer(IDC_SLIDESHOW_INTERVAL, &AppSettings::slideshowIntervalMs),
+        // The two flags are stored with the page but do not enable Apply.
+        Check(IDC_SLIDESHOW_FULL_SCREEN, &AppSettings::slideshowFullScreen).noModify(),
+        Check(IDC_SLIDESHOW_FIT_WINDOW, &AppSettings::slideshowFitToPicture).noModify(),
+    };
+    return page;
+}
+
+// The editor's fields belong to no setting: the table checks them, runs the
+// enable rules and the browse button, and FinishTimedChangeEditor reads them.
+PageTable TimedChangeEditor() {
+    PageTable editor;
+    editor.templateId = IDD_TIMED_CHANGE;
+    editor.rows = {
+        Choice({{IDC_TIMED_EVERY_HOUR, 0}, {IDC_TIMED_EVERY_DAY, 1}}).withRules(),
+        Field(IDC_TIMED_HOURLY_MINUTE, 0, 59),
+        Field(IDC_TIMED_DAILY_HOUR, 0, 23),
+        Field(IDC_TIMED_DAILY_MINUTE, 0, 59),
+        Choice({{IDC_TIMED_AUTOMATIC, 1}, {IDC_TIMED_NAMED_FILE, 0}}).withRules(),
+        BrowseFile(IDC_TIMED_BROWSE, IDC_TIMED_FILE),
+    };
+    editor.rules = [](ControlSurface& c) {
+        c.enable(IDC_TIMED_HOURLY_MINUTE, c.checked(IDC_TIMED_EVERY_HOUR));
+        c.enable(IDC_TIMED_DAILY_HOUR, c.checked(IDC_TIMED_EVERY_DAY));
+        c.enable(IDC_TIMED_DAILY_MINUTE, c.checked(IDC_TIMED_EVERY_DAY));
+        c.enable(IDC_TIMED_FILE, c.checked(IDC_TIMED_NAMED_FILE));
+        c.enable(IDC_TIMED_BROWSE, c.checked(IDC_TIMED_NAMED_FILE));
+    };
+    return editor;
+}
+
+void StartTimedChangeEditor(const PageTable& editor, ControlSurface& c) {
+    for (int id : {IDC_TIMED_HOURLY_MINUTE, IDC_TIMED_DAILY_HOUR, IDC_TIMED_DAILY_MINUTE}) c.setText(id, "0");
+    c.setText(IDC_TIMED_FILE, "");
+    c.setChecked(IDC_TIMED_EVERY_HOUR, true);
+    c.setChecked(IDC_TIMED_EVERY_DAY, false);
+    c.setChecked(IDC_TIMED_AUTOMATIC, true);
+    c.setChecked(IDC_TIMED_NAMED_FILE, false);
+    if (editor.rules) editor.rules(c);
+}
+
+bool FinishTimedChangeEditor(const PageTable& editor, ControlSurface& c, TimedChange& entry) {
+    if (!ValidatePage(editor, c)) return false;
+    auto number = [&](int id) {
+        int v = 0;
+        ParseInteger(c.text(id), v);
+        return v;
+    };
+    if (c.checked(IDC_TIMED_EVERY_HOUR)) {
+        entry.hour = -1;
+        entry.minute = number(IDC_TIMED_HOURLY_MINUTE);
+    } else {
+        entry.hour = number(IDC_TIMED_DAILY_HOUR);
+        entry.minute = number(IDC_TIMED_DAILY_MINUTE);
+    }
+    if (c.checked(IDC_TIMED_AUTOMATIC)) {
+        entry.autoChange = 1;
+        entry.path.clear();
+    } else {
+        entry.autoChange = 0;
+        entry.path = c.text(IDC_TIMED_FILE);
+    }
+    return true;
+}

@@ -1,0 +1,35 @@
+#include "win32/settings_window/TimedChangeDialog.h"
+
+#include "win32/settings_window/SettingsPageTables.h"
+
+TimedChangeDialog::TimedChangeDialog() : TimedChangeDialog(TimedChangeEditor()) {}
+
+TimedChangeDialog::TimedChangeDialog(PageTable table) : Dialog(table.templateId), table_(std::move(table)) {}
+
+BOOL TimedChangeDialog::OnInitDialog() {
+    controls_.attach(hwnd());
+    StartTimedChangeEditor(table_, controls_);
+    return TRUE;
+}
+
+bool TimedChangeDialog::OnMessage(UINT message, WPARAM wParam, LPARAM) {
+    if (message != WM_COMMAND) return false;
+    const int id = LOWORD(wParam), code = HIWORD(wParam);
+    if (id == IDOK) {
+        // A refused number leaves the editor open, with the focus on it.
+        if (FinishTimedChangeEditor(table_, controls_, entry_)) {
+            hasEntry_ = true;
+            EndDialog(IDOK);
+        }
+        return true;
+    }
+    if (id == IDCANCEL) {
+        EndDialog(IDCANCEL);
+        return true;
+    }
+    if (code == BN_CLICKED) {
+        OnControl(table_, controls_, id);
+        return true;
+    }
+    return false;
+}
