@@ -83,7 +83,7 @@ struct SeenBox {
 
 void pressOkOnBox(SeenBox& seen) {
     for (int tries = 0; tries < 500; ++tries) {
-        HWND box = FindWindowW(L"#32770", L"pictora");
+        HWND box = FindWindowW(L"#32770", L"Corvella");
         if (box) {
             wchar_t buf[1024] = {};
             GetWindowTextW(box, buf, 1024);
@@ -104,7 +104,7 @@ TEST(MessageBoxPort, ShowsTheUtf8TextUnderTheApplicationTitle) {
     std::thread presser(pressOkOnBox, std::ref(seen));
     messages.show("関数DoChangeで例外が発生しました\npath=C:\\a.jpg");
     presser.join();
-    EXPECT_EQ(L"pictora", seen.caption);
+    EXPECT_EQ(L"Corvella", seen.caption);
     EXPECT_EQ(L"関数DoChangeで例外が発生しました\npath=C:\\a.jpg", seen.text);
 }
 

@@ -5,6 +5,10 @@
 
 #include "core/ports/Messages.h"
 
+// The program's name as the user sees it: the caption of every box and the
+// title of the hidden main window.
+extern const wchar_t kApplicationTitle[];
+
 class Win32Messages : public Messages {
 public:
     // Boxes are owned by the main window once there is one.

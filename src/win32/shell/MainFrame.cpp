@@ -11,6 +11,7 @@
 #include "core/shell/ResidentShell.h"
 #include "resource.h"
 #include "win32/platform/Win32MainWindow.h"
+#include "win32/platform/Win32Messages.h"
 #include "win32/platform/Win32Ports.h"
 #include "win32/platform/Win32Text.h"
 #include "win32/settings_window/Cpsheet.h"
@@ -56,7 +57,7 @@ bool CMainFrame::Create() {
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
     // No style bit but the ones a plain top-level window needs: no caption,
     // border or menu, and never shown.
-    return Window::Create(kClassName, L"pictora", 0, WS_EX_TOOLWINDOW, nullptr);
+    return Window::Create(kClassName, kApplicationTitle, 0, WS_EX_TOOLWINDOW, nullptr);
 }
 
 bool CMainFrame::OpenNamedFile(const std::string& path) { return shell_->OpenNamedFile(path); }
