@@ -27,6 +27,9 @@ INT_PTR CALLBACK Dialog::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
     try {
         if (message == WM_INITDIALOG) {
             handled = self->OnInitDialog();
+        } else if (message == WM_COMMAND) {
+            self->OnCommand(LOWORD(wParam), HIWORD(wParam));
+            handled = TRUE;
         } else if (message == WM_DESTROY) {
             self->OnDestroy();
         } else {

@@ -21,6 +21,9 @@ protected:
     void EndDialog(INT_PTR result);
     // WM_INITDIALOG; true lets the system set the focus.
     virtual BOOL OnInitDialog() { return TRUE; }
+    // WM_COMMAND: a button click, a control's notification, or Enter and
+    // Escape as IDOK and IDCANCEL.
+    virtual void OnCommand(int id, int code) { (void)id, (void)code; }
     // Any other message; return true when it was handled (with the result
     // stored in the dialog's DWLP_MSGRESULT where the message has one).
     virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

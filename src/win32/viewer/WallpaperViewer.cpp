@@ -9,8 +9,13 @@ BOOL CDlgWallpaperViewing::OnInitDialog() {
     return TRUE;
 }
 
-bool CDlgWallpaperViewing::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    (void)lParam;
+void CDlgWallpaperViewing::OnCommand(int id, int) {
+    // The dialog's own keyboard handling turns Enter and Escape into these
+    // before the window sees the key.
+    if (id == IDOK || id == IDCANCEL) EndDialog(0);
+}
+
+bool CDlgWallpaperViewing::OnMessage(UINT message, WPARAM, LPARAM) {
     switch (message) {
         case WM_PAINT: {
             PAINTSTRUCT ps;
@@ -31,14 +36,6 @@ bool CDlgWallpaperViewing::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
             EndDialog(0);
-            return false;
-        case WM_COMMAND:
-            // The dialog's own keyboard handling turns Enter and Escape into
-            // these before the window sees the key.
-            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-                EndDialog(0);
-                return true;
-            }
             return false;
         case WM_CLOSE:
             EndDialog(IDCANCEL);

@@ -20,6 +20,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    void OnCommand(int id, int code) override;
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnDestroy() override;
 };
