@@ -1,21 +1,20 @@
 #pragma once
 // A modal dialog on a template of the program's resources. The object is
 // attached when the dialog is made, and no exception leaves the dialog
-// procedure into the system.
+// procedure into the system: a dialog whose handling throws is reported and
+// ended with -1.
 
 #include <windows.h>
 
-class Dialog {
+#include "win32/framework/MessageTarget.h"
+
+class Dialog : public MessageTarget {
 public:
     explicit Dialog(int templateId) : templateId_(templateId) {}
-    virtual ~Dialog() = default;
-    Dialog(const Dialog&) = delete;
-    Dialog& operator=(const Dialog&) = delete;
 
     // Shows the dialog and returns the value it was ended with, or -1 when
     // it could not be made.
     INT_PTR DoModal(HWND parent);
-    HWND hwnd() const { return hwnd_; }
 
 protected:
     void EndDialog(INT_PTR result);
@@ -35,6 +34,8 @@ protected:
 
 private:
     static INT_PTR CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnException(UINT message, const char* what) override;
+
     int templateId_;
-    HWND hwnd_ = nullptr;
 };
