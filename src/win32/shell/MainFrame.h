@@ -8,7 +8,7 @@
 #include "core/shell/ShellUi.h"
 #include "win32/framework/CommandRouter.h"
 #include "win32/framework/Window.h"
-#include "win32/shell/NotifyIcon.h"
+#include "win32/platform/NotifyIcon.h"
 
 class CPictoraApp;
 class ResidentShell;
