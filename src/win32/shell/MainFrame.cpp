@@ -49,7 +49,7 @@ CMainFrame::CMainFrame(CPictoraApp& app, WallpaperChanger& changer)
     }
 }
 
-CMainFrame::~CMainFrame() { SystemMainWindow().detach(); }
+CMainFrame::~CMainFrame() { detachPorts(); }
 
 bool CMainFrame::Create() {
     if (!RegisterClassOnce(kClassName, LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))))
@@ -69,6 +69,8 @@ void CMainFrame::Destroy() {
 bool CMainFrame::onCreate() {
     normalIcon_ = loadSmallIcon(IDI_TRAY_NORMAL);
     pausedIcon_ = loadSmallIcon(IDI_TRAY_PAUSED);
+    // The sound of the start-up change is closed when it has finished too.
+    SystemLauncher().setNotifyWindow(hwnd());
     if (!shell_->OnCreate()) return false;
     // From here on changes update the tooltip and post the next timer
     // message; the start-up change above did neither.
@@ -76,8 +78,13 @@ bool CMainFrame::onCreate() {
     return true;
 }
 
-void CMainFrame::onDestroy() {
+void CMainFrame::detachPorts() {
     SystemMainWindow().detach();
+    SystemLauncher().setNotifyWindow(nullptr);
+}
+
+void CMainFrame::onDestroy() {
+    detachPorts();
     if (icon_.added()) icon_.Delete();
     if (normalIcon_) DestroyIcon(normalIcon_);
     if (pausedIcon_) DestroyIcon(pausedIcon_);
@@ -91,6 +98,7 @@ LRESULT CMainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_TIMER: shell_->OnTimer(); return 0;
         case kTrayMessage: shell_->OnTrayNotify(static_cast<unsigned>(lParam)); return 0;
         case WM_HOTKEY: shell_->OnHotKey(static_cast<int>(wParam)); return 0;
+        case MM_MCINOTIFY: SystemLauncher().soundFinished(static_cast<MCIDEVICEID>(lParam)); return 0;
         case WM_COMMAND:
             if (commands_.route(LOWORD(wParam))) return 0;
             break;

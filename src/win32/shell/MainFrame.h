@@ -55,6 +55,8 @@ protected:
 private:
     bool onCreate();
     void onDestroy();
+    // The system's adapters let go of the window before it goes.
+    void detachPorts();
     bool chooseSettingsFile(bool save, std::string& path);
 
     CPictoraApp& app_;
