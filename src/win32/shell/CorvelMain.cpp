@@ -18,9 +18,9 @@
 #include "core/shell/ResidentShell.h"
 #include "core/util/Random.h"
 #include "win32/framework/Application.h"
-#include "win32/shell/MainFrame.h"
 #include "win32/platform/Win32Text.h"
 #include "win32/shell/SingleInstance.h"
+#include "win32/shell/TrayWindow.h"
 
 namespace {
 
@@ -58,11 +58,11 @@ int runProgram() {
     WallpaperChanger changer(app);
     rng::seed(static_cast<std::uint32_t>(std::time(nullptr)));
 
-    CMainFrame frame(app, changer);
-    if (!frame.Create()) return 1;
+    TrayWindow tray(app, changer);
+    if (!tray.Create()) return 1;
     const std::string named = NamedFile();
-    if (!named.empty() && !frame.OpenNamedFile(named)) {
-        frame.Destroy();
+    if (!named.empty() && !tray.OpenNamedFile(named)) {
+        tray.Destroy();
         return 1;
     }
     if (app.bTransIcon) ports.desktop->makeIconTextTransparent();

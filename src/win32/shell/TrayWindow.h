@@ -14,13 +14,15 @@ class CPictoraApp;
 class ResidentShell;
 class WallpaperChanger;
 
-class CMainFrame : public Window, public ShellUi {
+class TrayWindow : public Window, public ShellUi {
 public:
     static constexpr UINT kTrayMessage = WM_USER + 37;
+    // Tools outside the program (the end-to-end driver, the bench's probe)
+    // find the window by its class name, which therefore keeps its value.
     static const wchar_t kClassName[];
 
-    CMainFrame(CPictoraApp& app, WallpaperChanger& changer);
-    ~CMainFrame() override;
+    TrayWindow(CPictoraApp& app, WallpaperChanger& changer);
+    ~TrayWindow() override;
 
     // Makes the window, which runs the start-up steps; false when they
     // failed and the program must end.
