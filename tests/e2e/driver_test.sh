@@ -85,7 +85,8 @@ for _ in $(seq 50); do
     [ "$(value count "$out")" = 1 ] && break
     sleep 0.1
 done
-check "messagebox caption" "pictora" "$(sed -n 's/^dialog=[^ ]* caption=//p' <<<"$out")"
+check "messagebox caption" "Corvella" "$(sed -n 's/^dialog=[^ ]* caption=//p' <<<"$out")"
+check "messagebox owner" "$main_hwnd" "$(value owner "$out")"
 check "messagebox text" 'ファイルリストを更新しますか？\n二行目' "$(value text "$out")"
 check "messagebox lists Yes" 1 "$(grep -c '^button=6 ' <<<"$out" || true)"
 check "press of a button the box does not show fails" 1 "$(value status "$(drive press 1)")"

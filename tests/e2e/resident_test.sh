@@ -112,7 +112,9 @@ if [ "$group" = tray ]; then
     box=
     for _ in $(seq 300); do box=$(messagebox); [ "$(value count "$box")" -ge 1 ] 2>/dev/null && break; sleep 0.2; done
     check "first start shows the welcome" yes "$(grep -q 'このメッセージは初回起動時のみ表示されます' <<<"$box" && echo yes || echo no)"
-    check "the welcome is titled with the application title" pictora "$(value dialog "$box" | sed -n 's/.* caption=//p')"
+    check "the welcome is titled with the application title" Corvella "$(value dialog "$box" | sed -n 's/.* caption=//p')"
+    # A box owned by the hidden main window would have no taskbar button.
+    check "the welcome has no owner" 0x0 "$(value owner "$box")"
     drive press IDOK >/dev/null
     check "after the welcome the program runs" 0 "$(value status "$(drive wait-main 60)")"
     check "exit ends it" 0 "$(stop)"

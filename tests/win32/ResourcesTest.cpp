@@ -142,7 +142,7 @@ TEST(Resources, FolderPageMenuHasItsFourSubmenusWithTheirCommands) {
 TEST(Resources, TitleString) {
     wchar_t title[64] = {};
     ASSERT_GT(LoadStringW(self(), IDR_MAINFRAME, title, 64), 0);
-    EXPECT_EQ(std::wstring(L"pictora"), title);
+    EXPECT_EQ(std::wstring(L"Corvella"), title);
 }
 
 // Draws the icon's 16 x 16 image on white and returns the pixel at (x, y) as

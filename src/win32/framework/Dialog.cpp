@@ -1,50 +1,33 @@
 #include "win32/framework/Dialog.h"
 
-#include <exception>
-
-#include "core/ports/SystemPorts.h"
-#include "core/services/ShowMessage.h"
-
 INT_PTR Dialog::DoModal(HWND parent) {
     return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId_), parent, Procedure,
                            reinterpret_cast<LPARAM>(this));
 }
 
 void Dialog::EndDialog(INT_PTR result) {
-    if (hwnd_) ::EndDialog(hwnd_, result);
+    if (hwnd()) ::EndDialog(hwnd(), result);
+}
+
+LRESULT Dialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG: return OnInitDialog();
+        case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return TRUE;
+        case WM_DESTROY: OnDestroy(); return FALSE;
+        default: return OnMessage(message, wParam, lParam) ? TRUE : FALSE;
+    }
+}
+
+LRESULT Dialog::OnException(UINT message, const char* what) {
+    ReportUncaught("dialog", message, what);
+    // A dialog that cannot go on is closed rather than left half-working.
+    EndDialog(-1);
+    return TRUE;
 }
 
 INT_PTR CALLBACK Dialog::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Dialog* self = reinterpret_cast<Dialog*>(GetWindowLongPtrW(hwnd, DWLP_USER));
-    if (message == WM_INITDIALOG) {
-        self = reinterpret_cast<Dialog*>(lParam);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
-    }
-    if (!self) return FALSE;
-
-    INT_PTR handled = FALSE;
-    try {
-        if (message == WM_INITDIALOG) {
-            handled = self->OnInitDialog();
-        } else if (message == WM_DESTROY) {
-            self->OnDestroy();
-        } else {
-            handled = self->OnMessage(message, wParam, lParam) ? TRUE : FALSE;
-        }
-    } catch (const std::exception& e) {
-        // A dialog that cannot go on is closed rather than left half-working.
-        ShowMessage(SystemPorts(), "error in dialog message %u\n%s", message, e.what());
-        ::EndDialog(hwnd, -1);
-        handled = TRUE;
-    } catch (...) {
-        ShowMessage(SystemPorts(), "error in dialog message %u", message);
-        ::EndDialog(hwnd, -1);
-        handled = TRUE;
-    }
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, DWLP_USER, 0);
-        self->hwnd_ = nullptr;
-    }
-    return handled;
+    // DialogBoxParamW hands the object to WM_INITDIALOG.
+    Dialog* arriving = message == WM_INITDIALOG ? reinterpret_cast<Dialog*>(lParam) : nullptr;
+    LRESULT result = FALSE;
+    return Deliver(hwnd, message, wParam, lParam, DWLP_USER, arriving, result) ? result : FALSE;
 }

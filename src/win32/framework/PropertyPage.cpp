@@ -1,9 +1,5 @@
 #include "win32/framework/PropertyPage.h"
 
-#include <exception>
-
-#include "core/ports/SystemPorts.h"
-#include "core/services/ShowMessage.h"
 #include "win32/framework/PropertySheet.h"
 
 HPROPSHEETPAGE PropertyPage::Create(SheetBase& sheet) {
@@ -18,38 +14,27 @@ HPROPSHEETPAGE PropertyPage::Create(SheetBase& sheet) {
 }
 
 void PropertyPage::SetModified(bool modified) {
-    HWND sheet = hwnd_ ? GetParent(hwnd_) : nullptr;
+    HWND sheet = hwnd() ? GetParent(hwnd()) : nullptr;
     if (!sheet) return;
-    SendMessageW(sheet, modified ? PSM_CHANGED : PSM_UNCHANGED, reinterpret_cast<WPARAM>(hwnd_), 0);
+    SendMessageW(sheet, modified ? PSM_CHANGED : PSM_UNCHANGED, reinterpret_cast<WPARAM>(hwnd()), 0);
 }
 
 INT_PTR CALLBACK PropertyPage::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    PropertyPage* self = reinterpret_cast<PropertyPage*>(GetWindowLongPtrW(hwnd, DWLP_USER));
-    if (message == WM_INITDIALOG) {
-        // The system passes its copy of the page's description.
-        self = reinterpret_cast<PropertyPage*>(reinterpret_cast<PROPSHEETPAGEW*>(lParam)->lParam);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(self));
-    }
-    if (!self) return FALSE;
-    INT_PTR result = FALSE;
-    try {
-        result = self->dispatch(message, wParam, lParam);
-    } catch (const std::exception& e) {
-        ShowMessage(SystemPorts(), "error in settings page message %u\n%s", message, e.what());
-        result = FALSE;
-    } catch (...) {
-        ShowMessage(SystemPorts(), "error in settings page message %u", message);
-        result = FALSE;
-    }
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, DWLP_USER, 0);
-        self->hwnd_ = nullptr;
-    }
-    return result;
+    // The system passes its copy of the page's description, whose lParam
+    // names the object.
+    PropertyPage* arriving =
+        message == WM_INITDIALOG ? reinterpret_cast<PropertyPage*>(reinterpret_cast<PROPSHEETPAGEW*>(lParam)->lParam)
+                                 : nullptr;
+    LRESULT result = FALSE;
+    return Deliver(hwnd, message, wParam, lParam, DWLP_USER, arriving, result) ? result : FALSE;
 }
 
-INT_PTR PropertyPage::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT PropertyPage::OnException(UINT message, const char* what) {
+    ReportUncaught("settings page", message, what);
+    return FALSE;
+}
+
+LRESULT PropertyPage::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: return OnInitDialog();
         case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return FALSE;
@@ -79,7 +64,7 @@ INT_PTR PropertyPage::dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
                     return OnMessage(message, wParam, lParam, handled) ? handled : FALSE;
                 }
             }
-            SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, answer);
+            SetWindowLongPtrW(hwnd(), DWLP_MSGRESULT, answer);
             return TRUE;
         }
         default: {

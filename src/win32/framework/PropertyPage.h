@@ -1,24 +1,23 @@
 #pragma once
 // A page of a property sheet on a template of the program's resources. The
 // sheet's notifications become virtual functions, and no exception leaves
-// the page's dialog procedure into the system.
+// the page's dialog procedure into the system: a page whose handling throws
+// is reported and stays open.
 
 #include <windows.h>
 #include <commctrl.h>
 
+#include "win32/framework/MessageTarget.h"
+
 class SheetBase;
 
-class PropertyPage {
+class PropertyPage : public MessageTarget {
 public:
     explicit PropertyPage(int templateId) : templateId_(templateId) {}
-    virtual ~PropertyPage() = default;
-    PropertyPage(const PropertyPage&) = delete;
-    PropertyPage& operator=(const PropertyPage&) = delete;
 
     // The page's description for the sheet; the system makes its window the
     // first time its tab is selected.
     HPROPSHEETPAGE Create(SheetBase& sheet);
-    HWND hwnd() const { return hwnd_; }
 
 protected:
     // Enables the sheet's Apply button (or disables it again).
@@ -50,9 +49,9 @@ protected:
 
 private:
     static INT_PTR CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    INT_PTR dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnException(UINT message, const char* what) override;
 
     int templateId_;
-    HWND hwnd_ = nullptr;
     SheetBase* sheet_ = nullptr;
 };

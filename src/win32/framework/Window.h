@@ -4,14 +4,12 @@
 
 #include <windows.h>
 
-class Window {
+#include "win32/framework/MessageTarget.h"
+
+class Window : public MessageTarget {
 public:
     Window() = default;
-    virtual ~Window();
-    Window(const Window&) = delete;
-    Window& operator=(const Window&) = delete;
-
-    HWND hwnd() const { return hwnd_; }
+    ~Window() override;
 
     // Registers the class once per process; the window procedure is ours.
     static bool RegisterClassOnce(const wchar_t* className, HICON icon);
@@ -26,10 +24,9 @@ protected:
     // An exception escaped the handling of a message. The default reports it
     // in a message box and goes on.
     virtual void OnUncaught(UINT message, const char* what);
-    // The last message the window gets; the handle is no longer valid after.
-    virtual void OnFinalMessage() {}
 
 private:
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    HWND hwnd_ = nullptr;
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnException(UINT message, const char* what) override;
 };

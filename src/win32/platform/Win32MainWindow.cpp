@@ -1,7 +1,7 @@
 #include "win32/platform/Win32MainWindow.h"
 
 #include "win32/platform/Win32Text.h"
-#include "win32/shell/NotifyIcon.h"
+#include "win32/platform/NotifyIcon.h"
 
 void Win32MainWindow::attach(HWND window, NotifyIcon* icon, HICON normalIcon, HICON pausedIcon) {
     window_ = window;

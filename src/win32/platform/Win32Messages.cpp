@@ -2,16 +2,10 @@
 
 #include "win32/platform/Win32Text.h"
 
-namespace {
-
-// The application title, the caption of every box.
-const wchar_t kTitle[] = L"pictora";
-
-}  // namespace
+const wchar_t kApplicationTitle[] = L"Corvella";
 
 void Win32Messages::show(const std::string& text) {
-    HWND owner = owner_ && IsWindow(owner_) ? owner_ : nullptr;
-    MessageBoxW(owner, WideFromUtf8(text).c_str(), kTitle, MB_OK);
+    MessageBoxW(nullptr, WideFromUtf8(text).c_str(), kApplicationTitle, MB_OK);
 }
 
 std::string Win32Messages::lastErrorText() { return SystemErrorText(GetLastError()); }

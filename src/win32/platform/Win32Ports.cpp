@@ -10,6 +10,7 @@
 #include "win32/platform/DibCanvas.h"
 #include "win32/platform/Win32Desktop.h"
 #include "win32/platform/Win32FileSystem.h"
+#include "win32/platform/Win32Messages.h"
 #include "win32/platform/Win32Ports.h"
 #include "win32/platform/Win32CpuUsage.h"
 #include "win32/platform/Win32Processes.h"
@@ -36,11 +37,6 @@ Win32MainWindow& SystemMainWindow() {
     return window;
 }
 
-Win32Messages& SystemMessages() {
-    static Win32Messages messages;
-    return messages;
-}
-
 Win32Launcher& SystemLauncher() {
     static Win32Launcher launcher;
     return launcher;
@@ -52,6 +48,7 @@ Ports SystemPorts() {
     static Win32Clock clock;
     static Win32ScreenSaver screenSaver;
     static Win32Processes processes;
+    static Win32Messages messages;
     // The processor probe measures from its previous reading: one for the
     // life of the program.
     static Win32CpuUsage cpuUsage;
@@ -59,7 +56,7 @@ Ports SystemPorts() {
     ports.fileSystem = &fileSystem;
     ports.desktop = &desktop;
     ports.mainWindow = &SystemMainWindow();
-    ports.messages = &SystemMessages();
+    ports.messages = &messages;
     ports.launcher = &SystemLauncher();
     ports.clock = &clock;
     ports.screenSaver = &screenSaver;

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "win32/platform/Win32Messages.h"
 #include "win32/platform/Win32Text.h"
 
 bool InsertListRow(HWND view, std::size_t row, const std::wstring& text) {
@@ -58,5 +59,5 @@ void EndListRefill(HWND view, int selected) {
 }
 
 bool AskYesNo(HWND owner, const char* questionUtf8) {
-    return MessageBoxW(owner, WideFromUtf8(questionUtf8).c_str(), L"pictora", MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return MessageBoxW(owner, WideFromUtf8(questionUtf8).c_str(), kApplicationTitle, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

@@ -12,24 +12,16 @@ BOOL TimedChangeDialog::OnInitDialog() {
     return TRUE;
 }
 
-bool TimedChangeDialog::OnMessage(UINT message, WPARAM wParam, LPARAM) {
-    if (message != WM_COMMAND) return false;
-    const int id = LOWORD(wParam), code = HIWORD(wParam);
+void TimedChangeDialog::OnCommand(int id, int code) {
     if (id == IDOK) {
         // A refused number leaves the editor open, with the focus on it.
         if (FinishTimedChangeEditor(table_, controls_, entry_)) {
             hasEntry_ = true;
             EndDialog(IDOK);
         }
-        return true;
-    }
-    if (id == IDCANCEL) {
+    } else if (id == IDCANCEL) {
         EndDialog(IDCANCEL);
-        return true;
-    }
-    if (code == BN_CLICKED) {
+    } else if (code == BN_CLICKED) {
         OnControl(table_, controls_, id);
-        return true;
     }
-    return false;
 }

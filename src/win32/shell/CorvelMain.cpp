@@ -20,9 +20,9 @@
 #include "core/shell/ResidentShell.h"
 #include "core/util/Random.h"
 #include "win32/framework/Application.h"
-#include "win32/shell/MainFrame.h"
 #include "win32/platform/Win32Text.h"
 #include "win32/shell/SingleInstance.h"
+#include "win32/shell/TrayWindow.h"
 
 namespace {
 
@@ -61,11 +61,11 @@ int runProgram() {
     WallpaperChange change(settings, session, ports);
     rng::seed(static_cast<std::uint32_t>(std::time(nullptr)));
 
-    CMainFrame frame(settings, session, ports, change);
-    if (!frame.Create()) return 1;
+    TrayWindow tray(settings, session, ports, change);
+    if (!tray.Create()) return 1;
     const std::string named = NamedFile();
-    if (!named.empty() && !frame.OpenNamedFile(named)) {
-        frame.Destroy();
+    if (!named.empty() && !tray.OpenNamedFile(named)) {
+        tray.Destroy();
         return 1;
     }
     if (settings.transparentIconText) ports.desktop->makeIconTextTransparent();

@@ -2,15 +2,20 @@
 
 #include "resource.h"
 
-CDlgWallpaperViewing::CDlgWallpaperViewing() : Dialog(IDD_WALLPAPER_VIEW), paint(PaintDesktop) {}
+WallpaperViewer::WallpaperViewer() : Dialog(IDD_WALLPAPER_VIEW), paint(PaintDesktop) {}
 
-BOOL CDlgWallpaperViewing::OnInitDialog() {
+BOOL WallpaperViewer::OnInitDialog() {
     MoveWindow(hwnd(), 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), FALSE);
     return TRUE;
 }
 
-bool CDlgWallpaperViewing::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    (void)lParam;
+void WallpaperViewer::OnCommand(int id, int) {
+    // The dialog's own keyboard handling turns Enter and Escape into these
+    // before the window sees the key.
+    if (id == IDOK || id == IDCANCEL) EndDialog(0);
+}
+
+bool WallpaperViewer::OnMessage(UINT message, WPARAM, LPARAM) {
     switch (message) {
         case WM_PAINT: {
             PAINTSTRUCT ps;
@@ -32,14 +37,6 @@ bool CDlgWallpaperViewing::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         case WM_RBUTTONDOWN:
             EndDialog(0);
             return false;
-        case WM_COMMAND:
-            // The dialog's own keyboard handling turns Enter and Escape into
-            // these before the window sees the key.
-            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-                EndDialog(0);
-                return true;
-            }
-            return false;
         case WM_CLOSE:
             EndDialog(IDCANCEL);
             return true;
@@ -52,6 +49,6 @@ bool CDlgWallpaperViewing::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-void CDlgWallpaperViewing::OnDestroy() {
+void WallpaperViewer::OnDestroy() {
     if (returnWindow && IsWindow(returnWindow)) SetForegroundWindow(returnWindow);
 }

@@ -5,13 +5,13 @@
 
 #include "win32/framework/Dialog.h"
 
-class CDlgWallpaperViewing : public Dialog {
+class WallpaperViewer : public Dialog {
 public:
     // Paints the desktop background into a device context. The system's
     // PaintDesktop unless a test gives something else.
     using PaintFunction = BOOL(WINAPI*)(HDC);
 
-    CDlgWallpaperViewing();
+    WallpaperViewer();
 
     // The window that gets the foreground back when the viewer closes; none
     // leaves the foreground to the system.
@@ -20,6 +20,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    void OnCommand(int id, int code) override;
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnDestroy() override;
 };

@@ -251,7 +251,7 @@ int usage() {
         "  command ID                 post WM_COMMAND with the command\n"
         "  post HWND MSG WPARAM LPARAM  post any message to any window\n"
         "  windows                    every top-level window of corvel.exe\n"
-        "  messagebox                 caption, texts and buttons of each visible dialog\n"
+        "  messagebox                 caption, owner, texts and buttons of each visible dialog\n"
         "  press ID                   press button ID of the topmost visible dialog\n"
         "  filedialog PATH            type PATH into the open/save dialog and press OK\n"
         "  foreground                 the foreground window\n"
@@ -351,6 +351,7 @@ int cmdMessageBox() {
     const std::vector<HWND> dialogs = visibleDialogs();
     for (HWND dialog : dialogs) {
         say("dialog=" + hex(dialog) + " caption=" + oneLine(textOf(dialog)));
+        say("owner=" + hex(GetWindow(dialog, GW_OWNER)));
         for (HWND child : childrenOf(dialog)) {
             if (!IsWindowVisible(child)) continue;
             const std::wstring cls = classOf(child);

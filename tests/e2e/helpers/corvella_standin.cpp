@@ -94,7 +94,7 @@ LRESULT CALLBACK mainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         log("command " + std::to_string(id));
         if (id == kShowMessageBox) {
             const int answer = MessageBoxW(window, wide(u8"ファイルリストを更新しますか？\n二行目").c_str(),
-                                           L"pictora", MB_YESNO | MB_ICONQUESTION);
+                                           L"Corvella", MB_YESNO | MB_ICONQUESTION);
             log("messagebox " + std::to_string(answer));
         } else if (id == kShowOpenDialog) {
             wchar_t file[MAX_PATH] = {};

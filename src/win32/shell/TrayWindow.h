@@ -8,7 +8,7 @@
 #include "core/shell/ShellUi.h"
 #include "win32/framework/CommandRouter.h"
 #include "win32/framework/Window.h"
-#include "win32/shell/NotifyIcon.h"
+#include "win32/platform/NotifyIcon.h"
 
 #include "core/scheduler/IntervalTimer.h"
 #include "core/scheduler/TimedChanges.h"
@@ -17,13 +17,15 @@
 class ResidentShell;
 class WallpaperChange;
 
-class CMainFrame : public Window, public ShellUi {
+class TrayWindow : public Window, public ShellUi {
 public:
     static constexpr UINT kTrayMessage = WM_USER + 37;
+    // Tools outside the program (the end-to-end driver, the bench's probe)
+    // find the window by its class name, which therefore keeps its value.
     static const wchar_t kClassName[];
 
-    CMainFrame(AppSettings& settings, Session& session, const Ports& ports, WallpaperChange& change);
-    ~CMainFrame() override;
+    TrayWindow(AppSettings& settings, Session& session, const Ports& ports, WallpaperChange& change);
+    ~TrayWindow() override;
 
     // Makes the window, which runs the start-up steps; false when they
     // failed and the program must end.
@@ -58,6 +60,8 @@ protected:
 private:
     bool onCreate();
     void onDestroy();
+    // The system's adapters let go of the window before it goes.
+    void detachPorts();
     bool chooseSettingsFile(bool save, std::string& path);
 
     PageContext context_;

@@ -1,4 +1,4 @@
-#include "win32/shell/NotifyIcon.h"
+#include "win32/platform/NotifyIcon.h"
 
 #include <cwchar>
 

@@ -1,5 +1,5 @@
 #include "win32/services/FileDialog.h"
-#include "win32/shell/MainFrame.h"
+#include "win32/shell/TrayWindow.h"
 
 #include <commdlg.h>
 
@@ -11,13 +11,14 @@
 #include "core/shell/ResidentShell.h"
 #include "resource.h"
 #include "win32/platform/Win32MainWindow.h"
+#include "win32/platform/Win32Messages.h"
 #include "win32/platform/Win32Ports.h"
 #include "win32/platform/Win32Text.h"
 #include "win32/settings_window/SettingsSheet.h"
 #include "win32/shell/ShellCommandMap.h"
 #include "win32/viewer/WallpaperViewer.h"
 
-const wchar_t CMainFrame::kClassName[] = L"CorvellaMainFrame";
+const wchar_t TrayWindow::kClassName[] = L"CorvellaMainFrame";
 
 namespace {
 
@@ -28,7 +29,7 @@ HICON loadSmallIcon(int id) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(AppSettings& settings, Session& session, const Ports& ports, WallpaperChange& change)
+TrayWindow::TrayWindow(AppSettings& settings, Session& session, const Ports& ports, WallpaperChange& change)
     : context_{settings, session, ports},
       timer_(settings, session, ports, change),
       timedChanges_(settings, session, ports, change),
@@ -45,26 +46,28 @@ CMainFrame::CMainFrame(AppSettings& settings, Session& session, const Ports& por
     }
 }
 
-CMainFrame::~CMainFrame() { SystemMainWindow().detach(); }
+TrayWindow::~TrayWindow() { detachPorts(); }
 
-bool CMainFrame::Create() {
+bool TrayWindow::Create() {
     if (!RegisterClassOnce(kClassName, LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))))
         return false;
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
     // No style bit but the ones a plain top-level window needs: no caption,
     // border or menu, and never shown.
-    return Window::Create(kClassName, L"pictora", 0, WS_EX_TOOLWINDOW, nullptr);
+    return Window::Create(kClassName, kApplicationTitle, 0, WS_EX_TOOLWINDOW, nullptr);
 }
 
-bool CMainFrame::OpenNamedFile(const std::string& path) { return shell_->OpenNamedFile(path); }
+bool TrayWindow::OpenNamedFile(const std::string& path) { return shell_->OpenNamedFile(path); }
 
-void CMainFrame::Destroy() {
+void TrayWindow::Destroy() {
     if (hwnd()) DestroyWindow(hwnd());
 }
 
-bool CMainFrame::onCreate() {
+bool TrayWindow::onCreate() {
     normalIcon_ = loadSmallIcon(IDI_TRAY_NORMAL);
     pausedIcon_ = loadSmallIcon(IDI_TRAY_PAUSED);
+    // The sound of the start-up change is closed when it has finished too.
+    SystemLauncher().setNotifyWindow(hwnd());
     if (!shell_->OnCreate()) return false;
     // From here on changes update the tooltip and post the next timer
     // message; the start-up change above did neither.
@@ -72,8 +75,13 @@ bool CMainFrame::onCreate() {
     return true;
 }
 
-void CMainFrame::onDestroy() {
+void TrayWindow::detachPorts() {
     SystemMainWindow().detach();
+    SystemLauncher().setNotifyWindow(nullptr);
+}
+
+void TrayWindow::onDestroy() {
+    detachPorts();
     if (icon_.added()) icon_.Delete();
     if (normalIcon_) DestroyIcon(normalIcon_);
     if (pausedIcon_) DestroyIcon(pausedIcon_);
@@ -81,7 +89,7 @@ void CMainFrame::onDestroy() {
     PostQuitMessage(0);
 }
 
-LRESULT CMainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TrayWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE: return onCreate() ? 0 : -1;
         case WM_TIMER: shell_->OnTimer(); return 0;
@@ -91,6 +99,7 @@ LRESULT CMainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_HOTKEY: shell_->OnHotKey(static_cast<int>(wParam)); return 0;
+        case MM_MCINOTIFY: SystemLauncher().soundFinished(static_cast<MCIDEVICEID>(lParam)); return 0;
         case WM_COMMAND:
             if (commands_.route(LOWORD(wParam))) return 0;
             break;
@@ -112,29 +121,29 @@ LRESULT CMainFrame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return Window::HandleMessage(message, wParam, lParam);
 }
 
-bool CMainFrame::registerHotKey(int slot, unsigned modifiers, unsigned key) {
+bool TrayWindow::registerHotKey(int slot, unsigned modifiers, unsigned key) {
     return RegisterHotKey(hwnd(), slot, modifiers, key) != FALSE;
 }
 
-void CMainFrame::unregisterHotKey(int slot) { UnregisterHotKey(hwnd(), slot); }
+void TrayWindow::unregisterHotKey(int slot) { UnregisterHotKey(hwnd(), slot); }
 
-bool CMainFrame::addTrayIcon(bool paused, const std::string& tooltip) {
+bool TrayWindow::addTrayIcon(bool paused, const std::string& tooltip) {
     icon_.Set(hwnd(), Win32MainWindow::kTrayIconId, kTrayMessage, paused ? pausedIcon_ : normalIcon_,
               WideFromUtf8(tooltip));
     return icon_.Add();
 }
 
-bool CMainFrame::restoreTrayIcon() {
+bool TrayWindow::restoreTrayIcon() {
     // The image follows the pause state, which may have changed meanwhile.
     icon_.SetIcon(context_.session.paused ? pausedIcon_ : normalIcon_, false);
     return icon_.Restore();
 }
 
-bool CMainFrame::startTimer() { return SetTimer(hwnd(), Win32MainWindow::kTimerId, 1000, nullptr) != 0; }
+bool TrayWindow::startTimer() { return SetTimer(hwnd(), Win32MainWindow::kTimerId, 1000, nullptr) != 0; }
 
-void CMainFrame::stopTimer() { KillTimer(hwnd(), Win32MainWindow::kTimerId); }
+void TrayWindow::stopTimer() { KillTimer(hwnd(), Win32MainWindow::kTimerId); }
 
-void CMainFrame::showTrayMenu() {
+void TrayWindow::showTrayMenu() {
     POINT at;
     GetCursorPos(&at);
     HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_TRAY_MENU));
@@ -150,16 +159,16 @@ void CMainFrame::showTrayMenu() {
     DestroyMenu(menu);
 }
 
-void CMainFrame::viewWallpaper(bool giveForegroundBack) {
-    CDlgWallpaperViewing viewer;
+void TrayWindow::viewWallpaper(bool giveForegroundBack) {
+    WallpaperViewer viewer;
     if (giveForegroundBack) viewer.returnWindow = GetForegroundWindow();
     viewer.DoModal(hwnd());
 }
 
-bool CMainFrame::chooseFileToOpen(std::string& path) { return chooseSettingsFile(false, path); }
-bool CMainFrame::chooseFileToSave(std::string& path) { return chooseSettingsFile(true, path); }
+bool TrayWindow::chooseFileToOpen(std::string& path) { return chooseSettingsFile(false, path); }
+bool TrayWindow::chooseFileToSave(std::string& path) { return chooseSettingsFile(true, path); }
 
-bool CMainFrame::chooseSettingsFile(bool save, std::string& path) {
+bool TrayWindow::chooseSettingsFile(bool save, std::string& path) {
     const std::wstring folder = WideFromAnsi(context_.session.programFolder);
     FileDialogOptions options;
     options.owner = hwnd();
@@ -171,24 +180,24 @@ bool CMainFrame::chooseSettingsFile(bool save, std::string& path) {
     return ChooseFile(options, path);
 }
 
-void CMainFrame::postClose() { PostMessageW(hwnd(), WM_CLOSE, 0, 0); }
+void TrayWindow::postClose() { PostMessageW(hwnd(), WM_CLOSE, 0, 0); }
 
 // The settings sheet: its three openers (the tray command, the about command
 // and the hotkey) all come here.
-int CMainFrame::openSheetCount() { return SettingsSheet::OpenCount(); }
+int TrayWindow::openSheetCount() { return SettingsSheet::OpenCount(); }
 
-void CMainFrame::bringSheetToFront() {
+void TrayWindow::bringSheetToFront() {
     if (SettingsSheet* sheet = SettingsSheet::OpenSheet())
         if (HWND window = sheet->hwnd()) SetForegroundWindow(window);
 }
 
-void CMainFrame::closeOpenSheet() {
+void TrayWindow::closeOpenSheet() {
     // Handled before this returns: the sheet ends as by Cancel.
     if (SettingsSheet* sheet = SettingsSheet::OpenSheet())
         if (HWND window = sheet->hwnd()) SendMessageW(window, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
 }
 
-bool CMainFrame::showSettingsSheet(SheetPage firstPage) {
+bool TrayWindow::showSettingsSheet(SheetPage firstPage) {
     SettingsSheet sheet(
         context_, static_cast<int>(firstPage), hwnd(), [this] { shell_->ReregisterHotKeys(); },
         [this](int index) { shell_->ChangeToIndex(index); });
