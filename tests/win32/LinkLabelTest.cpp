@@ -38,7 +38,7 @@ TEST(LinkLabel, TakesTheSizeOfItsText) {
         HWND label = CreateWindowExW(0, L"STATIC", L"https://t.example/", WS_CHILD | WS_VISIBLE | k.align, 40, 30, 300,
                                      40, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(nullptr, label);
-        CLinkLabel link;
+        LinkLabel link;
         ASSERT_TRUE(link.Attach(label, L""));
         RECT r;
         GetWindowRect(label, &r);

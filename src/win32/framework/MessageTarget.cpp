@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "core/ports/SystemPorts.h"
 #include "core/services/ShowMessage.h"
+#include "win32/platform/Win32Messages.h"
 
 MessageTarget::~MessageTarget() {
     if (hwnd_) Detach();
@@ -58,9 +58,9 @@ LRESULT MessageTarget::Failed(UINT message, const char* what) {
 void ReportUncaught(const char* kind, UINT message, const char* what) {
     try {
         if (what)
-            ShowMessage(SystemPorts(), "error in %s message %u\n%s", kind, message, what);
+            ShowMessage(MessageBoxPorts(), "error in %s message %u\n%s", kind, message, what);
         else
-            ShowMessage(SystemPorts(), "error in %s message %u", kind, message);
+            ShowMessage(MessageBoxPorts(), "error in %s message %u", kind, message);
     } catch (...) {
     }
 }

@@ -8,6 +8,16 @@ void Win32Messages::show(const std::string& text) {
     MessageBoxW(nullptr, WideFromUtf8(text).c_str(), kApplicationTitle, MB_OK);
 }
 
+const Ports& MessageBoxPorts() {
+    static Win32Messages messages;
+    static Ports ports = [] {
+        Ports p;
+        p.messages = &messages;
+        return p;
+    }();
+    return ports;
+}
+
 std::string Win32Messages::lastErrorText() { return SystemErrorText(GetLastError()); }
 
 std::string Win32Messages::displayText(const std::string& ansi) { return Utf8FromWide(WideFromAnsi(ansi)); }

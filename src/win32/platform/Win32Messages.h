@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "core/ports/Messages.h"
+#include "core/ports/Ports.h"
 
 // The program's name as the user sees it: the caption of every box and the
 // title of the hidden main window.
@@ -19,6 +20,11 @@ public:
     std::string lastErrorText() override;
     std::string displayText(const std::string& ansi) override;
 };
+
+// Ports holding the message box alone, for the window layer's own reports (a
+// failure caught at a window procedure, a number a dialog refuses, a file
+// name a dialog cannot use), which are made where no ports are handed down.
+const Ports& MessageBoxPorts();
 
 // The system's message text (UTF-8) for an error code, inserts ignored; empty
 // when the system has none.

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "core/ports/SystemPorts.h"
 #include "core/services/ShowMessage.h"
+#include "win32/platform/Win32Messages.h"
 #include "win32/platform/Win32Text.h"
 
 bool ChooseFile(const FileDialogOptions& options, std::string& path) {
@@ -24,7 +24,7 @@ bool ChooseFile(const FileDialogOptions& options, std::string& path) {
 
     const std::wstring chosen(file.data());
     if (!AnsiFromWideExactly(chosen, path)) {
-        ShowMessage(SystemPorts(), "このファイル名はこのシステムの文字コードで表せないため、使えません。\n%s",
+        ShowMessage(MessageBoxPorts(), "このファイル名はこのシステムの文字コードで表せないため、使えません。\n%s",
                     Utf8FromWide(chosen).c_str());
         return false;
     }

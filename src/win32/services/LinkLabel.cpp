@@ -19,13 +19,13 @@ bool ReadDefaultValue(const std::wstring& key, std::wstring& value) {
 
 }  // namespace
 
-CLinkLabel::~CLinkLabel() {
+LinkLabel::~LinkLabel() {
     if (control_) RemoveWindowSubclass(control_, Subclass, 1);
     if (tooltip_) DestroyWindow(tooltip_);
     if (font_) DeleteObject(font_);
 }
 
-bool CLinkLabel::Attach(HWND control, const std::wstring& target) {
+bool LinkLabel::Attach(HWND control, const std::wstring& target) {
     if (!control) return false;
     control_ = control;
     // Clicks are reported only with this style.
@@ -62,7 +62,7 @@ bool CLinkLabel::Attach(HWND control, const std::wstring& target) {
     return SetWindowSubclass(control, Subclass, 1, reinterpret_cast<DWORD_PTR>(this)) != FALSE;
 }
 
-bool CLinkLabel::ColourRequest(HWND control, HDC dc, HBRUSH& brush) const {
+bool LinkLabel::ColourRequest(HWND control, HDC dc, HBRUSH& brush) const {
     if (control != control_) return false;
     SetTextColor(dc, hovering_ ? hoverColour : visited_ ? visitedColour : linkColour);
     SetBkMode(dc, TRANSPARENT);
@@ -70,7 +70,7 @@ bool CLinkLabel::ColourRequest(HWND control, HDC dc, HBRUSH& brush) const {
     return true;
 }
 
-void CLinkLabel::repaint() {
+void LinkLabel::repaint() {
     // The label draws no background of its own: the parent repaints what
     // lies under it first.
     RECT r;
@@ -81,7 +81,7 @@ void CLinkLabel::repaint() {
     UpdateWindow(parent);
 }
 
-void CLinkLabel::resizeToText() {
+void LinkLabel::resizeToText() {
     const int n = GetWindowTextLengthW(control_);
     std::vector<wchar_t> text(static_cast<std::size_t>(n) + 1, L'\0');
     GetWindowTextW(control_, text.data(), n + 1);
@@ -116,7 +116,7 @@ std::wstring WebHandlerCommandLine(const std::wstring& openCommand, const std::w
     return openCommand.substr(0, cut) + L" " + target;
 }
 
-void CLinkLabel::open() {
+void LinkLabel::open() {
     const HINSTANCE done = ShellExecuteW(nullptr, L"open", target_.c_str(), nullptr, nullptr, SW_SHOW);
     if (reinterpret_cast<INT_PTR>(done) > 32) return;
     // Where the system has no handler for the address itself, the handler
@@ -136,9 +136,9 @@ void CLinkLabel::open() {
     }
 }
 
-LRESULT CALLBACK CLinkLabel::Subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+LRESULT CALLBACK LinkLabel::Subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                       DWORD_PTR data) {
-    CLinkLabel* self = reinterpret_cast<CLinkLabel*>(data);
+    LinkLabel* self = reinterpret_cast<LinkLabel*>(data);
     switch (message) {
         case WM_SETCURSOR:
             SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)));  // IDC_HAND

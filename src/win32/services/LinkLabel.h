@@ -12,12 +12,12 @@
 // or not), or the whole command without one, then a space and the target.
 std::wstring WebHandlerCommandLine(const std::wstring& openCommand, const std::wstring& target);
 
-class CLinkLabel {
+class LinkLabel {
 public:
-    CLinkLabel() = default;
-    ~CLinkLabel();
-    CLinkLabel(const CLinkLabel&) = delete;
-    CLinkLabel& operator=(const CLinkLabel&) = delete;
+    LinkLabel() = default;
+    ~LinkLabel();
+    LinkLabel(const LinkLabel&) = delete;
+    LinkLabel& operator=(const LinkLabel&) = delete;
 
     // Takes over the static control. Without a target the control's text is
     // the target; without a text the target is shown. The control is then

@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include "core/ports/SystemPorts.h"
 #include "core/services/ShowMessage.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/Session.h"

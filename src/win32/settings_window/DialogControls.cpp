@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "core/ports/SystemPorts.h"
 #include "core/services/ShowMessage.h"
+#include "win32/platform/Win32Messages.h"
 #include "win32/platform/Win32Text.h"
 #include "win32/services/FolderPicker.h"
 
@@ -43,7 +43,7 @@ unsigned DialogControls::hotKey(int id) {
 void DialogControls::setHotKey(int id, unsigned word) { SendDlgItemMessageW(dialog_, id, HKM_SETHOTKEY, word, 0); }
 
 void DialogControls::rangeMessage(int id, int min, int max) {
-    ShowMessage(SystemPorts(), "%d から %d までの整数を入力してください。", min, max);
+    ShowMessage(MessageBoxPorts(), "%d から %d までの整数を入力してください。", min, max);
     if (HWND control = GetDlgItem(dialog_, id)) {
         SetFocus(control);
         SendMessageW(control, EM_SETSEL, 0, -1);

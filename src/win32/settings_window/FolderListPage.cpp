@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "core/ports/SystemPorts.h"
 #include "core/services/ShowMessage.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/Session.h"

@@ -20,5 +20,5 @@ protected:
 
 private:
     PageContext context_;
-    CLinkLabel web_, mail_;
+    LinkLabel web_, mail_;
 };

@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "core/ports/SystemPorts.h"
 #include "core/services/ShowMessage.h"
 #include "core/settings/Session.h"
 #include "core/shell/ResidentShell.h"
