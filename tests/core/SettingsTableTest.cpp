@@ -23,6 +23,8 @@ TEST(SettingsTable, KeysAndMembersAreEachUsedOnce) {
         EXPECT_TRUE(keys.insert(std::string(row.group) + "/" + row.key).second) << row.key;
         if (row.kind == SettingRow::Kind::Custom) {
             EXPECT_TRUE(row.read && row.write) << row.key;
+        } else if (row.kind == SettingRow::Kind::Stored) {
+            EXPECT_TRUE(row.stored) << row.key;
         } else {
             EXPECT_TRUE(row.integer || row.text) << row.key;
         }
@@ -39,7 +41,8 @@ TEST(SettingsTable, KeysAndMembersAreEachUsedOnce) {
 
 // Every number and text of the group app set to a value of its own comes
 // back from the written file unchanged: a row that read into one member and
-// wrote another, or two rows on one member, would fail here.
+// wrote another, or two rows on one member, would fail here. The session's
+// numbers (the order, paused) have tests of their own.
 TEST(SettingsTable, EveryValueSurvivesAReadAndAWrite) {
     std::string ini = "[app]\r\n";
     int n = 0;
@@ -58,7 +61,7 @@ TEST(SettingsTable, EveryValueSurvivesAReadAndAWrite) {
     const IniDocument in = IniDocument::parse(ini);
     const IniDocument out = IniDocument::parse(f.written());
     for (const SettingRow& row : SettingsTable()) {
-        if (row.kind == SettingRow::Kind::Custom) continue;
+        if (row.kind != SettingRow::Kind::Integer && row.kind != SettingRow::Kind::Text) continue;
         std::string expected, got;
         ASSERT_TRUE(in.getString("app", row.key, expected)) << row.key;
         ASSERT_TRUE(out.getString("app", row.key, got)) << row.key;

@@ -18,7 +18,8 @@ void ReadSettings(ProfileStore& store, AppSettings& settings, Session& session, 
                 break;
             }
             case SettingRow::Kind::Text: settings.*row.text = store.GetString(row.key, row.defaultText); break;
-            case SettingRow::Kind::Custom: row.read(store, settings, stored); break;
+            case SettingRow::Kind::Stored: stored.*row.stored = store.GetInt(row.key, row.defaultValue); break;
+            case SettingRow::Kind::Custom: row.read(store, settings); break;
         }
     }
     if (settings.wallpaperFolder == "Empty") settings.wallpaperFolder = ports.desktop->tempFolder();
@@ -41,7 +42,8 @@ void WriteSettings(ProfileStore& store, const AppSettings& settings, const Sessi
         switch (row.kind) {
             case SettingRow::Kind::Integer: store.WriteInt(row.key, settings.*row.integer); break;
             case SettingRow::Kind::Text: store.WriteString(row.key, settings.*row.text); break;
-            case SettingRow::Kind::Custom: row.write(store, settings, stored); break;
+            case SettingRow::Kind::Stored: store.WriteInt(row.key, stored.*row.stored); break;
+            case SettingRow::Kind::Custom: row.write(store, settings); break;
         }
     }
 }

@@ -55,8 +55,8 @@ SettingRow Text(const char* key, std::string S::*member, const char* defaultText
     return row;
 }
 
-SettingRow Custom(const char* group, const char* key, void (*read)(ProfileStore&, S&, StoredSession&),
-                  void (*write)(ProfileStore&, const S&, const StoredSession&)) {
+SettingRow Custom(const char* group, const char* key, void (*read)(ProfileStore&, S&),
+                  void (*write)(ProfileStore&, const S&)) {
     SettingRow row;
     row.kind = SettingRow::Kind::Custom;
     row.group = group;
@@ -90,8 +90,8 @@ void writeList(ProfileStore& store, const char* group, const std::vector<std::st
 template <std::vector<std::string> S::*list, const char* group>
 SettingRow List() {
     return Custom(
-        group, "0", [](ProfileStore& store, S& s, StoredSession&) { readList(store, group, s.*list); },
-        [](ProfileStore& store, const S& s, const StoredSession&) { writeList(store, group, s.*list); });
+        group, "0", [](ProfileStore& store, S& s) { readList(store, group, s.*list); },
+        [](ProfileStore& store, const S& s) { writeList(store, group, s.*list); });
 }
 
 constexpr char kFilePath[] = "FilePath";
@@ -100,8 +100,8 @@ constexpr char kInvalidSoft[] = "Invalid soft";
 // The version of the file's layout; written, never read.
 SettingRow Version() {
     return Custom(
-        "Software", "version", [](ProfileStore&, S&, StoredSession&) {},
-        [](ProfileStore& store, const S&, const StoredSession&) {
+        "Software", "version", [](ProfileStore&, S&) {},
+        [](ProfileStore& store, const S&) {
             store.setGroup("Software");
             store.WriteInt("version", 195);
         });
@@ -111,7 +111,7 @@ SettingRow Version() {
 SettingRow HotKeys() {
     return Custom(
         "HotKey", "LOWORD0",
-        [](ProfileStore& store, S& s, StoredSession&) {
+        [](ProfileStore& store, S& s) {
             store.setGroup("HotKey");
             for (int slot = 0; slot < kHotKeyCount; ++slot) {
                 HotKeyBinding& b = s.hotKeys[static_cast<std::size_t>(slot)];
@@ -119,7 +119,7 @@ SettingRow HotKeys() {
                 b.modifiers = static_cast<std::uint16_t>(store.GetInt(numbered("HIWORD%d", slot), b.modifiers));
             }
         },
-        [](ProfileStore& store, const S& s, const StoredSession&) {
+        [](ProfileStore& store, const S& s) {
             store.setGroup("HotKey");
             for (int slot = 0; slot < kHotKeyCount; ++slot) {
                 const HotKeyBinding& b = s.hotKeys[static_cast<std::size_t>(slot)];
@@ -133,7 +133,7 @@ SettingRow HotKeys() {
 SettingRow TimedChanges() {
     return Custom(
         "TimeChange", "size",
-        [](ProfileStore& store, S& s, StoredSession&) {
+        [](ProfileStore& store, S& s) {
             store.setGroup("TimeChange");
             int count = store.GetInt("size", -1);
             if (count > kMaxTimedChanges) count = kMaxTimedChanges;
@@ -142,7 +142,7 @@ SettingRow TimedChanges() {
                 s.timedChanges.emplace_back(store);
             }
         },
-        [](ProfileStore& store, const S& s, const StoredSession&) {
+        [](ProfileStore& store, const S& s) {
             store.setGroup("TimeChange");
             store.WriteInt("size", static_cast<int>(s.timedChanges.size()));
             for (std::size_t i = 0; i < s.timedChanges.size(); ++i) {
@@ -152,6 +152,16 @@ SettingRow TimedChanges() {
         });
 }
 
+SettingRow Stored(const char* key, int StoredSession::*member, int defaultValue) {
+    SettingRow row;
+    row.kind = SettingRow::Kind::Stored;
+    row.group = "app";
+    row.key = key;
+    row.stored = member;
+    row.defaultValue = defaultValue;
+    return row;
+}
+
 std::vector<SettingRow> makeTable() {
     std::vector<SettingRow> rows = {
         Version(),
@@ -159,61 +169,22 @@ std::vector<SettingRow> makeTable() {
         HotKeys(),
         List<&S::excludedPrograms, kInvalidSoft>(),
         TimedChanges(),
-        Custom(
-            "app", "nIndex", [](ProfileStore& store, S&, StoredSession& t) { t.orderIndex = store.GetInt("nIndex", -1); },
-            [](ProfileStore& store, const S&, const StoredSession& t) { store.WriteInt("nIndex", t.orderIndex); }),
-        Integer("nTimeSpan", &S::intervalMs, 600000, 0, INT_MAX, 600000),
-        Integer("nMethod", &S::displayStyle, 0),
-        Custom(
-            "app", "nTurn", [](ProfileStore& store, S&, StoredSession& t) { t.orderKind = store.GetInt("nTurn", 0); },
-            [](ProfileStore& store, const S&, const StoredSession& t) { store.WriteInt("nTurn", t.orderKind); }),
-        Integer("nShikii", &S::sizeThresholdPercent, 30, 0, 100, 30),
-        Integer("nDisableCPUUsage", &S::cpuLimitPercent, 80, 1, 100),
-        Integer("nStartupPauseMethod", &S::pauseAtStartup, 0),
-        Integer("nResizeMethod", &S::resizeMethod, 1),
-        Integer("nSlideShowInterval", &S::slideshowIntervalMs, 3000, 0, 100000),
-        Integer("nTileStartPoint", &S::tileStartPoint, 0),
-        Integer("bGraphFlipLR", &S::mirror, 0),
-        Integer("bGraphFlipUD", &S::flipVertical, 0),
-        Integer("bGraphWhiteAndBlack", &S::grayscale, 0),
-        Integer("bPanicChangeAndStop", &S::pauseAfterPanic, 1),
-        Integer("bPanicChangeAndBlackOut", &S::blackOutDuringPanic, 1),
-        Integer("bChangeWhenEnd", &S::changeAtShutdown, 0),
-        Integer("bAutoChangeWhenEnd", &S::shutdownTakesNext, 1),
-        Integer("bChangeWhenStart", &S::changeAtStartup, 0),
-        Integer("bAutoChangeWhenStart", &S::startupTakesNext, 1),
-        Integer("bGraphSepiaColor", &S::sepia, 0),
-        Integer("bGraphNegative", &S::negative, 0),
-        Integer("bGraphDitherType1", &S::ditherType1, 0),
-        Integer("bGraphDitherType2", &S::ditherType2, 0),
-        Integer("bGraphModifyBitDepth", &S::reduceBitDepth, 0),
-        Integer("bDisableSecondExe", &S::singleInstance, 0),
-        Integer("bGraphBlur", &S::blur, 0),
-        Integer("bChangeAndExecute", &S::runProgramAfterChange, 0),
-        Integer("bChangeAndPlaySound", &S::playSoundAfterChange, 0),
-        Integer("bDisableInPaticularRunning", &S::holdWhileExcludedRuns, 0),
-        Integer("bDisableWhenScreenSaver", &S::holdWhileScreenSaver, 0),
-        Custom(
-            "app", "bPaused", [](ProfileStore& store, S&, StoredSession& t) { t.paused = store.GetInt("bPaused", 0); },
-            [](ProfileStore& store, const S&, const StoredSession& t) { store.WriteInt("bPaused", t.paused); }),
-        Integer("bPreserveAspect", &S::keepAspectRatio, 0),
-        Integer("bDisableCPUUsage", &S::holdWhileCpuBusy, 0),
-        Integer("bCenterTile", &S::centreTile, 0),
-        Integer("bClockChange", &S::timedChangesOn, 0),
-        Integer("bTransIcon", &S::transparentIconText, 0),
-        Integer("bSlideShowFullScreen", &S::slideshowFullScreen, 0),
-        Integer("bSlideShowFitToGraph", &S::slideshowFitToPicture, 0),
-        Integer("bEnableAutoChange", &S::intervalChangeOn, 1),
-        Text("szPanicWallPaperFile", &S::panicFile, ""),
-        Text("szFileWhenEnd", &S::shutdownFile, ""),
-        Text("szFileWhenStart", &S::startupFile, ""),
-        Text("szChangeAndExecutePath", &S::programAfterChange, ""),
-        Text("szChangeAndPlaySound", &S::soundAfterChange, ""),
-        Text("szChangeAndExecuteCommandLine", &S::programArguments, ""),
-        // "Empty" stands for the system's temporary folder, looked up when
-        // the file is read.
-        Text("szTempPath", &S::wallpaperFolder, "Empty"),
     };
+#define CORVELLA_ROW_NUMBER(member, key, defaultValue) rows.push_back(Integer(key, &S::member, defaultValue));
+#define CORVELLA_ROW_RANGED(member, key, defaultValue, min, max) \
+    rows.push_back(Integer(key, &S::member, defaultValue, min, max));
+#define CORVELLA_ROW_CLAMPED(member, key, defaultValue, min, max, replacement) \
+    rows.push_back(Integer(key, &S::member, defaultValue, min, max, replacement));
+#define CORVELLA_ROW_TEXT(member, key, defaultText) rows.push_back(Text(key, &S::member, defaultText));
+#define CORVELLA_ROW_STORED(member, key, defaultValue) \
+    rows.push_back(Stored(key, &StoredSession::member, defaultValue));
+    CORVELLA_APP_SETTINGS(CORVELLA_ROW_NUMBER, CORVELLA_ROW_RANGED, CORVELLA_ROW_CLAMPED, CORVELLA_ROW_TEXT,
+                          CORVELLA_ROW_STORED)
+#undef CORVELLA_ROW_NUMBER
+#undef CORVELLA_ROW_RANGED
+#undef CORVELLA_ROW_CLAMPED
+#undef CORVELLA_ROW_TEXT
+#undef CORVELLA_ROW_STORED
     return rows;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The settings file described once: one row per setting, in the order the
-// program writes the file. Reading, writing, the check of a value read from
-// the file and the ranges of the settings pages all come from these rows.
+// program writes the file; the rows of the group "app" come from
+// SettingsList.h. Reading, writing, the check of a value read from the file
+// and the ranges of the settings pages all come from these rows.
 
 #include <climits>
 #include <string>
@@ -11,17 +12,21 @@
 
 class ProfileStore;
 
-// The session's values that the settings file keeps across runs. They are
-// read first and take effect once the whole file is read, because the order
-// is made from its kind and its index together.
+// The session's values that the settings file keeps across runs (the STORED
+// rows of SettingsList.h). They are read first and take effect once the
+// whole file is read, because the order is made from its kind and its index
+// together.
 struct StoredSession {
-    int orderIndex = -1;
-    int orderKind = 0;
-    int paused = 0;
+#define CORVELLA_STORED_MEMBER(member, key, defaultValue) int member = defaultValue;
+#define CORVELLA_STORED_NONE(...)
+    CORVELLA_APP_SETTINGS(CORVELLA_STORED_NONE, CORVELLA_STORED_NONE, CORVELLA_STORED_NONE, CORVELLA_STORED_NONE,
+                          CORVELLA_STORED_MEMBER)
+#undef CORVELLA_STORED_MEMBER
+#undef CORVELLA_STORED_NONE
 };
 
 struct SettingRow {
-    enum class Kind { Integer, Text, Custom };
+    enum class Kind { Integer, Text, Stored, Custom };
     Kind kind = Kind::Integer;
     const char* group = "";
     const char* key = "";  // as stored; a custom row names its first key or group
@@ -39,10 +44,13 @@ struct SettingRow {
     std::string AppSettings::*text = nullptr;
     const char* defaultText = "";
 
-    // Custom rows: the lists, the hotkeys, the timed changes and the
-    // session's values, each with a reader and a writer of its own.
-    void (*read)(ProfileStore&, AppSettings&, StoredSession&) = nullptr;
-    void (*write)(ProfileStore&, const AppSettings&, const StoredSession&) = nullptr;
+    // Stored rows: a number of the session.
+    int StoredSession::*stored = nullptr;
+
+    // Custom rows: the lists, the hotkeys and the timed changes, each with a
+    // reader and a writer of its own.
+    void (*read)(ProfileStore&, AppSettings&) = nullptr;
+    void (*write)(ProfileStore&, const AppSettings&) = nullptr;
 };
 
 // Every row, in the order of the file.
