@@ -48,8 +48,9 @@ TEST(SettingsTable, EveryValueSurvivesAReadAndAWrite) {
     int n = 0;
     for (const SettingRow& row : SettingsTable()) {
         if (row.kind == SettingRow::Kind::Integer) {
-            // Distinct, and inside every range the table gives.
-            const int value = 1 + n % 99;
+            // Inside the row's range, and for the wide ranges distinct.
+            const long long span = static_cast<long long>(row.max) - row.min + 1;
+            const int value = static_cast<int>(row.min + (1 + n) % span);
             ini += std::string(row.key) + "=" + std::to_string(value) + "\r\n";
         } else if (row.kind == SettingRow::Kind::Text) {
             ini += std::string(row.key) + "=text" + std::to_string(n) + "\r\n";
