@@ -131,7 +131,7 @@ void runSteps(SchedulerRig& rig, const std::vector<TickStep>& steps) {
     }
 }
 
-TEST(IntervalTick, PausedAndDisabledTimeIsNotCounted) {
+TEST(IntervalTimer, PausedAndDisabledTimeIsNotCounted) {
     SchedulerRig rig;
     rig.settings.intervalMs = 600000;
     const std::uint32_t resume = 420000 + 3600000;
@@ -146,7 +146,7 @@ TEST(IntervalTick, PausedAndDisabledTimeIsNotCounted) {
                   });
 }
 
-TEST(IntervalTick, RefusedChangeIsTriedAgainAFullIntervalLater) {
+TEST(IntervalTimer, RefusedChangeIsTriedAgainAFullIntervalLater) {
     SchedulerRig rig;
     rig.settings.intervalMs = 10000;
     runSteps(rig, {
@@ -158,7 +158,7 @@ TEST(IntervalTick, RefusedChangeIsTriedAgainAFullIntervalLater) {
                   });
 }
 
-TEST(IntervalTick, SlideshowUsesItsOwnIntervalOnTheSameCount) {
+TEST(IntervalTimer, SlideshowUsesItsOwnIntervalOnTheSameCount) {
     SchedulerRig rig;
     rig.settings.intervalMs = 600000;
     rig.settings.slideshowIntervalMs = 3000;
@@ -171,7 +171,7 @@ TEST(IntervalTick, SlideshowUsesItsOwnIntervalOnTheSameCount) {
                   });
 }
 
-TEST(IntervalTick, WrapOfTheMillisecondClockCountsTheTrueStep) {
+TEST(IntervalTimer, WrapOfTheMillisecondClockCountsTheTrueStep) {
     SchedulerRig rig;
     rig.settings.intervalMs = 600000;
     runSteps(rig, {
@@ -180,7 +180,7 @@ TEST(IntervalTick, WrapOfTheMillisecondClockCountsTheTrueStep) {
                   });
 }
 
-TEST(IntervalTick, ZeroIntervalIsDueAtEveryTick) {
+TEST(IntervalTimer, ZeroIntervalIsDueAtEveryTick) {
     SchedulerRig rig;
     rig.settings.intervalMs = 0;
     runSteps(rig, {

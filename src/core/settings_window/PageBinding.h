@@ -1,9 +1,8 @@
 #pragma once
 // The settings pages as tables: one row per control (or per group of radio
-// buttons) that binds it to a setting of the application object, with the
-// kind of control, the range of a number, whether a change marks the page
-// modified and whether it re-runs the page's enable rules. The range of a
-// number comes from the settings table. The same table
+// buttons) that binds it to a setting, with the kind of control, the range of
+// a number (from the settings table), whether a change marks the page
+// modified and whether it re-runs the page's enable rules. The same table
 // loads the controls, checks them when the user leaves the page, and stores
 // them on OK or Apply. Pages reach their controls through ControlSurface, so
 // the tables are tested without windows.

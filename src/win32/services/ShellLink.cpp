@@ -124,9 +124,9 @@ bool StartupShortcutPath(std::string& path) {
     return true;
 }
 
-ShellLinkProperties StartupShortcutProperties(const std::string& exeFolder) {
+ShellLinkProperties StartupShortcutProperties(const std::string& programFolder) {
     ShellLinkProperties properties;
-    properties.targetPath = exeFolder + "corvel.exe";
-    properties.workingFolder = exeFolder;
+    properties.targetPath = programFolder + "corvel.exe";
+    properties.workingFolder = programFolder;
     return properties;
 }

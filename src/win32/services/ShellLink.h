@@ -107,6 +107,6 @@ bool LinkPathToWide(const std::string& path, UINT codePage, std::wstring& wide);
 bool StartupFolder(std::string& folder);
 // The start-up folder + "\corvel.lnk": where the start-up shortcut lives.
 bool StartupShortcutPath(std::string& path);
-// The shortcut that starts the program: exeFolder + "corvel.exe", started in
-// exeFolder. exeFolder ends in a backslash.
-ShellLinkProperties StartupShortcutProperties(const std::string& exeFolder);
+// The shortcut that starts the program: programFolder + "corvel.exe", started in
+// programFolder. programFolder ends in a backslash.
+ShellLinkProperties StartupShortcutProperties(const std::string& programFolder);

@@ -19,8 +19,8 @@ namespace {
 
 constexpr UINT kPathBuffer = MAX_PATH;
 
-// The file system the page's commands use: the application's, or the
-// system's own where the application was made without one.
+// The file system the page's commands use: the one of the ports the sheet
+// was given, or the system's own where they have none.
 FileSystem& fileSystemOf(const PageContext& context) {
     if (context.ports.fileSystem) return *context.ports.fileSystem;
     static Win32FileSystem system;
