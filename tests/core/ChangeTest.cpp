@@ -59,7 +59,6 @@ struct ChangeRig : testing::Test {
     WallpaperChange change{settings, session, ports};
     IntervalTimer timer{settings, session, ports, change};
     TimedChanges timedChanges{settings, session, ports, change};
-    WallpaperRenderer& renderer() { return change.renderer(); }
     const std::string work = P({"work", ""});
     const std::string bitmap = P({"work", "corvella.bmp"});
 

@@ -7,7 +7,6 @@
 #include "core/render/WallpaperChange.h"
 #include "core/scheduler/ChangeConditions.h"
 #include "core/scheduler/IntervalTimer.h"
-#include "core/scheduler/TimedChanges.h"
 #include "core/scheduler/MinuteWatch.h"
 
 namespace {
@@ -24,8 +23,6 @@ struct SchedulerRig {
     Session session;
     WallpaperChange change{settings, session, ports};
     IntervalTimer timer{settings, session, ports, change};
-    TimedChanges timedChanges{settings, session, ports, change};
-    WallpaperRenderer& renderer() { return change.renderer(); }
 
     SchedulerRig() {
         ports.fileSystem = &fs;

@@ -32,27 +32,26 @@ WallpaperChange::WallpaperChange(AppSettings& settings, Session& session, const 
     : settings_(settings), session_(session), ports_(ports), renderer_(settings, ports) {}
 
 void WallpaperChange::checkWallpaperFolder() {
-    const Ports& ports = ports_;
     // A missing folder, or a file of that name, gives way to the system's
     // temporary folder; the setting itself changes and is saved later.
-    if (!ports.fileSystem->isFolder(settings_.wallpaperFolder)) settings_.wallpaperFolder = ports.desktop->tempFolder();
+    if (!ports_.fileSystem->isFolder(settings_.wallpaperFolder))
+        settings_.wallpaperFolder = ports_.desktop->tempFolder();
     // The last character, not the last byte: a double-byte character may end
     // in the separator's byte.
     if (!mbcs::lastCharIs(settings_.wallpaperFolder, path_sep::kSep)) settings_.wallpaperFolder += path_sep::kSep;
 }
 
 bool WallpaperChange::changeTo(const std::string& path, bool registryOnly) {
-    const Ports& ports = ports_;
     try {
-        Desktop& desktop = *ports.desktop;
+        Desktop& desktop = *ports_.desktop;
         if (path.empty()) {
             desktop.setWallPaperValue("");
             // Clearing takes effect at once even at shutdown: the next logon
             // then starts without a wallpaper as well.
             desktop.installWallpaper("");
-            if (MainWindow* window = liveWindow(ports)) window->setTooltip(kNoWallpaperLabel, "");
+            if (MainWindow* window = liveWindow(ports_)) window->setTooltip(kNoWallpaperLabel, "");
             checkWallpaperFolder();
-            if (!ports.fileSystem->removeFile(renderer_.bitmapPath()))
+            if (!ports_.fileSystem->removeFile(renderer_.bitmapPath()))
                 throw std::runtime_error("the wallpaper bitmap could not be deleted");
             return true;
         }
@@ -60,14 +59,14 @@ bool WallpaperChange::changeTo(const std::string& path, bool registryOnly) {
         checkWallpaperFolder();
         // The file may have gone since the list was made: look again, quietly.
         if (!renderer_.render(path)) {
-            session_.rebuildWallpaperList(settings_.sourceFolders, *ports.fileSystem);
+            session_.rebuildWallpaperList(settings_.sourceFolders, *ports_.fileSystem);
             return false;
         }
         const std::string bitmap = renderer_.bitmapPath();
         if (!registryOnly) desktop.installWallpaper(bitmap);
         if (settings_.transparentIconText) desktop.makeIconTextTransparent();
         desktop.setWallPaperValue(bitmap);
-        if (MainWindow* window = liveWindow(ports)) {
+        if (MainWindow* window = liveWindow(ports_)) {
             window->setTooltip(kTooltipLabel,
                                mbcs::cutOnCharBoundary(path, kTooltipBytes - (sizeof kTooltipLabel - 1)));
             // With no interval the next change follows this one at once: the
@@ -78,12 +77,12 @@ bool WallpaperChange::changeTo(const std::string& path, bool registryOnly) {
     } catch (const ChangeError& e) {
         // The system's text first, before converting the path can touch the
         // thread's last error.
-        const std::string win = GetLastErrorText(ports);
-        ShowMessage(ports, "関数DoChangeで例外が発生しました\npath=%s\nApp=%s\nWin=%s", DisplayText(ports, path).c_str(),
+        const std::string win = GetLastErrorText(ports_);
+        ShowMessage(ports_, "関数DoChangeで例外が発生しました\npath=%s\nApp=%s\nWin=%s", DisplayText(ports_, path).c_str(),
                     e.what(), win.c_str());
     } catch (...) {
-        const std::string win = GetLastErrorText(ports);
-        ShowMessage(ports, "関数DoChangeで例外が発生しました\npath=%s\nLastError=%s", DisplayText(ports, path).c_str(),
+        const std::string win = GetLastErrorText(ports_);
+        ShowMessage(ports_, "関数DoChangeで例外が発生しました\npath=%s\nLastError=%s", DisplayText(ports_, path).c_str(),
                     win.c_str());
     }
     return false;
@@ -100,31 +99,29 @@ void WallpaperChange::changeToCurrent(bool registryOnly) {
     const std::string path = list[static_cast<std::size_t>(i)];
     if (!changeTo(path, registryOnly)) return;
 
-    const Ports& ports = ports_;
-    if (settings_.runProgramAfterChange && ports.launcher) {
+    if (settings_.runProgramAfterChange && ports_.launcher) {
         const std::string& program = settings_.programAfterChange;
-        if (!ports.launcher->launch(program, settings_.programArguments, PathParts(program).folder()))
-            ShowMessage(ports, "%sが起動できません", DisplayText(ports, program).c_str());
+        if (!ports_.launcher->launch(program, settings_.programArguments, PathParts(program).folder()))
+            ShowMessage(ports_, "%sが起動できません", DisplayText(ports_, program).c_str());
     }
-    if (settings_.playSoundAfterChange && ports.launcher) {
-        const std::string failure = ports.launcher->playSound(settings_.soundAfterChange);
-        if (!failure.empty()) ShowMessage(ports, "%s", failure.c_str());
+    if (settings_.playSoundAfterChange && ports_.launcher) {
+        const std::string failure = ports_.launcher->playSound(settings_.soundAfterChange);
+        if (!failure.empty()) ShowMessage(ports_, "%s", failure.c_str());
     }
 }
 
 void WallpaperChange::panicChange() {
-    const Ports& ports = ports_;
-    const Desktop::Size screen = ports.desktop->screenSize();
-    if (settings_.blackOutDuringPanic) ports.desktop->blackOut(screen);
+    const Desktop::Size screen = ports_.desktop->screenSize();
+    if (settings_.blackOutDuringPanic) ports_.desktop->blackOut(screen);
     // A copy: the message loop of a message box shown during the change may
     // let the settings change.
     const std::string file = settings_.panicFile;
     changeTo(file, false);
     if (settings_.pauseAfterPanic) {
         session_.paused = 1;
-        if (MainWindow* window = liveWindow(ports)) window->showPausedIcon(true);
+        if (MainWindow* window = liveWindow(ports_)) window->showPausedIcon(true);
     }
-    if (settings_.blackOutDuringPanic) ports.desktop->repaintAll(screen);
+    if (settings_.blackOutDuringPanic) ports_.desktop->repaintAll(screen);
 }
 
 void WallpaperChange::advanceOrder() {

@@ -77,11 +77,11 @@ ResidentShell::ResidentShell(AppSettings& settings, Session& session, const Port
       ui_(ui) {}
 
 bool ResidentShell::OnCreate() {
-    const Ports& ports = ports_;
     // The welcome is shown for as long as the default settings file beside
     // the program does not exist, whichever file the settings came from.
     std::string unused;
-    if (!ports.fileSystem->readFile(session_.programFolder + "default.ini", unused)) ShowMessage(ports, "%s", kWelcome);
+    if (!ports_.fileSystem->readFile(session_.programFolder + "default.ini", unused))
+        ShowMessage(ports_, "%s", kWelcome);
 
     RegisterHotKeys();
 
@@ -98,10 +98,10 @@ bool ResidentShell::OnCreate() {
     }
 
     if (!ui_.addTrayIcon(session_.paused != 0, kStartTooltip)) {
-        ShowMessage(ports, "タスクバーのアイコンの登録に失敗");
+        ShowMessage(ports_, "タスクバーのアイコンの登録に失敗");
         return false;
     }
-    if (!ui_.startTimer()) ShowMessage(ports, "タイマーの設定に失敗");
+    if (!ui_.startTimer()) ShowMessage(ports_, "タイマーの設定に失敗");
     return true;
 }
 
@@ -118,14 +118,13 @@ void ResidentShell::togglePause() {
 }
 
 void ResidentShell::OnTrayNotify(TrayClick click) {
-    const Ports& ports = ports_;
     try {
         switch (click) {
             case TrayClick::LeftUp:
                 session_.slideshowRunning = false;
                 if (swallowNextLeftUp_) {
                     swallowNextLeftUp_ = false;
-                    const std::uint32_t now = ports.clock ? ports.clock->tickMs() : doubleClickAt_;
+                    const std::uint32_t now = ports_.clock ? ports_.clock->tickMs() : doubleClickAt_;
                     if (now - doubleClickAt_ <= kDoubleClickTailMs) break;
                 }
                 togglePause();
@@ -137,11 +136,11 @@ void ResidentShell::OnTrayNotify(TrayClick click) {
                 // and the button-up that ends the gesture is passed over.
                 togglePause();
                 swallowNextLeftUp_ = true;
-                doubleClickAt_ = ports.clock ? ports.clock->tickMs() : 0;
+                doubleClickAt_ = ports_.clock ? ports_.clock->tickMs() : 0;
                 ChangeScope scope(*this);
                 if (!scope) break;
                 change_.panicChange();
-                if (MainWindow* window = ports.mainWindow) window->showPausedIcon(session_.paused != 0);
+                if (MainWindow* window = ports_.mainWindow) window->showPausedIcon(session_.paused != 0);
                 break;
             }
             case TrayClick::RightUp:
@@ -151,9 +150,9 @@ void ResidentShell::OnTrayNotify(TrayClick click) {
             case TrayClick::MiddleUp: {
                 session_.slideshowRunning = false;
                 if (session_.wallpapers.empty()) {
-                    ShowMessage(ports, "有効な壁紙が一つもありません。変更はキャンセルされます");
+                    ShowMessage(ports_, "有効な壁紙が一つもありません。変更はキャンセルされます");
                 } else if (ui_.openSheetCount() > 0) {
-                    ShowMessage(ports, "先に設定ダイアログを終了させてください");
+                    ShowMessage(ports_, "先に設定ダイアログを終了させてください");
                 } else {
                     forcedChange(Step::Next, true);
                 }
@@ -161,11 +160,11 @@ void ResidentShell::OnTrayNotify(TrayClick click) {
             }
         }
     } catch (const std::exception& e) {
-        const std::string win = GetLastErrorText(ports);
-        ShowMessage(ports, "error in OnNotifyIcon(%s)\nApp=%s\nWindows=%s", clickName(click), e.what(), win.c_str());
+        const std::string win = GetLastErrorText(ports_);
+        ShowMessage(ports_, "error in OnNotifyIcon(%s)\nApp=%s\nWindows=%s", clickName(click), e.what(), win.c_str());
     } catch (...) {
-        const std::string win = GetLastErrorText(ports);
-        ShowMessage(ports, "error in OnNotifyIcon(%s)\nWindows=%s", clickName(click), win.c_str());
+        const std::string win = GetLastErrorText(ports_);
+        ShowMessage(ports_, "error in OnNotifyIcon(%s)\nWindows=%s", clickName(click), win.c_str());
     }
 }
 
@@ -208,7 +207,6 @@ void ResidentShell::OnHotKey(int slot) {
 }
 
 void ResidentShell::OnCommand(ShellCommand command) {
-    const Ports& ports = ports_;
     switch (command) {
         case ShellCommand::ShowSettings: showSettingsWindow(); break;
         case ShellCommand::UpdateFileList: updateFileList(); break;
@@ -234,7 +232,7 @@ void ResidentShell::OnCommand(ShellCommand command) {
         case ShellCommand::ClearWallpaper: {
             ChangeScope scope(*this);
             if (!scope) break;
-            if (!change_.changeTo("", false)) ShowMessage(ports, "壁紙のクリアに失敗しました。");
+            if (!change_.changeTo("", false)) ShowMessage(ports_, "壁紙のクリアに失敗しました。");
             break;
         }
         case ShellCommand::ViewWallpaper: ui_.viewWallpaper(false); break;
@@ -269,13 +267,12 @@ void ResidentShell::showSettingsWindow() {
 }
 
 void ResidentShell::updateFileList() {
-    const Ports& ports = ports_;
     if (ui_.openSheetCount() != 0) {
-        ShowMessage(ports, "先にダイアログを終了させてください");
+        ShowMessage(ports_, "先にダイアログを終了させてください");
         return;
     }
-    session_.rebuildWallpaperList(settings_.sourceFolders, *ports.fileSystem);
-    ShowMessage(ports, "ﾌｧｲﾙﾘｽﾄを更新しました。\nディレクトリ数:%d\nファイル数%d\n", static_cast<int>(settings_.sourceFolders.size()),
+    session_.rebuildWallpaperList(settings_.sourceFolders, *ports_.fileSystem);
+    ShowMessage(ports_, "ﾌｧｲﾙﾘｽﾄを更新しました。\nディレクトリ数:%d\nファイル数%d\n", static_cast<int>(settings_.sourceFolders.size()),
                 static_cast<int>(session_.wallpapers.size()));
 }
 
@@ -285,9 +282,8 @@ bool ResidentShell::chooseSettingsToRead(std::string& path) {
     // would give defaults, which the next exit would write over the settings
     // file, or over that document once it is the settings file.
     if (!MayAdoptSettingsFile(path, *ports_.fileSystem)) {
-        const Ports& ports = ports_;
-        ShowMessage(ports, "このファイルは設定ファイルではないため、読み込みませんでした。\n%s",
-                    DisplayText(ports, path).c_str());
+        ShowMessage(ports_, "このファイルは設定ファイルではないため、読み込みませんでした。\n%s",
+                    DisplayText(ports_, path).c_str());
         return false;
     }
     ReadSettingsFile(path, settings_, session_, ports_);
@@ -304,10 +300,9 @@ void ResidentShell::openSettingsFile() {
 }
 
 bool ResidentShell::OpenNamedFile(const std::string& path) {
-    const Ports& ports = ports_;
     std::string bytes;
-    if (!ports.fileSystem->readFile(path, bytes)) {
-        ShowMessage(ports, "ファイルを開けません\n%s", DisplayText(ports, path).c_str());
+    if (!ports_.fileSystem->readFile(path, bytes)) {
+        ShowMessage(ports_, "ファイルを開けません\n%s", DisplayText(ports_, path).c_str());
         return false;
     }
     std::string chosen;
@@ -316,32 +311,30 @@ bool ResidentShell::OpenNamedFile(const std::string& path) {
 }
 
 void ResidentShell::saveSettingsFile() {
-    const Ports& ports = ports_;
     std::string path;
     if (!ui_.chooseFileToSave(path)) return;
-    if (!WriteSettingsFile(path, settings_, session_, *ports.fileSystem)) {
-        const std::string win = GetLastErrorText(ports);
-        ShowMessage(ports, "設定ファイルを保存できませんでした。\n%s\n%s", DisplayText(ports, path).c_str(), win.c_str());
+    if (!WriteSettingsFile(path, settings_, session_, *ports_.fileSystem)) {
+        const std::string win = GetLastErrorText(ports_);
+        ShowMessage(ports_, "設定ファイルを保存できませんでした。\n%s\n%s", DisplayText(ports_, path).c_str(), win.c_str());
     }
 }
 
 bool ResidentShell::writeSettings(bool report) {
-    const Ports& ports = ports_;
     bool ok = true;
-    if (!session_.saveSettingsPath(*ports.fileSystem)) {
+    if (!session_.saveSettingsPath(*ports_.fileSystem)) {
         ok = false;
         if (report) {
-            const std::string win = GetLastErrorText(ports);
-            ShowMessage(ports, "設定ファイルの場所を記録できませんでした。\n%s\n%s",
-                        DisplayText(ports, session_.programFolder + "public.dat").c_str(), win.c_str());
+            const std::string win = GetLastErrorText(ports_);
+            ShowMessage(ports_, "設定ファイルの場所を記録できませんでした。\n%s\n%s",
+                        DisplayText(ports_, session_.programFolder + "public.dat").c_str(), win.c_str());
         }
     }
-    if (!WriteSettingsFile(session_.settingsPath, settings_, session_, *ports.fileSystem)) {
+    if (!WriteSettingsFile(session_.settingsPath, settings_, session_, *ports_.fileSystem)) {
         ok = false;
         if (report) {
-            const std::string win = GetLastErrorText(ports);
-            ShowMessage(ports, "設定ファイルを保存できませんでした。\n%s\n%s",
-                        DisplayText(ports, session_.settingsPath).c_str(), win.c_str());
+            const std::string win = GetLastErrorText(ports_);
+            ShowMessage(ports_, "設定ファイルを保存できませんでした。\n%s\n%s",
+                        DisplayText(ports_, session_.settingsPath).c_str(), win.c_str());
         }
     }
     return ok;
