@@ -12,7 +12,9 @@
 # from the locale, so the pictures of the settings pages need the Japanese and
 # a Western UTF-8 locale generated.
 # The real-encoder corpus test writes its pictures with ImageMagick, netpbm,
-# libtiff's and libjpeg-turbo's tools, pngcrush, optipng and icoutils.
+# libtiff's and libjpeg-turbo's tools, pngcrush, optipng, icoutils, and the
+# WebP, AVIF and JPEG XL libraries' own encoders and decoders; exiftool tags
+# its photos with orientations.
 set -euo pipefail
 
 packages=(
@@ -20,11 +22,12 @@ packages=(
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools binutils-mingw-w64-x86-64
     binutils-mingw-w64-i686
     wine64
-    libjpeg62-turbo-dev libpng-dev libtiff-dev
+    libjpeg62-turbo-dev libpng-dev libtiff-dev libwebp-dev libavif-dev libjxl-dev
     nasm dpkg-dev libz-mingw-w64-dev
     clang libclang-rt-14-dev
     xvfb imagemagick xdotool fonts-ipafont-gothic fonts-wine locales
     netpbm libtiff-tools libjpeg-turbo-progs pngcrush optipng icoutils
+    webp libavif-bin libjxl-tools libimage-exiftool-perl
 )
 
 missing=()

@@ -193,10 +193,26 @@ struct Sample {
     Bytes bytes;
 };
 
+// The JPEG with an EXIF segment naming orientation after its start marker,
+// as a phone writes a photo it took turned.
+Bytes turned(Bytes jpeg, int orientation) {
+    const std::uint8_t exif[] = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0,
+                                 'M', 'M', 0, 42, 0, 0, 0, 8,  // big-endian TIFF header, directory at 8
+                                 0, 1,                         // one entry
+                                 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, std::uint8_t(orientation), 0, 0,
+                                 0, 0, 0, 0};                  // no next directory
+    jpeg.insert(jpeg.begin() + 2, std::begin(exif), std::end(exif));
+    return jpeg;
+}
+
 std::vector<Sample> samples() {
     const Noise big(517, 389), small(263, 197);
     return {
         {"jpeg.jpg", jpegOf(big)},
+        {"jpeg-turned-3.jpg", turned(jpegOf(small), 3)},
+        {"jpeg-turned-5.jpg", turned(jpegOf(small), 5)},
+        {"jpeg-turned-6.jpg", turned(jpegOf(big), 6)},
+        {"jpeg-turned-8.jpg", turned(jpegOf(small), 8)},
         {"png8.png", pngOf(small, 8)},
         {"png16.png", pngOf(small, 16)},
         {"tiff-strips.tif", tiffOf(small, 0, COMPRESSION_LZW)},

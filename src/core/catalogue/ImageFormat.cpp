@@ -4,12 +4,31 @@
 
 #include "core/text/Mbcs.h"
 
-const ImageExtension kImageExtensions[14] = {
+const ImageExtension kImageExtensions[kImageExtensionCount] = {
     {".bmp", kFormatBmp},   {".jpg", kFormatJpeg},  {".jpeg", kFormatJpeg}, {".png", kFormatPng},
     {".ico", kFormatIco},   {".pcx", kFormatPcx},   {".tga", kFormatTga},   {".targa", kFormatTga},
     {".wbmp", kFormatWbmp}, {".wmf", kFormatWmf},   {".emf", kFormatWmf},   {".tif", kFormatTiff},
     {".tiff", kFormatTiff}, {".ttf", kFormatTiff},
+#if defined(CORVELLA_WITH_WEBP)
+    {".webp", kFormatWebp},
+#endif
+#if defined(CORVELLA_WITH_AVIF)
+    {".avif", kFormatAvif},
+#endif
+#if defined(CORVELLA_WITH_JXL)
+    {".jxl", kFormatJxl},
+#endif
 };
+
+std::string ImageFilePattern() {
+    std::string pattern;
+    for (const ImageExtension& e : kImageExtensions) {
+        if (!pattern.empty()) pattern += ';';
+        pattern += '*';
+        pattern += e.extension;
+    }
+    return pattern;
+}
 
 int GetImageFormat(const std::string& extension) {
     std::string lower = mbcs::toLower(extension);

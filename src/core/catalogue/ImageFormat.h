@@ -1,6 +1,7 @@
 #pragma once
 // The image file extensions the scan looks for, in scan order, and the
-// imaging kit's decoder number of each.
+// imaging kit's decoder number of each. The scan lists a folder's pictures
+// grouped by extension in this order.
 
 #include <cstddef>
 #include <string>
@@ -16,6 +17,9 @@ enum ImageFormatKind {
     kFormatPcx = 7,
     kFormatWbmp = 8,
     kFormatWmf = 9,
+    kFormatWebp = 10,
+    kFormatAvif = 11,
+    kFormatJxl = 12,
 };
 
 struct ImageExtension {
@@ -23,8 +27,22 @@ struct ImageExtension {
     int kind;
 };
 
-extern const ImageExtension kImageExtensions[14];
-constexpr std::size_t kImageExtensionCount = 14;
+// The newer formats are listed only where their decoders are built in.
+constexpr std::size_t kImageExtensionCount = 14
+#if defined(CORVELLA_WITH_WEBP)
+                                             + 1
+#endif
+#if defined(CORVELLA_WITH_AVIF)
+                                             + 1
+#endif
+#if defined(CORVELLA_WITH_JXL)
+                                             + 1
+#endif
+    ;
+extern const ImageExtension kImageExtensions[kImageExtensionCount];
+
+// The extensions as a file dialog's pattern: "*.bmp;*.jpg;...".
+std::string ImageFilePattern();
 
 // The decoder number of an extension given with its dot, case ignored, or -1
 // when it is not in the table.

@@ -15,6 +15,9 @@ namespace imaging {
 class RowReceiver {
 public:
     virtual ~RowReceiver() = default;
+    // Called before start when the stored rows are to be turned to show
+    // upright (see Orientation.h): the rows still come as stored.
+    virtual void orientation(int /*orientation*/) {}
     // The picture's size and depth (8 with a grey palette, or 24). False stops
     // the decoding.
     virtual bool start(std::uint32_t width, std::uint32_t height, int bpp) = 0;
@@ -42,10 +45,17 @@ bool DecodePngRows(const std::uint8_t* data, std::size_t size, RowReceiver& rece
 bool DecodeTiffRows(const std::uint8_t* data, std::size_t size, RowReceiver& receiver);
 bool DecodeBmpRows(const std::uint8_t* data, std::size_t size, RowReceiver& receiver);
 bool DecodeTgaRows(const std::uint8_t* data, std::size_t size, RowReceiver& receiver);
+// The newer formats, where they are built in (CORVELLA_WITH_WEBP, _AVIF,
+// _JXL): opaque still pictures, and the first frame of an animation for
+// AVIF and JPEG XL. WebP and JPEG XL give rows as the library finishes them;
+// AVIF's frame is decoded whole first and converted a band at a time.
+bool DecodeWebpRows(const std::uint8_t* data, std::size_t size, RowReceiver& receiver);
+bool DecodeAvifRows(const std::uint8_t* data, std::size_t size, RowReceiver& receiver);
+bool DecodeJxlRows(const std::uint8_t* data, std::size_t size, RowReceiver& receiver);
 
 // Streams the picture through the row decoder the whole load would use: the
-// one whose signature the data carries (JPEG, PNG, TIFF, BMP: no other
-// decoder accepts those), or Targa, which has none, when format names it.
+// one whose signature the data carries (JPEG, PNG, TIFF, BMP, WebP, AVIF,
+// JPEG XL: no other decoder accepts those), or Targa, which has none, when format names it.
 // False when that decoder refuses the picture or fails; the receiver may
 // then hold some rows, and the caller decodes the whole image instead.
 bool DecodeRows(const std::uint8_t* data, std::size_t size, int format, RowReceiver& receiver);
@@ -71,6 +81,9 @@ bool DecodeTiff(const std::uint8_t* data, std::size_t size, Image& image);
 bool DecodeTga(const std::uint8_t* data, std::size_t size, Image& image);
 bool DecodePcx(const std::uint8_t* data, std::size_t size, Image& image);
 bool DecodeWbmp(const std::uint8_t* data, std::size_t size, Image& image);
+bool DecodeWebp(const std::uint8_t* data, std::size_t size, Image& image);
+bool DecodeAvif(const std::uint8_t* data, std::size_t size, Image& image);
+bool DecodeJxl(const std::uint8_t* data, std::size_t size, Image& image);
 
 // Metafiles are played by the platform's graphics system; natively there is
 // none and they fail to load.

@@ -8,6 +8,7 @@
 
 #include "core/imaging/Decoders.h"
 #include "core/imaging/FileBytes.h"
+#include "core/imaging/Orientation.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -142,6 +143,7 @@ void Image::Destroy() {
     bpp_ = 0;
     stride_ = 0;
     bottomUp_ = false;
+    orientation_ = 1;
 }
 
 void Image::SetGrayPalette() {
@@ -182,12 +184,24 @@ DecodeFn decoderFor(int format) {
     case 7: return DecodePcx;
     case 8: return DecodeWbmp;
     case 9: return DecodeMetafile;
+#if defined(CORVELLA_WITH_WEBP)
+    case 10: return DecodeWebp;
+#endif
+#if defined(CORVELLA_WITH_AVIF)
+    case 11: return DecodeAvif;
+#endif
+#if defined(CORVELLA_WITH_JXL)
+    case 12: return DecodeJxl;
+#endif
     default: return nullptr;
     }
 }
 
 // The order in which every decoder is tried when the named one fails.
-const int kFallbackOrder[] = {1, 2, 4, 3, 5, 6, 7, 8, 9};
+// The formats with a signature come first, the newer ones among them before
+// the formats without one (Targa, PCX, WBMP, metafiles), whose decoders
+// could otherwise take a stranger's bytes for a picture.
+const int kFallbackOrder[] = {1, 2, 4, 3, 5, 10, 11, 12, 6, 7, 8, 9};
 
 }  // namespace
 
@@ -204,6 +218,18 @@ bool DecodeRows(const std::uint8_t* data, std::size_t size, int format, RowRecei
     if (size >= 4 && ((data[0] == 'I' && data[1] == 'I') || (data[0] == 'M' && data[1] == 'M')))
         return attempt(DecodeTiffRows);
     if (size >= 2 && data[0] == 'B' && data[1] == 'M') return attempt(DecodeBmpRows);
+#if defined(CORVELLA_WITH_WEBP)
+    if (size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WEBP", 4) == 0)
+        return attempt(DecodeWebpRows);
+#endif
+#if defined(CORVELLA_WITH_AVIF)
+    if (size >= 12 && std::memcmp(data + 4, "ftyp", 4) == 0) return attempt(DecodeAvifRows);
+#endif
+#if defined(CORVELLA_WITH_JXL)
+    if ((size >= 2 && data[0] == 0xFF && data[1] == 0x0A) ||
+        (size >= 12 && std::memcmp(data, "\0\0\0\x0CJXL \r\n\x87\n", 12) == 0))
+        return attempt(DecodeJxlRows);
+#endif
     if (format == 6) return attempt(DecodeTgaRows);
     return false;
 }
@@ -227,11 +253,26 @@ bool Image::Decode(const std::uint8_t* data, std::size_t size, int format) {
         if (!ok) Destroy();
         return ok;
     };
+    bool decoded = false;
     DecodeFn named = decoderFor(format);
-    if (named && attempt(named)) return true;
-    for (int f : kFallbackOrder)
-        if (f != format && attempt(decoderFor(f))) return true;
-    return false;
+    if (named && attempt(named)) {
+        decoded = true;
+    } else {
+        for (int f : kFallbackOrder)
+            if (f != format && decoderFor(f) && attempt(decoderFor(f))) {
+                decoded = true;
+                break;
+            }
+    }
+    if (!decoded) return false;
+    // A photo stored turned shows upright, as the camera saw it.
+    const int turn = orientation_;
+    orientation_ = 1;
+    if (!Orient(*this, turn)) {
+        Destroy();
+        return false;
+    }
+    return true;
 }
 
 namespace {

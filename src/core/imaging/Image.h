@@ -92,6 +92,11 @@ public:
     std::string BmpHeader() const;
     bool isBottomUp() const { return bottomUp_; }
 
+    // How the decoded rows are to be turned to show upright (see
+    // Orientation.h). Decoders set it; Decode turns the picture and leaves 1.
+    int orientation() const { return orientation_; }
+    void setOrientation(int orientation) { orientation_ = orientation; }
+
     bool IsValid() const { return width_ > 0 && height_ > 0; }
     std::uint32_t GetWidth() const { return width_; }
     std::uint32_t GetHeight() const { return height_; }
@@ -149,6 +154,7 @@ private:
     int bpp_ = 0;
     std::size_t stride_ = 0;
     bool bottomUp_ = false;
+    int orientation_ = 1;
     PixelMemory pixels_;
     std::vector<RGBQuad> palette_;
     std::vector<std::uint8_t> alpha_;

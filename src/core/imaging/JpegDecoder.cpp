@@ -8,12 +8,14 @@
 #include <jpeglib.h>
 
 #include "core/imaging/Decoders.h"
+#include "core/imaging/Orientation.h"
 
 // JPEG through libjpeg's v6b interface.
 //
 // Colour pictures become 24 bits, decoded by the library straight into the
 // image's rows in blue, green, red order; greyscale pictures become 8 bits with
 // a grey palette; CMYK and YCCK pictures are converted to 24 bits here.
+// The rows come as stored; the EXIF orientation goes with them.
 //
 // The output must be the same bytes on every build, native or Windows, 32 or
 // 64 bits. The library's defaults give that: the integer inverse DCT and its
@@ -203,14 +205,18 @@ public:
 class ImageReceiver : public RowReceiver {
 public:
     explicit ImageReceiver(Image& image) : image_(image) {}
+    void orientation(int orientation) override { orientation_ = orientation; }
     bool start(std::uint32_t width, std::uint32_t height, int bpp) override {
-        return image_.Create(width, height, bpp);
+        if (!image_.Create(width, height, bpp)) return false;
+        image_.setOrientation(orientation_);
+        return true;
     }
     std::uint8_t* row(std::uint32_t y) override { return image_.row(y); }
     void rowsDone(std::uint32_t) override {}
 
 private:
     Image& image_;
+    int orientation_ = 1;
 };
 
 }  // namespace
@@ -218,6 +224,7 @@ private:
 bool DecodeJpegRows(const std::uint8_t* data, std::size_t size, RowReceiver& receiver) {
     // The memory source takes an unsigned long, 32 bits on Windows.
     if (!looksLikeJpeg(data, size) || size > ULONG_MAX) return false;
+    receiver.orientation(JpegOrientation(data, size));
     Decompressor d;
     return readJpeg(d.cinfo, d.err, d.progress, data, size, receiver);
 }

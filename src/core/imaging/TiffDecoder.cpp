@@ -26,8 +26,9 @@
 // buffer of that height, so that memory beyond the image itself stays small
 // for the usual files with many strips. The rows come in the order the file
 // stores them and are placed here by the Orientation tag: bottom-up and
-// mirrored layouts are undone. The transposed orientations (5 to 8) are
-// treated as their untransposed counterparts, as libtiff's own readers do.
+// mirrored layouts are undone. The transposed orientations (5 to 8) come as
+// stored, with the tag's value, to be turned with the pictures of the other
+// formats that carry one.
 //
 // libtiff's warnings and errors go to handlers of this file's own that print
 // nothing; any error while reading pixels fails the load.
@@ -155,18 +156,20 @@ std::uint32_t bandHeight(TIFF* tif, std::uint32_t height) {
 }
 
 // Asking for the file's own orientation makes the reader hand rows over in
-// stored order, which are then placed by flipRows and mirror.
-bool bandLayout(TIFF*, TIFFRGBAImage& img, bool& flipRows, bool& mirror) {
+// stored order, which are then placed by flipRows and mirror. Returns the
+// turn left to do: the tag's value for the transposed orientations, else 1.
+int bandLayout(TIFFRGBAImage& img, bool& flipRows, bool& mirror) {
     const std::uint16_t orientation = img.orientation;
     img.req_orientation = orientation;
     flipRows = mirror = false;
     switch (orientation) {
-    case ORIENTATION_TOPRIGHT: case ORIENTATION_RIGHTTOP: mirror = true; break;
-    case ORIENTATION_BOTRIGHT: case ORIENTATION_RIGHTBOT: mirror = flipRows = true; break;
-    case ORIENTATION_BOTLEFT: case ORIENTATION_LEFTBOT: flipRows = true; break;
-    default: break;
+    case ORIENTATION_TOPRIGHT: mirror = true; return 1;
+    case ORIENTATION_BOTRIGHT: mirror = flipRows = true; return 1;
+    case ORIENTATION_BOTLEFT: flipRows = true; return 1;
+    case ORIENTATION_LEFTTOP: case ORIENTATION_RIGHTTOP: case ORIENTATION_RIGHTBOT: case ORIENTATION_LEFTBOT:
+        return orientation;
+    default: return 1;
     }
-    return true;
 }
 
 // One converted row of an opaque picture in blue, green, red order.
@@ -196,7 +199,7 @@ bool readTiff(const std::uint8_t* data, std::size_t size, Image& image) {
 
     const std::uint32_t band = bandHeight(tif, height);
     bool flipRows = false, mirror = false;
-    bandLayout(tif, img, flipRows, mirror);
+    image.setOrientation(bandLayout(img, flipRows, mirror));
     const bool fileHasAlpha = img.alpha == EXTRASAMPLE_ASSOCALPHA || img.alpha == EXTRASAMPLE_UNASSALPHA;
 
     std::vector<std::uint32_t> raster(std::size_t(width) * band);
@@ -262,10 +265,12 @@ bool DecodeTiffRows(const std::uint8_t* data, std::size_t size, RowReceiver& rec
     TIFFRGBAImage& img = reader.img;
     const std::uint32_t width = img.width, height = img.height;
     bool flipRows = false, mirror = false;
-    if (!bandLayout(tif, img, flipRows, mirror) || flipRows) return false;
+    const int turn = bandLayout(img, flipRows, mirror);
+    if (flipRows) return false;
     if (img.alpha == EXTRASAMPLE_ASSOCALPHA || img.alpha == EXTRASAMPLE_UNASSALPHA) return false;
     const std::uint32_t band = bandHeight(tif, height);
     if (std::uint64_t(width) * band * 4 > Image::maxPixelBytes()) return false;
+    receiver.orientation(turn);
     if (!receiver.start(width, height, 24)) return false;
     // When the strips (or tiles) lie in the file in the order of the rows,
     // as writers put them, the data before the next band's first one has

@@ -4,9 +4,17 @@
 #include <cstring>
 #include <system_error>
 
+#include "core/imaging/Orientation.h"
+
 bool ScalingReceiver::start(std::uint32_t width, std::uint32_t height, int bpp) {
-    streaming_ = bpp == 24 && planner_ && planner_(width, height, bpp, plan_) && plan_.width > 0 && plan_.height > 0;
+    // The plan is made for the picture as it shows; a picture stored turned
+    // is scaled as stored, to the plan's size turned back, and the small
+    // result is turned in finish.
+    const bool swapped = imaging::SwapsSides(orientation_);
+    streaming_ = bpp == 24 && planner_ && planner_(swapped ? height : width, swapped ? width : height, bpp, plan_) &&
+                 plan_.width > 0 && plan_.height > 0 && turnsAfterScaling(plan_.method);
     if (!streaming_) return whole_.Create(width, height, bpp);
+    if (swapped) std::swap(plan_.width, plan_.height);
 
     width_ = width;
     height_ = height;
@@ -45,6 +53,22 @@ bool ScalingReceiver::start(std::uint32_t width, std::uint32_t height, int bpp) 
     return true;
 }
 
+// Whether scaling the stored rows and turning the result gives the bytes of
+// turning the picture and scaling it. Area averaging is the same along an
+// axis in either direction. Nearest neighbour picks its columns and rows
+// from the start of an axis, so it is the same only when no axis is reversed
+// (a transpose alone); bilinear weighting leans towards the start of an axis
+// too, and differs once the axes are exchanged as well. The other turns are
+// decoded whole and turned before they are scaled.
+bool ScalingReceiver::turnsAfterScaling(Method method) const {
+    switch (method) {
+    case Method::Area: return true;
+    case Method::Nearest: return orientation_ == 1 || orientation_ == 5;
+    case Method::Bilinear: return orientation_ == 1;
+    }
+    return false;
+}
+
 ScalingReceiver::~ScalingReceiver() { stop(); }
 
 void ScalingReceiver::stop() {
@@ -58,16 +82,20 @@ void ScalingReceiver::stop() {
 }
 
 bool ScalingReceiver::finish(bool decoded) {
-    if (!streaming_) return decoded;
-    if (!decoded) {
-        stop();
-        return false;
+    bool complete = decoded;
+    if (streaming_) {
+        if (!decoded) {
+            stop();
+            return false;
+        }
+        if (worker_.joinable()) {
+            worker_.join();  // every source row is in, so the thread runs to its end
+            complete = made_ == plan_.height;
+        } else {
+            complete = nextRow_ == plan_.height;
+        }
     }
-    if (worker_.joinable()) {
-        worker_.join();  // every source row is in, so the thread runs to its end
-        return made_ == plan_.height;
-    }
-    return nextRow_ == plan_.height;
+    return complete && imaging::Orient(result(), orientation_);
 }
 
 void ScalingReceiver::work() {

@@ -30,7 +30,8 @@ public:
         Method method = Method::Nearest;
         std::uint32_t width = 0, height = 0;
     };
-    // Asked once the picture's size is known: true with a plan to scale while
+    // Asked once the picture's size is known, as the picture shows once it is
+    // turned upright: true with a plan to scale while
     // decoding, false to keep the whole picture instead.
     using Planner = std::function<bool(std::uint32_t width, std::uint32_t height, int bpp, Plan& plan)>;
 
@@ -45,6 +46,7 @@ public:
     // was made.
     bool finish(bool decoded);
 
+    void orientation(int orientation) override { orientation_ = orientation; }
     bool start(std::uint32_t width, std::uint32_t height, int bpp) override;
     std::uint8_t* row(std::uint32_t y) override;
     void rowsDone(std::uint32_t end) override;
@@ -56,10 +58,11 @@ public:
     void onPassed(std::function<void(std::size_t, std::size_t)> f) { onPassed_ = std::move(f); }
 
     bool scaledWhileDecoding() const { return streaming_; }
-    // The whole picture, or the scaled one, after finish.
+    // The whole picture, or the scaled one, after finish: upright.
     imaging::Image& result() { return streaming_ ? scaled_ : whole_; }
 
 private:
+    bool turnsAfterScaling(Method method) const;
     // The source rows result row y needs: first to last.
     std::uint32_t firstNeeded(std::uint32_t y) const;
     std::uint32_t lastNeeded(std::uint32_t y) const;
@@ -72,6 +75,7 @@ private:
     Planner planner_;
     std::function<void(std::size_t, std::size_t)> onPassed_;
     bool streaming_ = false;
+    int orientation_ = 1;
     imaging::Image whole_, scaled_;
     Plan plan_;
     std::uint32_t width_ = 0, height_ = 0;

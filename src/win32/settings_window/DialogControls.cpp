@@ -4,8 +4,10 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include <string>
 #include <vector>
 
+#include "core/catalogue/ImageFormat.h"
 #include "core/services/ShowMessage.h"
 #include "win32/platform/Win32Messages.h"
 #include "win32/platform/Win32Text.h"
@@ -61,11 +63,15 @@ bool DialogControls::browseFile(FileKind kind, std::string& path) {
     FileDialogOptions options;
     options.owner = dialog_;
     options.flags = OFN_HIDEREADONLY;
+    // Every extension the scan takes, from its table.
+    std::wstring imageFilter = L"Graphic files";
+    imageFilter += L'\0';
+    for (char c : ImageFilePattern()) imageFilter += static_cast<wchar_t>(c);
+    imageFilter += L'\0';
+    imageFilter.append(L"All files (*.*)\0*.*\0", 21);
     switch (kind) {
         case FileKind::Image:
-            options.filter =
-                L"Graphic files\0*.tif;*.tiff;*.ttf;*.bmp;*.jpeg;*.jpg;*.ico;*.emf;*.pcx;*.png;*.wbmp;*.targa;*.tga;*.wmf\0"
-                L"All files (*.*)\0*.*\0";
+            options.filter = imageFilter.c_str();
             break;
         case FileKind::Program:
             options.filter = L"実行ﾌｧｲﾙ(*.exe;*.com;*.bat;*.pif)\0*.exe;*.com;*.bat;*.pif\0すべてのﾌｧｲﾙ(*.*)\0*.*\0";

@@ -108,6 +108,9 @@ int formatOf(const std::string& path) {
     if (ext == "tga") return 6;
     if (ext == "pcx") return 7;
     if (ext == "wbmp") return 8;
+    if (ext == "webp") return 10;
+    if (ext == "avif") return 11;
+    if (ext == "jxl") return 12;
     return 0;
 }
 
@@ -122,7 +125,7 @@ std::string streamedDifference(const imaging::FileBytes& bytes, int format, cons
     streamed_rows::KeepingReceiver rows(brokenPromise);
     if (!imaging::DecodeRows(bytes.data(), bytes.size(), format, rows)) return "";
     if (rows.done != rows.height) return "streamed without every row";
-    const std::string difference = streamed_rows::Difference(rows, image);
+    const std::string difference = streamed_rows::UprightDifference(rows, image);
     return difference.empty() ? "streamed" : difference;
 }
 

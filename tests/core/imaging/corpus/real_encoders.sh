@@ -11,7 +11,8 @@ set -uo pipefail
 checker=${!#}
 runner=("${@:1:$#-1}")
 
-for tool in convert-im6.q16 pnmtopng ppmtobmp tiffcp cjpeg jpegtran pngcrush optipng icotool; do
+for tool in convert-im6.q16 pnmtopng ppmtobmp tiffcp cjpeg jpegtran pngcrush optipng icotool \
+            cwebp dwebp avifenc avifdec cjxl djxl exiftool tiffset; do
     command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup.sh as root"; exit 77; }
 done
 im=convert-im6.q16
@@ -34,7 +35,15 @@ sizes="1x1 2x7 3x3 5x6 6x5 7x2 12x9 35x17"
 # a 5-bit one by one 5-bit level (ImageMagick truncates where others round).
 # "fail": a file cut short that a sound reader must refuse, and that must fail
 # to load cleanly. The expected size is the source's: "=" as it is, "v"
-# upside down.
+# upside down; "r" the reference decoder's output, which the command writes
+# to $REF: the library's own command-line decoder, whose pixels the
+# project's decoder, running the same library, must give exactly. djxl of
+# this release reduces a 16-bit picture to 8 bits wrongly when asked to
+# (--bits_per_sample=8 goes wrong), so the 16-bit JPEG XL is
+# compared with its 16-bit output, within a level of rounding. ImageMagick's
+# PNG files declare a gamma of 1/2.2, which a lossy JPEG XL keeps as its
+# original colour space; the decoder converts such a picture to sRGB, and
+# djxl is asked for sRGB too.
 # ImageMagick 6.9.11 writes Targa rows top first but marks them bottom first
 # (netpbm's tgatoppm and libtiff-free readers see them upside down too), so
 # its Targa files are compared with the source turned upside down.
@@ -154,12 +163,53 @@ icotool-raw-png |rgb8  |ico |0   |=|$im $IN -crop 1x1+0+0 PNG24:$T-s.png && $im 
 im-ico          |rgb8  |ico |0   |=|$im $IN ICO:$OUT
 im-wbmp         |bw    |wbmp|0   |=|$im $IN WBMP:$OUT
 nb-wbmp         |bw    |wbmp|0   |=|pbmtowbmp $IN > $OUT
+cwebp-lossy     |smooth|webp|0   |r|$im $IN $T.png && cwebp -quiet -q 80 $T.png -o $OUT && dwebp -quiet $OUT -ppm -o $REF
+cwebp-noise     |rgb8  |webp|0   |r|$im $IN $T.png && cwebp -quiet -q 95 -m 6 $T.png -o $OUT && dwebp -quiet $OUT -ppm -o $REF
+cwebp-lossless  |rgb8  |webp|0   |=|$im $IN $T.png && cwebp -quiet -lossless $T.png -o $OUT
+cwebp-grey      |grey8 |webp|0   |=|$im $IN $T.png && cwebp -quiet -lossless $T.png -o $OUT
+cwebp-alpha     |rgb8  |webp|0   |=|$im $IN -alpha on -channel A -evaluate set 50% +channel PNG32:$T.png && cwebp -quiet -lossless -exact $T.png -o $OUT
+avifenc-8-420   |smooth|avif|0   |r|$im $IN $T.png && avifenc -j 1 -d 8 -y 420 $T.png $OUT >/dev/null && avifdec -j 1 -d 8 $OUT $T-ref.png >/dev/null && $im $T-ref.png -depth 8 ppm:$REF
+avifenc-10-444  |rgb16 |avif|0   |r|$im $IN $T.png && avifenc -j 1 -d 10 -y 444 $T.png $OUT >/dev/null && avifdec -j 1 -d 8 $OUT $T-ref.png >/dev/null && $im $T-ref.png -depth 8 ppm:$REF
+avifenc-12-420  |rgb16 |avif|0   |r|$im $IN $T.png && avifenc -j 1 -d 12 -y 420 $T.png $OUT >/dev/null && avifdec -j 1 -d 8 $OUT $T-ref.png >/dev/null && $im $T-ref.png -depth 8 ppm:$REF
+avifenc-422     |rgb8  |avif|0   |r|$im $IN $T.png && avifenc -j 1 -d 8 -y 422 $T.png $OUT >/dev/null && avifdec -j 1 -d 8 $OUT $T-ref.png >/dev/null && $im $T-ref.png -depth 8 ppm:$REF
+avifenc-grey    |grey8 |avif|0   |r|$im $IN $T.png && avifenc -j 1 -y 400 $T.png $OUT >/dev/null && avifdec -j 1 -d 8 $OUT $T-ref.png >/dev/null && $im $T-ref.png -depth 8 ppm:$REF
+avifenc-lossless|rgb8  |avif|0   |=|$im $IN $T.png && avifenc -j 1 -l $T.png $OUT >/dev/null
+cjxl-lossy      |smooth|jxl |0   |r|$im $IN $T.png && cjxl --quiet -d 1 $T.png $OUT 2>/dev/null && djxl --quiet --color_space=RGB_D65_SRG_Per_SRG $OUT $REF 2>/dev/null
+cjxl-noise      |rgb8  |jxl |0   |r|$im $IN $T.png && cjxl --quiet -d 0.5 -e 3 $T.png $OUT 2>/dev/null && djxl --quiet --color_space=RGB_D65_SRG_Per_SRG $OUT $REF 2>/dev/null
+cjxl-lossless   |rgb8  |jxl |0   |=|$im $IN $T.png && cjxl --quiet -d 0 $T.png $OUT 2>/dev/null
+cjxl-16         |rgb16 |jxl |1   |r|$im $IN -depth 16 PNG48:$T.png && cjxl --quiet -d 0 $T.png $OUT 2>/dev/null && djxl --quiet $OUT $REF 2>/dev/null
+cjxl-grey       |grey8 |jxl |0   |=|$im $IN $T.png && cjxl --quiet -d 0 $T.png $OUT 2>/dev/null
+cjxl-jpeg       |smooth|jxl |0   |r|cjpeg -quality 90 $IN > $T.jpg && cjxl --quiet --lossless_jpeg=1 $T.jpg $OUT 2>/dev/null && djxl --quiet $OUT $REF 2>/dev/null
+cut-webp        |smooth|webp|fail|=|$im $IN $T.png && cwebp -quiet $T.png -o $T.webp && head -c $(( $(stat -c %s $T.webp) - 8 )) $T.webp > $OUT
+cut-avif        |smooth|avif|fail|=|$im $IN $T.png && avifenc -j 1 $T.png $T.avif >/dev/null && head -c $(( $(stat -c %s $T.avif) - 8 )) $T.avif > $OUT
+cut-jxl         |rgb8  |jxl |fail|=|$im $IN $T.png && cjxl --quiet -d 0 $T.png $T.jxl 2>/dev/null && head -c $(( $(stat -c %s $T.jxl) - 8 )) $T.jxl > $OUT
 cut-png-header  |rgb8  |png |fail|=|pnmtopng $IN > $T.png && head -c 30 $T.png > $OUT
 cut-bmp-header  |rgb8  |bmp |fail|=|ppmtobmp -bpp 24 $IN > $T.bmp && head -c 40 $T.bmp > $OUT
 cut-tif-header  |rgb8  |tif |fail|=|pnmtotiff $IN > $T.tif && head -c 6 $T.tif > $OUT
 cut-jpg-data    |smooth|jpg |fail|=|cjpeg $IN > $T.jpg && head -c 200 $T.jpg > $OUT
 ROWS
 )
+
+# Photos tagged with each of the eight orientations, which must show as the
+# camera saw them: the source turned as the tag says (size "oN"). The tags
+# are written by exiftool, by libtiff's tiffset, by avifenc's rotation and
+# mirror properties, and carried into JPEG XL's header by cjxl from a tagged
+# JPEG. Made at one size only: exiftool takes a while to start.
+orientation_rows() {
+    local o ir
+    for o in 1 2 3 4 5 6 7 8; do
+        case $o in
+            1) ir="" ;; 2) ir="--imir 1" ;; 3) ir="--irot 2" ;; 4) ir="--imir 0" ;;
+            5) ir="--irot 1 --imir 0" ;; 6) ir="--irot 3" ;; 7) ir="--irot 3 --imir 0" ;; 8) ir="--irot 1" ;;
+        esac
+        echo "orient$o-jpg|smooth|jpg|jpeg|o$o|cjpeg -quality 95 \$IN > \$OUT && exiftool -q -overwrite_original -n -Orientation=$o \$OUT"
+        echo "orient$o-tif|rgb8|tif|0|o$o|pnmtotiff \$IN > \$OUT && tiffset -s 274 $o \$OUT"
+        echo "orient$o-webp|rgb8|webp|0|o$o|\$im \$IN \$T.png && cwebp -quiet -lossless \$T.png -o \$OUT && exiftool -q -overwrite_original -n -Orientation=$o \$OUT"
+        echo "orient$o-avif-exif|rgb8|avif|0|o$o|\$im \$IN \$T.png && avifenc -j 1 -l \$T.png \$OUT >/dev/null && exiftool -q -overwrite_original -n -Orientation=$o \$OUT"
+        echo "orient$o-avif|rgb8|avif|0|o$o|\$im \$IN \$T.png && avifenc -j 1 -l $ir \$T.png \$OUT >/dev/null"
+        echo "orient$o-jxl|smooth|jxl|jpeg|o$o|cjpeg -quality 95 \$IN > \$T.jpg && exiftool -q -overwrite_original -n -Orientation=$o \$T.jpg && cjxl --quiet --lossless_jpeg=1 \$T.jpg \$OUT 2>/dev/null"
+    done
+}
 
 # The sources of one size, in netpbm form.
 make_sources() {  # SIZE DIR
@@ -181,14 +231,16 @@ make_sources() {  # SIZE DIR
 # One size: its sources, then every row of the table, into its own part of
 # the table for the checker.
 encode_size() {  # SIZE
-    local s=$1 d=$work/$1 made=0 broken=0 name src ext tol size cmd IN OUT T
+    local s=$1 d=$work/$1 made=0 broken=0 name src ext tol size cmd IN OUT T REF w h rows=$table
     make_sources "$s" "$d" 2>"$d.errors" || { echo "cannot make the sources for $s:"; cat "$d.errors"; return 1; }
     : > "$d.table"
+    [ "$s" = 35x17 ] && rows+=$'\n'$(orientation_rows)
     while IFS='|' read -r name src ext tol size cmd; do
         name=${name// /}; src=${src// /}; ext=${ext// /}; tol=${tol// /}; size=${size// /}
         case $src in bw) IN=$d/$src.pbm ;; grey*) IN=$d/$src.pgm ;; *) IN=$d/$src.ppm ;; esac
         OUT=$d/$name.$ext
         T=$d/$name.tmp
+        REF=$d/$name.ref.ppm
         if ! eval "$cmd" 2>"$d.errors" || [ ! -s "$OUT" ]; then
             echo "ENCODER FAILED $name $s: $cmd"
             cat "$d.errors"
@@ -198,9 +250,23 @@ encode_size() {  # SIZE
         if [ "$size" = v ]; then
             pamflip -tb "$IN" > "$d/$name.flipped.pnm"
             IN=$d/$name.flipped.pnm
+        elif [ "$size" = r ]; then
+            IN=$REF
         fi
-        printf '%s\t%s\t%s\t%s\t%s\t%s %s\n' "$OUT" "$IN" "${s%x*}" "${s#*x}" "$tol" "$name" "$s" >> "$d.table"
-    done <<< "$table"
+        w=${s%x*} h=${s#*x}
+        case $size in
+            o[1-8])
+                local xf=(none none leftright leftright,topbottom topbottom transpose transpose,leftright
+                          transpose,leftright,topbottom transpose,topbottom)
+                if [ "${size#o}" -gt 1 ]; then
+                    pamflip -xform="${xf[${size#o}]}" "$IN" > "$d/$name.turned.pnm"
+                    IN=$d/$name.turned.pnm
+                fi
+                [ "${size#o}" -ge 5 ] && { w=${s#*x} h=${s%x*}; }
+                ;;
+        esac
+        printf '%s\t%s\t%s\t%s\t%s\t%s %s\n' "$OUT" "$IN" "$w" "$h" "$tol" "$name" "$s" >> "$d.table"
+    done <<< "$rows"
     [ $broken -eq 0 ]
 }
 

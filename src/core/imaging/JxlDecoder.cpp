@@ -1,0 +1,236 @@
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <jxl/decode.h>
+#include <jxl/thread_parallel_runner.h>
+
+#include "core/imaging/Decoders.h"
+#include "core/imaging/Orientation.h"
+
+// JPEG XL through libjxl.
+//
+// The library converts a picture coded in its own colour space to sRGB, and
+// reduces every depth to eight bits. Opaque pictures are streamed: the
+// library hands over pieces of rows as it finishes them, from its worker
+// threads and in no set order; the pieces are gathered here and each row goes
+// on to the receiver once it and every row above it are complete. Pictures
+// with alpha are decoded whole and become a 24-bit image with an alpha plane
+// when some pixel is not opaque. An animation shows its first frame. The
+// orientation comes from the picture's header; the library is asked to leave
+// the rows as stored, so that a turned photo is scaled before it is turned.
+
+namespace imaging {
+namespace {
+
+bool looksLikeJxl(const std::uint8_t* data, std::size_t size) {
+    static const std::uint8_t kContainer[12] = {0, 0, 0, 0x0C, 'J', 'X', 'L', ' ', 0x0D, 0x0A, 0x87, 0x0A};
+    return (size >= 2 && data[0] == 0xFF && data[1] == 0x0A) ||
+           (size >= 12 && std::memcmp(data, kContainer, sizeof kContainer) == 0);
+}
+
+struct DecoderDeleter {
+    void operator()(JxlDecoder* d) const { JxlDecoderDestroy(d); }
+};
+struct RunnerDeleter {
+    void operator()(void* r) const { JxlThreadParallelRunnerDestroy(r); }
+};
+
+// The library's worker threads: as many as the machine has, at most four.
+unsigned workerCount() {
+    const unsigned n = std::thread::hardware_concurrency();
+    return std::clamp(n, 1u, 4u);
+}
+
+// Gathers the pieces of rows and hands the rows over in order.
+class RowGather {
+public:
+    RowGather(RowReceiver& receiver, std::uint32_t width) : receiver_(receiver), width_(width) {}
+
+    static void take(void* self, std::size_t x, std::size_t y, std::size_t count, const void* pixels) {
+        static_cast<RowGather*>(self)->piece(x, y, count, static_cast<const std::uint8_t*>(pixels));
+    }
+    std::uint32_t handed() const { return next_; }
+
+private:
+    struct Pending {
+        std::vector<std::uint8_t> bgr;
+        std::uint32_t filled = 0;
+    };
+
+    void piece(std::size_t x, std::size_t y, std::size_t count, const std::uint8_t* rgb) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (y < next_ || x >= width_ || count > width_ - x) return;
+        Pending& row = pending_[static_cast<std::uint32_t>(y)];
+        if (row.bgr.empty()) {
+            if (!spare_.empty()) {
+                row.bgr = std::move(spare_.back());
+                spare_.pop_back();
+            } else {
+                row.bgr.resize(std::size_t(width_) * 3);
+            }
+        }
+        std::uint8_t* out = row.bgr.data() + 3 * x;
+        for (std::size_t i = 0; i < count; ++i, rgb += 3, out += 3) {
+            out[0] = rgb[2];
+            out[1] = rgb[1];
+            out[2] = rgb[0];
+        }
+        row.filled += static_cast<std::uint32_t>(count);
+        const std::uint32_t before = next_;
+        for (auto it = pending_.begin(); it != pending_.end() && it->first == next_ && it->second.filled >= width_;) {
+            std::memcpy(receiver_.row(next_), it->second.bgr.data(), it->second.bgr.size());
+            spare_.push_back(std::move(it->second.bgr));
+            it = pending_.erase(it);
+            ++next_;
+        }
+        if (next_ != before) receiver_.rowsDone(next_);
+    }
+
+    RowReceiver& receiver_;
+    const std::uint32_t width_;
+    std::mutex mutex_;
+    std::map<std::uint32_t, Pending> pending_;
+    std::vector<std::vector<std::uint8_t>> spare_;
+    std::uint32_t next_ = 0;
+};
+
+struct Decoder {
+    std::unique_ptr<JxlDecoder, DecoderDeleter> dec;
+    std::unique_ptr<void, RunnerDeleter> runner;
+    JxlBasicInfo info{};
+};
+
+// Reads up to the picture's header; false when the data is no JPEG XL the
+// library can set out to decode, or the picture is larger than an image may
+// be.
+bool openDecoder(const std::uint8_t* data, std::size_t size, Decoder& d) {
+    d.dec.reset(JxlDecoderCreate(nullptr));
+    if (!d.dec) return false;
+    JxlDecoder* dec = d.dec.get();
+    d.runner.reset(JxlThreadParallelRunnerCreate(nullptr, workerCount()));
+    if (d.runner && JxlDecoderSetParallelRunner(dec, JxlThreadParallelRunner, d.runner.get()) != JXL_DEC_SUCCESS)
+        return false;
+    if (JxlDecoderSubscribeEvents(dec, JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING | JXL_DEC_FULL_IMAGE) !=
+        JXL_DEC_SUCCESS)
+        return false;
+    JxlDecoderSetKeepOrientation(dec, JXL_TRUE);
+    JxlDecoderSetUnpremultiplyAlpha(dec, JXL_TRUE);
+    if (JxlDecoderSetInput(dec, data, size) != JXL_DEC_SUCCESS) return false;
+    JxlDecoderCloseInput(dec);
+    if (JxlDecoderProcessInput(dec) != JXL_DEC_BASIC_INFO) return false;
+    if (JxlDecoderGetBasicInfo(dec, &d.info) != JXL_DEC_SUCCESS) return false;
+    const std::uint64_t pixels = std::uint64_t(d.info.xsize) * d.info.ysize;
+    if (pixels == 0 || pixels * 4 > Image::maxPixelBytes()) return false;
+    if (JxlDecoderProcessInput(dec) != JXL_DEC_COLOR_ENCODING) return false;
+    // Asks for sRGB when the picture came in another colour space; the
+    // library converts what it codes in its own colour space and leaves a
+    // picture stored as it came in that space. A picture that came in sRGB is
+    // left to the library's default, which is sRGB already: asking again
+    // takes a conversion path of its own whose rounding differs by a few
+    // levels from the library's own decoder.
+    JxlColorEncoding original{};
+    const bool cameInSrgb =
+        JxlDecoderGetColorAsEncodedProfile(dec, nullptr, JXL_COLOR_PROFILE_TARGET_ORIGINAL, &original) ==
+            JXL_DEC_SUCCESS &&
+        original.color_space == JXL_COLOR_SPACE_RGB && original.white_point == JXL_WHITE_POINT_D65 &&
+        original.primaries == JXL_PRIMARIES_SRGB && original.transfer_function == JXL_TRANSFER_FUNCTION_SRGB;
+    if (d.info.num_color_channels == 3 && !cameInSrgb) {
+        JxlColorEncoding srgb{};
+        srgb.color_space = JXL_COLOR_SPACE_RGB;
+        srgb.white_point = JXL_WHITE_POINT_D65;
+        srgb.primaries = JXL_PRIMARIES_SRGB;
+        srgb.transfer_function = JXL_TRANSFER_FUNCTION_SRGB;
+        srgb.rendering_intent = JXL_RENDERING_INTENT_PERCEPTUAL;
+        JxlDecoderSetPreferredColorProfile(dec, &srgb);
+    }
+    return true;
+}
+
+// Runs the decoder to the end of the first frame.
+bool runFirstFrame(JxlDecoder* dec) {
+    for (;;) {
+        switch (JxlDecoderProcessInput(dec)) {
+        case JXL_DEC_FULL_IMAGE: return true;
+        case JXL_DEC_NEED_IMAGE_OUT_BUFFER: return false;  // the output was set up before
+        default: return false;  // an error, data that ends early, or the end without a frame
+        }
+    }
+}
+
+class ImageReceiver : public RowReceiver {
+public:
+    explicit ImageReceiver(Image& image) : image_(image) {}
+    void orientation(int orientation) override { orientation_ = orientation; }
+    bool start(std::uint32_t width, std::uint32_t height, int bpp) override {
+        if (!image_.Create(width, height, bpp)) return false;
+        image_.setOrientation(orientation_);
+        return true;
+    }
+    std::uint8_t* row(std::uint32_t y) override { return image_.row(y); }
+    void rowsDone(std::uint32_t) override {}
+
+private:
+    Image& image_;
+    int orientation_ = 1;
+};
+
+bool decodeRows(Decoder& d, RowReceiver& receiver) {
+    JxlDecoder* dec = d.dec.get();
+    if (JxlDecoderProcessInput(dec) != JXL_DEC_NEED_IMAGE_OUT_BUFFER) return false;
+    const JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    receiver.orientation(ValidOrientation(static_cast<int>(d.info.orientation)));
+    if (!receiver.start(d.info.xsize, d.info.ysize, 24)) return false;
+    RowGather gather(receiver, d.info.xsize);
+    if (JxlDecoderSetImageOutCallback(dec, &format, RowGather::take, &gather) != JXL_DEC_SUCCESS) return false;
+    return runFirstFrame(dec) && gather.handed() == d.info.ysize;
+}
+
+bool decodeWithAlpha(Decoder& d, Image& image) {
+    JxlDecoder* dec = d.dec.get();
+    if (JxlDecoderProcessInput(dec) != JXL_DEC_NEED_IMAGE_OUT_BUFFER) return false;
+    const JxlPixelFormat format{4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    const std::uint32_t w = d.info.xsize, h = d.info.ysize;
+    std::vector<std::uint8_t> rgba(std::size_t(w) * h * 4);
+    if (JxlDecoderSetImageOutBuffer(dec, &format, rgba.data(), rgba.size()) != JXL_DEC_SUCCESS) return false;
+    if (!runFirstFrame(dec) || !image.Create(w, h, 24)) return false;
+    for (std::uint32_t y = 0; y < h; ++y) {
+        const std::uint8_t* in = rgba.data() + std::size_t(y) * w * 4;
+        std::uint8_t* out = image.row(y);
+        for (std::uint32_t x = 0; x < w; ++x, in += 4, out += 3) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+            if (in[3] != 255) {
+                if (!image.hasAlpha() && !image.AlphaCreate()) return false;
+                image.alphaRow(y)[x] = in[3];
+            }
+        }
+    }
+    image.setOrientation(ValidOrientation(static_cast<int>(d.info.orientation)));
+    return true;
+}
+
+}  // namespace
+
+bool DecodeJxlRows(const std::uint8_t* data, std::size_t size, RowReceiver& receiver) {
+    if (!looksLikeJxl(data, size)) return false;
+    Decoder d;
+    if (!openDecoder(data, size, d) || d.info.alpha_bits != 0) return false;
+    return decodeRows(d, receiver);
+}
+
+bool DecodeJxl(const std::uint8_t* data, std::size_t size, Image& image) {
+    if (!looksLikeJxl(data, size)) return false;
+    Decoder d;
+    if (!openDecoder(data, size, d)) return false;
+    if (d.info.alpha_bits != 0) return KeptIfDecoded(decodeWithAlpha(d, image), image);
+    ImageReceiver receiver(image);
+    return KeptIfDecoded(decodeRows(d, receiver), image);
+}
+
+}  // namespace imaging
