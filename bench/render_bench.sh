@@ -5,8 +5,11 @@
 # of its time over the bare decode's, run by run, and its peak resident memory.
 #
 # Inputs: a 24-megapixel JPEG, the same picture as PNG and as TIFF (LZW, in
-# strips), and a 12-megapixel JPEG. The bare decode of each is the format's
-# own netpbm-style tool: djpeg -ppm, pngtopnm, tifftopnm. The peers are
+# strips), as WebP, AVIF and JPEG XL written by each library's own encoder,
+# and a 12-megapixel JPEG. The bare decode of each is the format's own tool
+# writing raw pixels: djpeg -ppm, pngtopnm, tifftopnm, dwebp -ppm, avifdec to
+# .y4m and djxl to .ppm, the last two with the threads the program's decoders
+# use (two on a machine of two cores). The peers are
 # vipsthumbnail and ImageMagick's convert, each with one thread and with its
 # default threads. When the win64 preset is built, its corvella-cli.exe runs
 # the same renders under Wine (x86_64; the i686 build cannot run on a 64-bit
@@ -19,7 +22,7 @@ runs=${1:-5}
 [ -x "$cli" ] || { echo "build the native preset first (cmake --build --preset native)" >&2; exit 1; }
 
 need=()
-for p in imagemagick libvips-tools libjpeg-turbo-progs netpbm libtiff-tools time; do
+for p in imagemagick libvips-tools libjpeg-turbo-progs netpbm libtiff-tools time webp libavif-bin libjxl-tools; do
     [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -48,6 +51,13 @@ if [ ! -s "$data/photo24.tif" ]; then
     rm -f "$data/plain24.tif"
 fi
 
+# The newer formats, each from its own library's encoder at its usual
+# settings (AVIF a little faster than its default, which takes minutes).
+[ -s "$data/photo24.webp" ] || cwebp -quiet -q 85 "$data/photo24.png" -o "$data/photo24.webp"
+[ -s "$data/photo24.avif" ] || avifenc -j 2 -s 8 "$data/photo24.png" "$data/photo24.avif" >/dev/null
+[ -s "$data/photo24.jxl" ] || cjxl --quiet -d 1 "$data/photo24.png" "$data/photo24.jxl" 2>/dev/null
+threads=$(( $(nproc) < 4 ? $(nproc) : 4 ))
+
 # The Windows build under Wine, when it is there.
 win64=$root/build/win64/src/corvella-cli.exe
 wine_cli=()
@@ -63,7 +73,13 @@ if [ -f "$win64" ] && [ -f "$root/scripts/wine-env.sh" ]; then
     # The cross-built libjpeg-turbo must carry its SIMD code.
     simd=$(x86_64-w64-mingw32-nm "$win64" 2>/dev/null | grep -c 'jsimd_.*avx2' || true)
     echo "win64 corvella-cli.exe: $simd symbols of libjpeg-turbo's AVX2 code linked in"
+    deps_stamp=${CORVELLA_DEPS_DIR:-/var/cache/corvella/deps}/x86_64-w64-mingw32/.corvella-deps-stamp
+    [ -f "$deps_stamp" ] && echo "win64 libraries' SIMD code: $(grep '^simd ' "$deps_stamp" | cut -d' ' -f2-)"
 fi
+# Debian's libraries pick their SIMD code at run time from what the processor
+# has.
+echo "native: libwebp, libjxl (highway) and dav1d pick SIMD at run time; this processor has:" \
+    "$(grep -o -w 'sse4_1\|avx2\|avx512f' /proc/cpuinfo | sort -u | tr '\n' ' ')"
 [ -f "$root/build/win32/src/corvella-cli.exe" ] &&
     echo "win32 corvella-cli.exe: built, but not run: this machine's Wine runs 64-bit programs only"
 
@@ -82,7 +98,7 @@ run_once() {
 }
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-for input in ${BENCH_INPUTS:-photo24.jpg photo24.png photo24.tif photo12.jpg}; do
+for input in ${BENCH_INPUTS:-photo24.jpg photo24.png photo24.tif photo24.webp photo24.avif photo24.jxl photo12.jpg}; do
     in=$data/$input
     echo
     echo "== $input ($(identify -format '%wx%h' "$in" 2>/dev/null))"
@@ -121,6 +137,9 @@ for input in ${BENCH_INPUTS:-photo24.jpg photo24.png photo24.tif photo12.jpg}; d
         *.jpg) base_label="djpeg -ppm" base_cmd=(sh -c "djpeg -ppm '$in' > /dev/null") ;;
         *.png) base_label="pngtopnm" base_cmd=(sh -c "pngtopnm '$in' > /dev/null") ;;
         *.tif) base_label="tifftopnm" base_cmd=(sh -c "tifftopnm '$in' 2>/dev/null > /dev/null") ;;
+        *.webp) base_label="dwebp -ppm" base_cmd=(dwebp -quiet -ppm "$in" -o /dev/null) ;;
+        *.avif) base_label="avifdec -j $threads to .y4m" base_cmd=(avifdec -j "$threads" "$in" "$data/bare.y4m") ;;
+        *.jxl) base_label="djxl --num_threads=$threads to .ppm" base_cmd=(djxl --quiet --num_threads="$threads" "$in" "$data/bare.ppm") ;;
     esac
     row "$base_label (bare decode)" "${base_cmd[@]}"
     for m in 0 1 2 3; do

@@ -3,7 +3,7 @@
 #
 #   fuzz/run_long.sh FORMAT SECONDS [libFuzzer flags...]
 #
-# FORMAT is one of bmp jpeg png ico tiff tga pcx wbmp. The working corpus,
+# FORMAT is one of bmp jpeg png ico tiff tga pcx wbmp webp avif jxl. The working corpus,
 # build/fuzz/corpus/FORMAT, carries over from run to run; the seeds and the
 # regression inputs are added to it whenever they are missing. Crashing,
 # leaking and slow inputs are saved in build/fuzz/crashes/FORMAT/ and
@@ -15,14 +15,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/fuzz
 
 usage() {
-    echo "usage: $0 FORMAT SECONDS [libFuzzer flags...]   (FORMAT: bmp jpeg png ico tiff tga pcx wbmp)" >&2
+    echo "usage: $0 FORMAT SECONDS [libFuzzer flags...]   (FORMAT: bmp jpeg png ico tiff tga pcx wbmp webp avif jxl)" >&2
     exit 2
 }
 [ $# -ge 2 ] || usage
 format=$1 seconds=$2
 shift 2
 case $format in
-    bmp|jpeg|png|ico|tiff|tga|pcx|wbmp) ;;
+    bmp|jpeg|png|ico|tiff|tga|pcx|wbmp|webp|avif|jxl) ;;
     *) usage ;;
 esac
 [[ $seconds =~ ^[1-9][0-9]*$ ]] || usage

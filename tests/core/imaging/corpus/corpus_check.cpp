@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "StreamedRows.h"
+#include "core/catalogue/ImageFormat.h"
 #include "core/imaging/Decoders.h"
 #include "core/imaging/FileBytes.h"
 #include "core/imaging/Image.h"
@@ -151,7 +152,7 @@ int main(int argc, char** argv) {
         std::cerr << "cannot read " << argv[1] << "\n";
         return 2;
     }
-    int checked = 0, failed = 0, streamed = 0;
+    int checked = 0, failed = 0, streamed = 0, notBuilt = 0;
     std::string line;
     while (std::getline(table, line)) {
         if (line.empty()) continue;
@@ -160,8 +161,13 @@ int main(int argc, char** argv) {
         std::string field;
         while (std::getline(ss, field, '\t')) f.push_back(field);
         if (f.size() < 6) continue;
-        ++checked;
         const std::string& file = f[0];
+        // A build without a format's library lists none of its files.
+        if (GetImageFormat(file.substr(file.rfind('.'))) < 0 && formatOf(file) >= 10) {
+            ++notBuilt;
+            continue;
+        }
+        ++checked;
         const std::string& label = f[5];
         auto report = [&](const std::string& what) {
             ++failed;
@@ -227,6 +233,8 @@ int main(int argc, char** argv) {
             report(m.str());
         }
     }
-    std::cout << checked << " files checked (" << streamed << " of them streamed too), " << failed << " failed\n";
+    std::cout << checked << " files checked (" << streamed << " of them streamed too), " << failed << " failed";
+    if (notBuilt) std::cout << "; " << notBuilt << " of formats this build does not decode left out";
+    std::cout << "\n";
     return failed || checked == 0 ? 1 : 0;
 }
