@@ -186,11 +186,84 @@ source_versions() {
     printf '%s\n' "${sorted[@]}"
 }
 
+# Prints one line "URL SHA256 SIZE FILE" for every file of one version of a
+# source package, for each archive whose source index lists that version. The
+# indexes are the ones apt has downloaded and checked against the archives'
+# signed release files, so the hashes are as trustworthy as apt's own.
+indexed_source_files() {
+    local name=$1 version=$2 uri index
+    # shellcheck disable=SC2016 # the $(...) are apt's placeholders
+    apt-get indextargets --format '$(REPO_URI) $(FILENAME)' 'Created-By: Sources' |
+        while read -r uri index; do
+            [ -f "$index" ] || continue
+            /usr/lib/apt/apt-helper cat-file "$index" | awk -v p="$name" -v v="$version" -v uri="$uri" '
+                BEGIN { RS = ""; FS = "\n" }
+                {
+                    pkg = ""; ver = ""; dir = ""; n = 0; in_sums = 0
+                    for (i = 1; i <= NF; i++) {
+                        line = $i
+                        if (line ~ /^[ \t]/) {
+                            if (in_sums) sums[++n] = line
+                            continue
+                        }
+                        in_sums = 0
+                        if (line ~ /^Package:/) { pkg = line; sub(/^Package:[ \t]*/, "", pkg) }
+                        else if (line ~ /^Version:/) { ver = line; sub(/^Version:[ \t]*/, "", ver) }
+                        else if (line ~ /^Directory:/) { dir = line; sub(/^Directory:[ \t]*/, "", dir) }
+                        else if (line ~ /^Checksums-Sha256:/) in_sums = 1
+                    }
+                    if (pkg != p || ver != v || dir == "") next
+                    for (j = 1; j <= n; j++) {
+                        split(sums[j], f, /[ \t]+/)
+                        file = f[4]
+                        url = uri dir "/" file
+                        gsub(/\+/, "%2B", url)
+                        print url, f[2], f[3], file
+                    }
+                }'
+        done | sort -u
+}
+
+# Downloads the files of one source package version with curl from the
+# archives whose indexes list it, and keeps a file only when its size and
+# SHA256 are the ones the index gives. This is the way round apt's choice of
+# archive: when a version is listed by more than one archive, apt may insist on
+# one whose pool does not serve the files here.
+fetch_from_archive() {
+    local name=$1 version=$2 dl=$3 log=$4 listing files file url sha size ok
+    listing=$(indexed_source_files "$name" "$version")
+    [ -n "$listing" ] || return 1
+    mapfile -t files < <(awk '{ print $4 }' <<<"$listing" | sort -u)
+    for file in "${files[@]}"; do
+        ok=0
+        while read -r url sha size _; do
+            rm -f "${dl:?}/$file"
+            if ! curl -fsSL --retry 2 --connect-timeout 30 -o "$dl/$file" "$url" >>"$log" 2>&1; then
+                echo "$url: download failed" >>"$log"
+                continue
+            fi
+            if [ "$(stat -c %s "$dl/$file")" = "$size" ] \
+                && [ "$(sha256sum <"$dl/$file" | cut -d ' ' -f 1)" = "$sha" ]; then
+                echo "$url: size and SHA256 match the index" >>"$log"
+                ok=1
+                break
+            fi
+            echo "$url: size or SHA256 differs from the index, discarded" >>"$log"
+        done < <(awk -v f="$file" '$4 == f' <<<"$listing")
+        if [ "$ok" -eq 0 ]; then
+            rm -f "${dl:?}/$file"
+            return 1
+        fi
+    done
+}
+
 # Downloads and unpacks a source package into $work/src/NAME. The newest
 # version in the lists can sit in a pool that does not serve its files here,
-# so older versions are tried in turn until one downloads completely.
+# so each version is tried through apt and then straight from the archives
+# that list it, and older versions are tried in turn until one downloads
+# completely.
 fetch_source() {
-    local name=$1 dl="$work/download/$1" v got="" dsc
+    local name=$1 dl="$work/download/$1" log="$work/logs/fetch-$1.log" v got="" dsc
     mkdir -p "$dl"
     # apt drops privileges to _apt while downloading; a directory it can
     # enter avoids the warning about an unsandboxed download.
@@ -204,7 +277,16 @@ fetch_source() {
         [ -n "$versions" ] || die "apt-cache showsrc $name lists no versions (is the deb-src entry working?)"
         for v in $versions; do
             rm -rf "${dl:?}"/*
-            if (cd "$dl" && apt-get source -qq --download-only "$name=$v") >>"$work/logs/fetch-$name.log" 2>&1; then
+            # --only-source: without it apt reads a name that is also a
+            # binary package's (brotli) as that binary's, and then fetches
+            # the source of the binary's candidate instead of version $v.
+            if (cd "$dl" && apt-get source -qq --download-only --only-source "$name=$v") >>"$log" 2>&1; then
+                got=$v
+                break
+            fi
+            rm -rf "${dl:?}"/*
+            if fetch_from_archive "$name" "$v" "$dl" "$log"; then
+                note "$name $v: apt could not download it; fetched from the archive pool and checked against the index"
                 got=$v
                 break
             fi
@@ -217,10 +299,11 @@ fetch_source() {
     done
     [ -n "$got" ] || die "could not download any version of the source package $name (see: apt-cache showsrc $name)"
     dsc=$(ls "$dl"/*.dsc)
-    # apt has already checked every downloaded file against the hashes in the
-    # signed release files, so dpkg-source need not look for the uploader's
-    # key (which is not installed here) to trust the .dsc.
-    run_step "unpacking $name $got" "$work/logs/fetch-$name.log" \
+    # Every downloaded file has been checked against the hashes in the signed
+    # release files, by apt or by fetch_from_archive, so dpkg-source need not
+    # look for the uploader's key (which is not installed here) to trust the
+    # .dsc.
+    run_step "unpacking $name $got" "$log" \
         dpkg-source --no-check -x "$dsc" "$work/src/$name"
     echo "$got" >"$work/src/$name.version"
     note "$name: using Debian source $got"
