@@ -6,13 +6,15 @@
 # demuxer; and the JPEG XL decoder (libjxl_dec and its thread runner
 # libjxl_threads) with the highway, brotli and lcms2 it needs.
 #
-# SIMD: libjpeg-turbo's assembly (SSE2 and AVX2), libwebp's SSE2 and SSE4.1
-# code and highway's targets in libjxl (SSSE3, SSE4, AVX2 and the AVX-512
-# ones on x86_64; SSSE3 and SSE4 on i686, where highway leaves the wider ones
-# out) are all chosen at run time from the processor's features. Windows
+# SIMD: libjpeg-turbo's assembly (SSE, SSE2 and AVX2, and MMX on i686),
+# libwebp's SSE2 and SSE4.1 code and highway's targets in libjxl (SSSE3, SSE4,
+# AVX2 and AVX3, which is AVX-512, on x86_64; SSSE3 and SSE4 on i686, where
+# highway leaves the wider ones out) are all chosen at run time from the
+# processor's features; the stamp lists what each archive holds. Windows
 # aligns the stack to 16 bytes only, so every aligned vector move is made an
-# unaligned one (see write_toolchain); --check runs the decoders with each of
-# these code paths that the build machine's processor has.
+# unaligned one (see write_toolchain); --check runs the WebP and JPEG XL
+# decoders with each of these code paths that the build machine's processor
+# has.
 #
 # Usage:
 #   scripts/build-deps.sh [--check] TRIPLE [TRIPLE]
