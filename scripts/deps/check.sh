@@ -77,7 +77,8 @@ check_triple() {
                 echo "$out" >&2
                 die "$triple: check program failed under Wine"
             fi
-            note "$triple: under Wine: $(echo "$out" | tr -d '\r' | tr '\n' ' ')"
+            note "$triple: under Wine:"
+            echo "$out" | tr -d '\r' | sed -e '/^Copyright/d' -e 's/^/    /'
             ;;
         *)
             note "$triple: linked and checked imports (no 32-bit Wine here to run it)"

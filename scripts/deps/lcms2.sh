@@ -10,14 +10,17 @@
 # lcms2 is plain C with no configuration to detect. Debian's patches touch its
 # autotools files, whose regeneration would need autoconf and automake, so the
 # library's sources are compiled here directly, as its own meson file lists
-# them. The pointer alignment is the one Debian builds with.
+# them. The pointer alignment is the one Debian builds with, and the
+# assembler makes aligned vector moves unaligned as in the CMake builds (see
+# write_toolchain in build-deps.sh).
 build_lcms2() {
     local triple=$1 prefix=$2 version
     local src="$work/src/lcms2" bld="$work/build/$triple/lcms2" log="$work/logs/$triple-lcms2.log"
     mkdir -p "$bld" "$prefix/lib/pkgconfig" "$prefix/include"
     run_step "$triple: building lcms2" "$log" \
         compile_c_sources "$triple-gcc-posix" "$bld" \
-            -O2 -DNDEBUG -I"$src/include" '-DCMS_PTR_ALIGNMENT=_Alignof(double)' \
+            -O2 -DNDEBUG -Wa,-muse-unaligned-vector-move -I"$src/include" \
+            '-DCMS_PTR_ALIGNMENT=_Alignof(double)' \
             -- "$src"/src/cms*.c
     rm -f "$bld/liblcms2.a"
     run_step "$triple: archiving lcms2" "$log" "$triple-ar" rcs "$bld/liblcms2.a" "$bld"/*.o
