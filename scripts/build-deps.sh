@@ -1,15 +1,29 @@
 #!/usr/bin/env bash
 # shellcheck source-path=SCRIPTDIR
-# Cross-compiles the image libraries Corvella links against (libjpeg-turbo,
-# libpng and libtiff, plus the zlib that Debian already ships for MinGW) into
-# a cached prefix per target triple.
+# Cross-compiles the image libraries Corvella links against into a cached
+# prefix per target triple, all of them static: libjpeg-turbo, libpng and
+# libtiff (with the zlib that Debian already ships for MinGW); libwebp with its
+# demuxer; and the JPEG XL decoder (libjxl_dec and its thread runner
+# libjxl_threads) with the highway, brotli and lcms2 it needs.
+#
+# SIMD: libjpeg-turbo's assembly (SSE, SSE2 and AVX2, and MMX on i686),
+# libwebp's SSE2 and SSE4.1 code and highway's targets in libjxl (SSSE3, SSE4,
+# AVX2 and AVX3, which is AVX-512, on x86_64; SSSE3 and SSE4 on i686, where
+# highway leaves the wider ones out) are all chosen at run time from the
+# processor's features; the stamp lists what each archive holds. Windows
+# aligns the stack to 16 bytes only, so every aligned vector move is made an
+# unaligned one (see write_toolchain); --check runs the WebP and JPEG XL
+# decoders with each of these code paths that the build machine's processor
+# has.
 #
 # Usage:
 #   scripts/build-deps.sh [--check] TRIPLE [TRIPLE]
 #     TRIPLE is x86_64-w64-mingw32 or i686-w64-mingw32.
 #     --check also links a small test program against each prefix, makes sure
 #             it imports nothing but system DLLs and, for x86_64, runs it
-#             under 64-bit Wine.
+#             under 64-bit Wine, where it decodes small JPEG, PNG, TIFF, WebP
+#             and JPEG XL pictures and compares the pixels with the expected
+#             ones.
 #
 # Environment:
 #   CORVELLA_DEPS_DIR      cache root (default /var/cache/corvella/deps); the
@@ -21,11 +35,15 @@
 #
 # The libraries are built from Debian's source packages rather than from the
 # upstream tarballs, because Debian's patches carry the security fixes that the
-# stable release has received since the upstream release was cut.
+# stable release has received since the upstream release was cut. A version
+# whose files the mirror does not serve where apt looks for them is fetched
+# from the pool of another archive that lists it, checked against the hashes of
+# the signed index, or else the next older version is taken.
 #
 # The recipe of each library, the host setup and the --check live in
-# scripts/deps/, which this script sources; check.c there is the --check's
-# test program.
+# scripts/deps/, which this script sources; check.c and check_simd.cc there
+# are the --check's test program, and check_images.h, which
+# make-check-images.py writes, holds the WebP and JPEG XL files it decodes.
 #
 # A prefix counts as complete only when its stamp file exists and names the
 # current recipe revision. The stamp is written last, so a build that was
@@ -36,14 +54,14 @@ set -Eeuo pipefail
 # Bump this whenever a change to this script or to the recipes in
 # scripts/deps alters what ends up in a prefix, so that every cached prefix
 # built by an older recipe is rebuilt on the next run.
-readonly RECIPE_REV=1
+readonly RECIPE_REV=2
 readonly STAMP_NAME=.corvella-deps-stamp
 # Written before anything else goes into a prefix. It marks the directory as
 # ours, which is what allows a later run to wipe an unfinished prefix without
 # the risk of deleting a directory that somebody else owns.
 readonly MARKER_NAME=.corvella-deps-prefix
 readonly SUPPORTED_TRIPLES="x86_64-w64-mingw32 i686-w64-mingw32"
-readonly SOURCE_PACKAGES="libjpeg-turbo libpng1.6 tiff"
+readonly SOURCE_PACKAGES="libjpeg-turbo libpng1.6 tiff libwebp brotli highway lcms2 jpeg-xl"
 readonly JOBS=2
 # The folder of the recipes, as an absolute path because the builds change
 # the working directory.
@@ -143,6 +161,16 @@ fi
 . "$deps_parts/libpng.sh"
 # shellcheck source=deps/libtiff.sh
 . "$deps_parts/libtiff.sh"
+# shellcheck source=deps/libwebp.sh
+. "$deps_parts/libwebp.sh"
+# shellcheck source=deps/brotli.sh
+. "$deps_parts/brotli.sh"
+# shellcheck source=deps/highway.sh
+. "$deps_parts/highway.sh"
+# shellcheck source=deps/lcms2.sh
+. "$deps_parts/lcms2.sh"
+# shellcheck source=deps/libjxl.sh
+. "$deps_parts/libjxl.sh"
 # shellcheck source=deps/check.sh
 . "$deps_parts/check.sh"
 
@@ -186,11 +214,84 @@ source_versions() {
     printf '%s\n' "${sorted[@]}"
 }
 
+# Prints one line "URL SHA256 SIZE FILE" for every file of one version of a
+# source package, for each archive whose source index lists that version. The
+# indexes are the ones apt has downloaded and checked against the archives'
+# signed release files, so the hashes are as trustworthy as apt's own.
+indexed_source_files() {
+    local name=$1 version=$2 uri index
+    # shellcheck disable=SC2016 # the $(...) are apt's placeholders
+    apt-get indextargets --format '$(REPO_URI) $(FILENAME)' 'Created-By: Sources' |
+        while read -r uri index; do
+            [ -f "$index" ] || continue
+            /usr/lib/apt/apt-helper cat-file "$index" | awk -v p="$name" -v v="$version" -v uri="$uri" '
+                BEGIN { RS = ""; FS = "\n" }
+                {
+                    pkg = ""; ver = ""; dir = ""; n = 0; in_sums = 0
+                    for (i = 1; i <= NF; i++) {
+                        line = $i
+                        if (line ~ /^[ \t]/) {
+                            if (in_sums) sums[++n] = line
+                            continue
+                        }
+                        in_sums = 0
+                        if (line ~ /^Package:/) { pkg = line; sub(/^Package:[ \t]*/, "", pkg) }
+                        else if (line ~ /^Version:/) { ver = line; sub(/^Version:[ \t]*/, "", ver) }
+                        else if (line ~ /^Directory:/) { dir = line; sub(/^Directory:[ \t]*/, "", dir) }
+                        else if (line ~ /^Checksums-Sha256:/) in_sums = 1
+                    }
+                    if (pkg != p || ver != v || dir == "") next
+                    for (j = 1; j <= n; j++) {
+                        split(sums[j], f, /[ \t]+/)
+                        file = f[4]
+                        url = uri dir "/" file
+                        gsub(/\+/, "%2B", url)
+                        print url, f[2], f[3], file
+                    }
+                }'
+        done | sort -u
+}
+
+# Downloads the files of one source package version with curl from the
+# archives whose indexes list it, and keeps a file only when its size and
+# SHA256 are the ones the index gives. This is the way round apt's choice of
+# archive: when a version is listed by more than one archive, apt may insist on
+# one whose pool does not serve the files here.
+fetch_from_archive() {
+    local name=$1 version=$2 dl=$3 log=$4 listing files file url sha size ok
+    listing=$(indexed_source_files "$name" "$version")
+    [ -n "$listing" ] || return 1
+    mapfile -t files < <(awk '{ print $4 }' <<<"$listing" | sort -u)
+    for file in "${files[@]}"; do
+        ok=0
+        while read -r url sha size _; do
+            rm -f "${dl:?}/$file"
+            if ! curl -fsSL --retry 2 --connect-timeout 30 -o "$dl/$file" "$url" >>"$log" 2>&1; then
+                echo "$url: download failed" >>"$log"
+                continue
+            fi
+            if [ "$(stat -c %s "$dl/$file")" = "$size" ] \
+                && [ "$(sha256sum <"$dl/$file" | cut -d ' ' -f 1)" = "$sha" ]; then
+                echo "$url: size and SHA256 match the index" >>"$log"
+                ok=1
+                break
+            fi
+            echo "$url: size or SHA256 differs from the index, discarded" >>"$log"
+        done < <(awk -v f="$file" '$4 == f' <<<"$listing")
+        if [ "$ok" -eq 0 ]; then
+            rm -f "${dl:?}/$file"
+            return 1
+        fi
+    done
+}
+
 # Downloads and unpacks a source package into $work/src/NAME. The newest
 # version in the lists can sit in a pool that does not serve its files here,
-# so older versions are tried in turn until one downloads completely.
+# so each version is tried through apt and then straight from the archives
+# that list it, and older versions are tried in turn until one downloads
+# completely.
 fetch_source() {
-    local name=$1 dl="$work/download/$1" v got="" dsc
+    local name=$1 dl="$work/download/$1" log="$work/logs/fetch-$1.log" v got="" dsc
     mkdir -p "$dl"
     # apt drops privileges to _apt while downloading; a directory it can
     # enter avoids the warning about an unsandboxed download.
@@ -204,7 +305,16 @@ fetch_source() {
         [ -n "$versions" ] || die "apt-cache showsrc $name lists no versions (is the deb-src entry working?)"
         for v in $versions; do
             rm -rf "${dl:?}"/*
-            if (cd "$dl" && apt-get source -qq --download-only "$name=$v") >>"$work/logs/fetch-$name.log" 2>&1; then
+            # --only-source: without it apt reads a name that is also a
+            # binary package's (brotli) as that binary's, and then fetches
+            # the source of the binary's candidate instead of version $v.
+            if (cd "$dl" && apt-get source -qq --download-only --only-source "$name=$v") >>"$log" 2>&1; then
+                got=$v
+                break
+            fi
+            rm -rf "${dl:?}"/*
+            if fetch_from_archive "$name" "$v" "$dl" "$log"; then
+                note "$name $v: apt could not download it; fetched from the archive pool and checked against the index"
                 got=$v
                 break
             fi
@@ -217,10 +327,11 @@ fetch_source() {
     done
     [ -n "$got" ] || die "could not download any version of the source package $name (see: apt-cache showsrc $name)"
     dsc=$(ls "$dl"/*.dsc)
-    # apt has already checked every downloaded file against the hashes in the
-    # signed release files, so dpkg-source need not look for the uploader's
-    # key (which is not installed here) to trust the .dsc.
-    run_step "unpacking $name $got" "$work/logs/fetch-$name.log" \
+    # Every downloaded file has been checked against the hashes in the signed
+    # release files, by apt or by fetch_from_archive, so dpkg-source need not
+    # look for the uploader's key (which is not installed here) to trust the
+    # .dsc.
+    run_step "unpacking $name $got" "$log" \
         dpkg-source --no-check -x "$dsc" "$work/src/$name"
     echo "$got" >"$work/src/$name.version"
     note "$name: using Debian source $got"
@@ -242,6 +353,15 @@ set(CMAKE_CXX_COMPILER $triple-g++-posix)
 set(CMAKE_RC_COMPILER $triple-windres)
 set(CMAKE_AR $(command -v "$triple-ar") CACHE FILEPATH "")
 set(CMAKE_RANLIB $(command -v "$triple-ranlib") CACHE FILEPATH "")
+# Windows keeps the stack aligned to 16 bytes only, so an AVX register that
+# the compiler spills with a 32-byte aligned move can fault. Debian's MinGW
+# compilers emit unaligned moves for that reason; the assembler option turns
+# every aligned vector move that reaches it into an unaligned one as well,
+# hand-written ones included, so that the guarantee does not rest on that
+# compiler patch alone. Unaligned moves of aligned data cost nothing on the
+# processors that have AVX.
+set(CMAKE_C_FLAGS_INIT "-Wa,-muse-unaligned-vector-move")
+set(CMAKE_CXX_FLAGS_INIT "-Wa,-muse-unaligned-vector-move")
 set(CMAKE_FIND_ROOT_PATH "$prefix" "/usr/$triple")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
@@ -293,6 +413,22 @@ cmake_build() {
     cmake_build_install "$1" "$3"
 }
 
+# Names the SIMD code that each library's archive holds: libjpeg-turbo's
+# assembly and libwebp's init functions by instruction set, and the highway
+# targets compiled into libjxl (its N_<TARGET> namespaces).
+simd_report() {
+    local triple=$1 prefix=$2 nm jpeg webp jxl
+    nm=$(command -v "$triple-nm")
+    jpeg=$("$nm" "$prefix/lib/libjpeg.a" | grep -oE 'jsimd_[a-z0-9_]+_(sse2|sse|avx2|mmx)$' \
+        | sed -E 's/.*_//' | sort -u | tr '\n' ' ')
+    webp=$("$nm" "$prefix/lib/libwebp.a" | grep -oE 'Init(SSE2|SSE41)$' \
+        | sed 's/^Init//' | sort -u | tr '\n' ' ')
+    jxl=$("$nm" "$prefix/lib/libjxl_dec.a" \
+        | grep -oE 'N_(AVX3_ZEN4|AVX3_SPR|AVX3_DL|AVX3|AVX2|SSE4|SSSE3|SSE2|EMU128|SCALAR)' \
+        | sed 's/^N_//' | sort -u | tr '\n' ' ')
+    echo "libjpeg-turbo: ${jpeg:-none}; libwebp: ${webp:-none}; libjxl (highway): ${jxl:-none}"
+}
+
 prefix_is_ours_or_empty() {
     local prefix=$1
     [ ! -e "$prefix" ] && return 0
@@ -302,7 +438,7 @@ prefix_is_ours_or_empty() {
 }
 
 build_triple() {
-    local triple=$1 prefix zlib_lib zlib_inc start f name
+    local triple=$1 prefix zlib_lib zlib_inc start f name simd
     prefix=$(prefix_of "$triple")
     start=$SECONDS
     zlib_lib=/usr/$triple/lib/libz.a
@@ -318,6 +454,10 @@ build_triple() {
     echo "unfinished prefix of scripts/build-deps.sh; safe to delete" >"$prefix/$MARKER_NAME"
 
     mkdir -p "$work/build/$triple"
+    # pkg-config, which the JPEG XL build asks for highway and brotli, must
+    # see this prefix only, never the build machine's own libraries.
+    export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH=""
+    unset PKG_CONFIG_SYSROOT_DIR
     write_toolchain "$triple" "$prefix" "$work/build/$triple/toolchain.cmake"
 
     note "$triple: building into $prefix"
@@ -327,12 +467,25 @@ build_triple() {
     build_libjpeg_turbo "$triple" "$prefix"
     build_libpng "$triple" "$prefix" "$zlib_lib" "$zlib_inc"
     build_libtiff "$triple" "$prefix" "$zlib_lib" "$zlib_inc"
+    build_libwebp "$triple" "$prefix"
+    build_brotli "$triple" "$prefix"
+    build_highway "$triple" "$prefix"
+    build_lcms2 "$triple" "$prefix"
+    build_libjxl "$triple" "$prefix"
 
     for f in lib/libjpeg.a lib/libpng16.a lib/libtiff.a \
-             include/jpeglib.h include/png.h include/tiffio.h; do
+             lib/libwebp.a lib/libwebpdemux.a \
+             lib/libbrotlicommon.a lib/libbrotlidec.a lib/libhwy.a lib/liblcms2.a \
+             lib/libjxl_dec.a lib/libjxl_threads.a \
+             include/jpeglib.h include/png.h include/tiffio.h \
+             include/webp/decode.h include/webp/demux.h include/brotli/decode.h \
+             include/hwy/highway.h include/lcms2.h \
+             include/jxl/decode.h include/jxl/thread_parallel_runner.h include/jxl/jxl_export.h; do
         [ -f "$prefix/$f" ] || die "$triple: the build finished but $prefix/$f is missing"
     done
 
+    simd=$(simd_report "$triple" "$prefix")
+    note "$triple: SIMD code in the archives: $simd"
     {
         echo "recipe $RECIPE_REV"
         echo "triple $triple"
@@ -340,6 +493,7 @@ build_triple() {
             echo "$name $(cat "$work/src/$name.version")"
         done
         echo "zlib (libz-mingw-w64-dev) $(dpkg-query -W -f='${Version}' libz-mingw-w64-dev)"
+        echo "simd $simd"
     } >"$prefix/$STAMP_NAME.tmp"
     rm -f "$prefix/$MARKER_NAME"
     echo "complete prefix of scripts/build-deps.sh" >"$prefix/$MARKER_NAME"

@@ -3,8 +3,11 @@
 # missing. Quick when everything is there. Run as root.
 #
 # The native build links Debian's image libraries; the Windows builds link
-# ones that scripts/build-deps.sh cross-builds with nasm, dpkg-dev (to unpack
-# Debian's source packages) and the MinGW zlib. The fuzz build needs clang
+# ones that scripts/build-deps.sh cross-builds (libjpeg-turbo, libpng, libtiff,
+# libwebp, and the JPEG XL decoder with highway, brotli and lcms2) with nasm,
+# dpkg-dev (to unpack Debian's source packages), curl (to fetch a source
+# package from the archive's pool when apt insists on a pool that does not
+# serve it) and the MinGW zlib. The fuzz build needs clang
 # and its sanitizer and libFuzzer runtimes, which clang only recommends. The
 # desktop tests run Wine on an Xvfb display, drive it with xdotool and read it
 # back with ImageMagick; the IPA font gives Wine's windows Japanese glyphs, and
@@ -23,7 +26,7 @@ packages=(
     binutils-mingw-w64-i686
     wine64
     libjpeg62-turbo-dev libpng-dev libtiff-dev libwebp-dev libavif-dev libjxl-dev
-    nasm dpkg-dev libz-mingw-w64-dev
+    nasm dpkg-dev curl libz-mingw-w64-dev
     clang libclang-rt-14-dev
     xvfb imagemagick xdotool fonts-ipafont-gothic fonts-wine locales
     netpbm libtiff-tools libjpeg-turbo-progs pngcrush optipng icoutils

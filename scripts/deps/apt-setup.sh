@@ -3,7 +3,7 @@
 # Host setup for scripts/build-deps.sh, which sources this file: the packages
 # the builds need, and the deb-src entry needed to fetch source packages.
 
-readonly APT_PACKAGES="nasm cmake ninja-build dpkg-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev"
+readonly APT_PACKAGES="nasm cmake ninja-build dpkg-dev curl g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev"
 
 apt_updated=0
 apt_update_once() {

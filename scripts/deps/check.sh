@@ -26,15 +26,27 @@ stop_wine() {
 }
 
 check_triple() {
-    local triple=$1 prefix dir exe dll bad="" dlls winepfx out
+    local triple=$1 prefix dir exe log dll bad="" dlls winepfx out
     prefix=$(prefix_of "$triple")
     dir="$work/check/$triple"
     mkdir -p "$dir"
-    cp "$deps_parts/check.c" "$dir/check.c"
+    cp "$deps_parts/check.c" "$deps_parts/check_simd.cc" "$deps_parts/check_simd.h" \
+        "$deps_parts/check_images.h" "$dir/"
     exe="$dir/check.exe"
-    run_step "$triple: linking the check program" "$work/logs/check-$triple.log" \
-        "$triple-gcc-posix" -std=c99 -O2 -Wall -static -o "$exe" "$dir/check.c" \
-            -I"$prefix/include" -L"$prefix/lib" -ltiff -lpng16 -ljpeg -lz -lm
+    log="$work/logs/check-$triple.log"
+    run_step "$triple: compiling the check program" "$log" \
+        "$triple-gcc-posix" -std=c99 -O2 -Wall -c -o "$dir/check.o" "$dir/check.c" -I"$prefix/include" \
+            -DJXL_STATIC_DEFINE -DJXL_THREADS_STATIC_DEFINE
+    run_step "$triple: compiling the check program's SIMD part" "$log" \
+        "$triple-g++-posix" -std=c++11 -O2 -Wall -c -o "$dir/check_simd.o" "$dir/check_simd.cc" \
+            -I"$prefix/include"
+    # libjxl and highway are C++, so the C++ driver links, with its runtime
+    # and the threads library taken statically like everything else.
+    run_step "$triple: linking the check program" "$log" \
+        "$triple-g++-posix" -static -o "$exe" "$dir/check.o" "$dir/check_simd.o" -L"$prefix/lib" \
+            -ljxl_dec -ljxl_threads -lhwy -lbrotlidec -lbrotlicommon \
+            -lwebpdemux -lwebp -llcms2 -ltiff -lpng16 -ljpeg -lz -lm
+    note "$triple: SIMD code in the archives: $(simd_report "$triple" "$prefix")"
     dlls=$("$triple-objdump" -p "$exe" | awk '/DLL Name:/ { print $3 }')
     note "$triple: check program imports: $(echo "$dlls" | tr '\n' ' ')"
     for dll in $dlls; do
@@ -65,7 +77,8 @@ check_triple() {
                 echo "$out" >&2
                 die "$triple: check program failed under Wine"
             fi
-            note "$triple: under Wine: $(echo "$out" | tr -d '\r' | head -n 2 | tr '\n' ' ')"
+            note "$triple: under Wine:"
+            echo "$out" | tr -d '\r' | sed -e '/^Copyright/d' -e 's/^/    /'
             ;;
         *)
             note "$triple: linked and checked imports (no 32-bit Wine here to run it)"
