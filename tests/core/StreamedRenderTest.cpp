@@ -21,6 +21,9 @@
 #include "core/ports/SystemPorts.h"
 #include "core/render/ScalingReceiver.h"
 #include "core/render/WallpaperRenderer.h"
+#if !defined(_WIN32)
+#include "NewFormatWriters.h"
+#endif
 
 namespace {
 
@@ -225,6 +228,14 @@ std::vector<Sample> samples() {
         {"tga24-rle.tga", tgaOf(small, 24, true, false, false)},
         {"tga24-rle-top-right.tga", tgaOf(small, 24, true, true, true)},
         {"tga16-rle.tga", tgaOf(small, 16, true, false, false)},
+#if !defined(_WIN32)
+        // Opaque pictures of the newer formats, as their own encoders write
+        // them: each library hands its rows over in its own way.
+        {"webp-lossy.webp", new_formats::lossyWebpOf(new_formats::Bgra(517, 389, true))},
+        {"webp-lossless.webp", new_formats::webpOf(new_formats::Bgra(263, 197, true))},
+        {"avif.avif", new_formats::avifOf(new_formats::Bgra(517, 389, true), false)},
+        {"jxl.jxl", new_formats::jxlOf(new_formats::Bgra(517, 389, true), false)},
+#endif
     };
 }
 

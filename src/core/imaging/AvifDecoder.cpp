@@ -119,9 +119,12 @@ bool convertRows(const avifImage* frame, RowReceiver& receiver) {
         rgb.height = bottom - top;
         rgb.pixels = band.data();
         if (avifImageYUVToRGB(view.get(), &rgb) != AVIF_RESULT_OK) return false;
-        for (std::uint32_t y = first; y < end; ++y)
+        // Row by row: the receiver may hold only a few rows ahead of the
+        // last one reported done.
+        for (std::uint32_t y = first; y < end; ++y) {
             std::memcpy(receiver.row(y), band.data() + std::size_t(y - top) * rgb.rowBytes, rgb.rowBytes);
-        receiver.rowsDone(end);
+            receiver.rowsDone(y + 1);
+        }
     }
     return true;
 }

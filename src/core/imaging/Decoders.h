@@ -21,7 +21,10 @@ public:
     // The picture's size and depth (8 with a grey palette, or 24). False stops
     // the decoding.
     virtual bool start(std::uint32_t width, std::uint32_t height, int bpp) = 0;
-    // Where the decoder writes row y; it stays valid until rowsDone.
+    // Where the decoder writes row y; it stays valid until rowsDone. A
+    // receiver may keep only a few rows beyond the last one reported done
+    // (16 at most are asked for ahead), so a decoder that has many rows at
+    // once hands them over one by one.
     virtual std::uint8_t* row(std::uint32_t y) = 0;
     // Rows below end are complete.
     virtual void rowsDone(std::uint32_t end) = 0;

@@ -81,14 +81,14 @@ private:
             out[2] = rgb[0];
         }
         row.filled += static_cast<std::uint32_t>(count);
-        const std::uint32_t before = next_;
+        // Row by row: the receiver may hold only a few rows ahead of the
+        // last one reported done.
         for (auto it = pending_.begin(); it != pending_.end() && it->first == next_ && it->second.filled >= width_;) {
             std::memcpy(receiver_.row(next_), it->second.bgr.data(), it->second.bgr.size());
             spare_.push_back(std::move(it->second.bgr));
             it = pending_.erase(it);
-            ++next_;
+            receiver_.rowsDone(++next_);
         }
-        if (next_ != before) receiver_.rowsDone(next_);
     }
 
     RowReceiver& receiver_;

@@ -97,8 +97,12 @@ bool decodeRows(const std::uint8_t* data, std::size_t size, const Features& f, R
         if (!WebPIDecGetRGB(idec.get(), &lastY, nullptr, nullptr, nullptr)) continue;
         const std::uint32_t done = static_cast<std::uint32_t>(std::clamp(lastY, 0, static_cast<int>(f.height)));
         if (done <= handed) continue;
-        for (std::uint32_t y = handed; y < done; ++y) std::memcpy(receiver.row(y), room.row(y), stride);
-        receiver.rowsDone(done);
+        // Row by row: the receiver may hold only a few rows ahead of the
+        // last one reported done.
+        for (std::uint32_t y = handed; y < done; ++y) {
+            std::memcpy(receiver.row(y), room.row(y), stride);
+            receiver.rowsDone(y + 1);
+        }
         room.passed(done);
         handed = done;
     }
