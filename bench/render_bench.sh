@@ -146,7 +146,9 @@ for input in ${BENCH_INPUTS:-photo24.jpg photo24.png photo24.tif photo24.webp ph
         row "corvella-cli render, nResizeMethod $m" "$cli" render --ini "$data/method$m.ini" --screen 1920x1080 \
             "$in" "$data/out$m.bmp"
     done
-    if [ ${#wine_cli[@]} -gt 0 ]; then
+    if [ ${#wine_cli[@]} -gt 0 ] && [ "${input##*.}" = avif ]; then
+        echo "corvella-cli.exe: not run, the Windows builds leave AVIF out"
+    elif [ ${#wine_cli[@]} -gt 0 ]; then
         for m in 0 1 2 3; do
             row "corvella-cli.exe (x86_64, Wine), method $m" "${wine_cli[@]}" render --ini "Z:$data/method$m.ini" \
                 --screen 1920x1080 "Z:$in" "Z:$data/wout$m.bmp"
@@ -154,6 +156,8 @@ for input in ${BENCH_INPUTS:-photo24.jpg photo24.png photo24.tif photo24.webp ph
     fi
     row "vipsthumbnail, 1 thread" env VIPS_CONCURRENCY=1 vipsthumbnail "$in" -s '1920x1080!' -o "$data/vips1.bmp"
     row "vipsthumbnail, default threads" vipsthumbnail "$in" -s '1920x1080!' -o "$data/vips.bmp"
+    # ImageMagick 6 reads no JPEG XL.
+    [ "${input##*.}" = jxl ] && continue
     row "convert -resize, 1 thread" env MAGICK_THREAD_LIMIT=1 "$convert" "$in" -resize '1920x1080!' "BMP3:$data/im1.bmp"
     row "convert -resize, default threads" "$convert" "$in" -resize '1920x1080!' "BMP3:$data/im.bmp"
 done
