@@ -50,8 +50,8 @@ bool DecodeBmpRows(const std::uint8_t* data, std::size_t size, RowReceiver& rece
 bool DecodeTgaRows(const std::uint8_t* data, std::size_t size, RowReceiver& receiver);
 // The newer formats, where they are built in (CORVELLA_WITH_WEBP, _AVIF,
 // _JXL): opaque still pictures, and the first frame of an animation for
-// AVIF and JPEG XL. WebP and JPEG XL give rows as the library finishes them;
-// AVIF's frame is decoded whole first and converted a band at a time.
+// AVIF and JPEG XL. WebP gives rows as the library finishes them; AVIF and
+// JPEG XL decode the frame whole first and hand it on row by row.
 bool DecodeWebpRows(const std::uint8_t* data, std::size_t size, RowReceiver& receiver);
 bool DecodeAvifRows(const std::uint8_t* data, std::size_t size, RowReceiver& receiver);
 bool DecodeJxlRows(const std::uint8_t* data, std::size_t size, RowReceiver& receiver);

@@ -1,8 +1,6 @@
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -11,14 +9,17 @@
 
 #include "core/imaging/Decoders.h"
 #include "core/imaging/Orientation.h"
+#include "core/imaging/PassingRows.h"
 
 // JPEG XL through libjxl.
 //
 // The library converts a picture coded in its own colour space to sRGB, and
-// reduces every depth to eight bits. Opaque pictures are streamed: the
-// library hands over pieces of rows as it finishes them, from its worker
-// threads and in no set order; the pieces are gathered here and each row goes
-// on to the receiver once it and every row above it are complete. Pictures
+// reduces every depth to eight bits. Opaque pictures are decoded into room
+// for the whole picture and then handed on row by row, the room's pages
+// given back behind them. The library can instead hand over pieces of rows
+// as its threads finish them, but this release then keeps more than twice
+// the memory (measured on a 24-megapixel photo: 363 MB against 151 MB with
+// the picture's own rows) and takes longer. Pictures
 // with alpha are decoded whole and become a 24-bit image with an alpha plane
 // when some pixel is not opaque. An animation shows its first frame. The
 // orientation comes from the picture's header; the library is asked to leave
@@ -45,59 +46,6 @@ unsigned workerCount() {
     const unsigned n = std::thread::hardware_concurrency();
     return std::clamp(n, 1u, 4u);
 }
-
-// Gathers the pieces of rows and hands the rows over in order.
-class RowGather {
-public:
-    RowGather(RowReceiver& receiver, std::uint32_t width) : receiver_(receiver), width_(width) {}
-
-    static void take(void* self, std::size_t x, std::size_t y, std::size_t count, const void* pixels) {
-        static_cast<RowGather*>(self)->piece(x, y, count, static_cast<const std::uint8_t*>(pixels));
-    }
-    std::uint32_t handed() const { return next_; }
-
-private:
-    struct Pending {
-        std::vector<std::uint8_t> bgr;
-        std::uint32_t filled = 0;
-    };
-
-    void piece(std::size_t x, std::size_t y, std::size_t count, const std::uint8_t* rgb) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (y < next_ || x >= width_ || count > width_ - x) return;
-        Pending& row = pending_[static_cast<std::uint32_t>(y)];
-        if (row.bgr.empty()) {
-            if (!spare_.empty()) {
-                row.bgr = std::move(spare_.back());
-                spare_.pop_back();
-            } else {
-                row.bgr.resize(std::size_t(width_) * 3);
-            }
-        }
-        std::uint8_t* out = row.bgr.data() + 3 * x;
-        for (std::size_t i = 0; i < count; ++i, rgb += 3, out += 3) {
-            out[0] = rgb[2];
-            out[1] = rgb[1];
-            out[2] = rgb[0];
-        }
-        row.filled += static_cast<std::uint32_t>(count);
-        // Row by row: the receiver may hold only a few rows ahead of the
-        // last one reported done.
-        for (auto it = pending_.begin(); it != pending_.end() && it->first == next_ && it->second.filled >= width_;) {
-            std::memcpy(receiver_.row(next_), it->second.bgr.data(), it->second.bgr.size());
-            spare_.push_back(std::move(it->second.bgr));
-            it = pending_.erase(it);
-            receiver_.rowsDone(++next_);
-        }
-    }
-
-    RowReceiver& receiver_;
-    const std::uint32_t width_;
-    std::mutex mutex_;
-    std::map<std::uint32_t, Pending> pending_;
-    std::vector<std::vector<std::uint8_t>> spare_;
-    std::uint32_t next_ = 0;
-};
 
 struct Decoder {
     std::unique_ptr<JxlDecoder, DecoderDeleter> dec;
@@ -183,11 +131,29 @@ bool decodeRows(Decoder& d, RowReceiver& receiver) {
     JxlDecoder* dec = d.dec.get();
     if (JxlDecoderProcessInput(dec) != JXL_DEC_NEED_IMAGE_OUT_BUFFER) return false;
     const JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    const std::uint32_t w = d.info.xsize, h = d.info.ysize;
+    const std::size_t stride = std::size_t(w) * 3;
+    PassingRows room;
+    if (!room.allocate(stride, h)) return false;
+    if (JxlDecoderSetImageOutBuffer(dec, &format, room.data(), room.size()) != JXL_DEC_SUCCESS) return false;
+    if (!runFirstFrame(dec)) return false;
+    // The library's own memory goes before the rows are handed on.
+    d.dec.reset();
+    d.runner.reset();
     receiver.orientation(ValidOrientation(static_cast<int>(d.info.orientation)));
-    if (!receiver.start(d.info.xsize, d.info.ysize, 24)) return false;
-    RowGather gather(receiver, d.info.xsize);
-    if (JxlDecoderSetImageOutCallback(dec, &format, RowGather::take, &gather) != JXL_DEC_SUCCESS) return false;
-    return runFirstFrame(dec) && gather.handed() == d.info.ysize;
+    if (!receiver.start(w, h, 24)) return false;
+    for (std::uint32_t y = 0; y < h; ++y) {
+        const std::uint8_t* in = room.row(y);
+        std::uint8_t* out = receiver.row(y);
+        for (std::uint32_t x = 0; x < w; ++x, in += 3, out += 3) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+        }
+        receiver.rowsDone(y + 1);
+        room.passed(y + 1);
+    }
+    return true;
 }
 
 bool decodeWithAlpha(Decoder& d, Image& image) {
