@@ -46,15 +46,19 @@ check "the excluded programs start disabled" "0 0" \
 drive sheet click IDC_SETTINGS2_EXCLUDE_PROGRAMS >/dev/null
 check "their box enables them" "1 1" \
     "$(value enabled "$(drive sheet get IDC_SETTINGS2_EXCLUDED_LIST)") $(value enabled "$(drive sheet get IDC_SETTINGS2_EXCLUDED_ADD)")"
+# What the waits below poll: asked anew each time, not once when the wait
+# starts.
+apply_is_enabled() { [ "$(value enabled "$(drive sheet apply-enabled)")" = 1 ]; }
+program_path_is() { [ "$(value text "$(drive sheet get IDC_SETTINGS2_PROGRAM_PATH)")" = "$1" ]; }
 drive sheet command IDC_SETTINGS2_EXCLUDED_ADD >/dev/null
 sleep 1
 drive filedialog "$(prog b.exe)" >/dev/null
-wait_for 10 test "$(value enabled "$(drive sheet apply-enabled)")" = 1 || true
+wait_for 10 apply_is_enabled || true
 drive sheet set IDC_SETTINGS2_COMMAND_LINE '/quiet /now' >/dev/null
 drive sheet command IDC_SETTINGS2_PROGRAM_BROWSE >/dev/null
 sleep 1
 drive filedialog "$(prog other.exe)" >/dev/null
-wait_for 10 test "$(value text "$(drive sheet get IDC_SETTINGS2_PROGRAM_PATH)")" = "$(prog other.exe)" || true
+wait_for 10 program_path_is "$(prog other.exe)" || true
 check "browsing puts the program in its box" "$(prog other.exe)" "$(value text "$(drive sheet get IDC_SETTINGS2_PROGRAM_PATH)")"
 check "and keeps the command line" '/quiet /now' "$(value text "$(drive sheet get IDC_SETTINGS2_COMMAND_LINE)")"
 drive sheet click IDC_SETTINGS2_RUN_PROGRAM >/dev/null

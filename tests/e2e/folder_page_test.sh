@@ -14,6 +14,9 @@ work=$CORVELLA_DESKTOP_WORK
 
 . "$(dirname "$0")/lib.sh"
 apply_enabled() { [ "$(value enabled "$(drive sheet apply-enabled)")" = 1 ]; }
+# The stamp is read anew at each poll of a wait: a change that finishes
+# after the command has returned still counts.
+bitmap_changed_since() { [ "$(bitmap_stamp)" != "$1" ]; }
 # Whether the next-wallpaper command writes a new bitmap within the seconds
 # given (it does nothing while the wallpaper list is empty): long enough for
 # a busy machine where a change is expected, the few seconds a change takes
@@ -22,7 +25,7 @@ next_changes() {
     local before
     before=$(bitmap_stamp)
     drive command ID_NEXT_WALLPAPER >/dev/null
-    if wait_for "$1" test "$(bitmap_stamp)" != "$before"; then echo yes; else echo no; fi
+    if wait_for "$1" bitmap_changed_since "$before"; then echo yes; else echo no; fi
 }
 
 # The only source starts empty and gets its picture once the program has
