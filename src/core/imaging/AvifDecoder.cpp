@@ -138,38 +138,12 @@ bool convertWithAlpha(const avifImage* frame, Image& image) {
     rgb.rowBytes = w * 4;
     std::vector<std::uint8_t> bgra(std::size_t(w) * h * 4);
     rgb.pixels = bgra.data();
-    if (avifImageYUVToRGB(frame, &rgb) != AVIF_RESULT_OK || !image.Create(w, h, 24)) return false;
-    for (std::uint32_t y = 0; y < h; ++y) {
-        const std::uint8_t* in = bgra.data() + std::size_t(y) * rgb.rowBytes;
-        std::uint8_t* out = image.row(y);
-        for (std::uint32_t x = 0; x < w; ++x, in += 4, out += 3) {
-            std::memcpy(out, in, 3);
-            if (in[3] != 255) {
-                if (!image.hasAlpha() && !image.AlphaCreate()) return false;
-                image.alphaRow(y)[x] = in[3];
-            }
-        }
-    }
+    if (avifImageYUVToRGB(frame, &rgb) != AVIF_RESULT_OK ||
+        !FromFourChannels(bgra.data(), rgb.rowBytes, w, h, false, image))
+        return false;
     image.setOrientation(orientationOf(frame));
     return true;
 }
-
-class ImageReceiver : public RowReceiver {
-public:
-    explicit ImageReceiver(Image& image) : image_(image) {}
-    void orientation(int orientation) override { orientation_ = orientation; }
-    bool start(std::uint32_t width, std::uint32_t height, int bpp) override {
-        if (!image_.Create(width, height, bpp)) return false;
-        image_.setOrientation(orientation_);
-        return true;
-    }
-    std::uint8_t* row(std::uint32_t y) override { return image_.row(y); }
-    void rowsDone(std::uint32_t) override {}
-
-private:
-    Image& image_;
-    int orientation_ = 1;
-};
 
 }  // namespace
 
@@ -185,7 +159,7 @@ bool DecodeAvif(const std::uint8_t* data, std::size_t size, Image& image) {
     std::unique_ptr<avifDecoder, DecoderDeleter> decoder;
     if (!decodeFrame(data, size, decoder)) return KeptIfDecoded(false, image);
     if (decoder->image->alphaPlane) return KeptIfDecoded(convertWithAlpha(decoder->image, image), image);
-    ImageReceiver receiver(image);
+    ImageRowReceiver receiver(image);
     return KeptIfDecoded(convertRows(decoder->image, receiver), image);
 }
 

@@ -34,6 +34,26 @@ public:
     virtual void passed(std::size_t /*from*/, std::size_t /*to*/) {}
 };
 
+// Keeps every row in an image, with the orientation the decoder names: the
+// whole decoders of the formats that stream are their row decoders with this
+// receiver, so both give the same rows.
+class ImageRowReceiver : public RowReceiver {
+public:
+    explicit ImageRowReceiver(Image& image) : image_(image) {}
+    void orientation(int orientation) override { orientation_ = orientation; }
+    bool start(std::uint32_t width, std::uint32_t height, int bpp) override {
+        if (!image_.Create(width, height, bpp)) return false;
+        image_.setOrientation(orientation_);
+        return true;
+    }
+    std::uint8_t* row(std::uint32_t y) override { return image_.row(y); }
+    void rowsDone(std::uint32_t) override {}
+
+private:
+    Image& image_;
+    int orientation_ = 1;
+};
+
 // Decodes a JPEG into a receiver; DecodeJpeg is this with a receiver that
 // keeps every row in the image.
 bool DecodeJpegRows(const std::uint8_t* data, std::size_t size, RowReceiver& receiver);
@@ -69,6 +89,12 @@ inline std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint1
 inline std::uint32_t le32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
 }
+
+// A picture of four bytes a pixel (blue, green, red, alpha, or with red
+// first) into a 24-bit image, with an alpha plane only when some pixel is not
+// opaque, as the libraries of the newer formats hand pictures with alpha over.
+bool FromFourChannels(const std::uint8_t* pixels, std::size_t stride, std::uint32_t width, std::uint32_t height,
+                      bool redFirst, Image& image);
 
 // What a decoder answers: a failed decode leaves no half-made image behind.
 inline bool KeptIfDecoded(bool decoded, Image& image) {

@@ -234,6 +234,26 @@ bool DecodeRows(const std::uint8_t* data, std::size_t size, int format, RowRecei
     return false;
 }
 
+bool FromFourChannels(const std::uint8_t* pixels, std::size_t stride, std::uint32_t width, std::uint32_t height,
+                      bool redFirst, Image& image) {
+    if (!image.Create(width, height, 24)) return false;
+    const int red = redFirst ? 0 : 2, blue = redFirst ? 2 : 0;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::uint8_t* in = pixels + stride * y;
+        std::uint8_t* out = image.row(y);
+        for (std::uint32_t x = 0; x < width; ++x, in += 4, out += 3) {
+            out[0] = in[blue];
+            out[1] = in[1];
+            out[2] = in[red];
+            if (in[3] != 255) {
+                if (!image.hasAlpha() && !image.AlphaCreate()) return false;
+                image.alphaRow(y)[x] = in[3];
+            }
+        }
+    }
+    return true;
+}
+
 bool Image::Load(const std::string& path, int format) {
     FileBytes data;
     Destroy();

@@ -201,24 +201,6 @@ public:
     jpeg_progress_mgr progress;
 };
 
-// Keeps every row in the image.
-class ImageReceiver : public RowReceiver {
-public:
-    explicit ImageReceiver(Image& image) : image_(image) {}
-    void orientation(int orientation) override { orientation_ = orientation; }
-    bool start(std::uint32_t width, std::uint32_t height, int bpp) override {
-        if (!image_.Create(width, height, bpp)) return false;
-        image_.setOrientation(orientation_);
-        return true;
-    }
-    std::uint8_t* row(std::uint32_t y) override { return image_.row(y); }
-    void rowsDone(std::uint32_t) override {}
-
-private:
-    Image& image_;
-    int orientation_ = 1;
-};
-
 }  // namespace
 
 bool DecodeJpegRows(const std::uint8_t* data, std::size_t size, RowReceiver& receiver) {
@@ -230,7 +212,7 @@ bool DecodeJpegRows(const std::uint8_t* data, std::size_t size, RowReceiver& rec
 }
 
 bool DecodeJpeg(const std::uint8_t* data, std::size_t size, Image& image) {
-    ImageReceiver receiver(image);
+    ImageRowReceiver receiver(image);
     return KeptIfDecoded(DecodeJpegRows(data, size, receiver), image);
 }
 

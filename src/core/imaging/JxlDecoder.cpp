@@ -110,23 +110,6 @@ bool runFirstFrame(JxlDecoder* dec) {
     }
 }
 
-class ImageReceiver : public RowReceiver {
-public:
-    explicit ImageReceiver(Image& image) : image_(image) {}
-    void orientation(int orientation) override { orientation_ = orientation; }
-    bool start(std::uint32_t width, std::uint32_t height, int bpp) override {
-        if (!image_.Create(width, height, bpp)) return false;
-        image_.setOrientation(orientation_);
-        return true;
-    }
-    std::uint8_t* row(std::uint32_t y) override { return image_.row(y); }
-    void rowsDone(std::uint32_t) override {}
-
-private:
-    Image& image_;
-    int orientation_ = 1;
-};
-
 bool decodeRows(Decoder& d, RowReceiver& receiver) {
     JxlDecoder* dec = d.dec.get();
     if (JxlDecoderProcessInput(dec) != JXL_DEC_NEED_IMAGE_OUT_BUFFER) return false;
@@ -163,20 +146,7 @@ bool decodeWithAlpha(Decoder& d, Image& image) {
     const std::uint32_t w = d.info.xsize, h = d.info.ysize;
     std::vector<std::uint8_t> rgba(std::size_t(w) * h * 4);
     if (JxlDecoderSetImageOutBuffer(dec, &format, rgba.data(), rgba.size()) != JXL_DEC_SUCCESS) return false;
-    if (!runFirstFrame(dec) || !image.Create(w, h, 24)) return false;
-    for (std::uint32_t y = 0; y < h; ++y) {
-        const std::uint8_t* in = rgba.data() + std::size_t(y) * w * 4;
-        std::uint8_t* out = image.row(y);
-        for (std::uint32_t x = 0; x < w; ++x, in += 4, out += 3) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-            if (in[3] != 255) {
-                if (!image.hasAlpha() && !image.AlphaCreate()) return false;
-                image.alphaRow(y)[x] = in[3];
-            }
-        }
-    }
+    if (!runFirstFrame(dec) || !FromFourChannels(rgba.data(), std::size_t(w) * 4, w, h, true, image)) return false;
     image.setOrientation(ValidOrientation(static_cast<int>(d.info.orientation)));
     return true;
 }
@@ -195,7 +165,7 @@ bool DecodeJxl(const std::uint8_t* data, std::size_t size, Image& image) {
     Decoder d;
     if (!openDecoder(data, size, d)) return false;
     if (d.info.alpha_bits != 0) return KeptIfDecoded(decodeWithAlpha(d, image), image);
-    ImageReceiver receiver(image);
+    ImageRowReceiver receiver(image);
     return KeptIfDecoded(decodeRows(d, receiver), image);
 }
 

@@ -110,27 +110,6 @@ bool decodeRows(const std::uint8_t* data, std::size_t size, const Features& f, R
     return status == VP8_STATUS_OK && handed == f.height;
 }
 
-// Blue, green, red and alpha rows into the image, with an alpha plane only
-// when some pixel is not opaque.
-bool fromBgra(const std::uint8_t* bgra, std::size_t stride, const Features& f, Image& image) {
-    if (!image.Create(f.width, f.height, 24)) return false;
-    for (std::uint32_t y = 0; y < f.height; ++y) {
-        const std::uint8_t* in = bgra + stride * y;
-        std::uint8_t* out = image.row(y);
-        for (std::uint32_t x = 0; x < f.width; ++x, in += 4, out += 3) {
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
-            if (in[3] != 255) {
-                if (!image.hasAlpha() && !image.AlphaCreate()) return false;
-                image.alphaRow(y)[x] = in[3];
-            }
-        }
-    }
-    image.setOrientation(f.orientation);
-    return true;
-}
-
 struct AnimDeleter {
     void operator()(WebPAnimDecoder* d) const { WebPAnimDecoderDelete(d); }
 };
@@ -151,29 +130,13 @@ bool decodeFirstFrame(const std::uint8_t* data, std::size_t size, Features f, Im
     std::uint8_t* canvas = nullptr;
     int timestamp = 0;
     if (!WebPAnimDecoderGetNext(anim.get(), &canvas, &timestamp) || !canvas) return false;
-    return fromBgra(canvas, std::size_t(f.width) * 4, f, image);
+    if (!FromFourChannels(canvas, std::size_t(f.width) * 4, f.width, f.height, false, image)) return false;
+    image.setOrientation(f.orientation);
+    return true;
 }
 
 struct WebpFree {
     void operator()(std::uint8_t* p) const { WebPFree(p); }
-};
-
-// Keeps every row in the image.
-class ImageReceiver : public RowReceiver {
-public:
-    explicit ImageReceiver(Image& image) : image_(image) {}
-    void orientation(int orientation) override { orientation_ = orientation; }
-    bool start(std::uint32_t width, std::uint32_t height, int bpp) override {
-        if (!image_.Create(width, height, bpp)) return false;
-        image_.setOrientation(orientation_);
-        return true;
-    }
-    std::uint8_t* row(std::uint32_t y) override { return image_.row(y); }
-    void rowsDone(std::uint32_t) override {}
-
-private:
-    Image& image_;
-    int orientation_ = 1;
 };
 
 }  // namespace
@@ -189,13 +152,15 @@ bool DecodeWebp(const std::uint8_t* data, std::size_t size, Image& image) {
     if (!looksLikeWebp(data, size) || !readFeatures(data, size, f)) return false;
     if (f.animated) return KeptIfDecoded(decodeFirstFrame(data, size, f, image), image);
     if (!f.alpha) {
-        ImageReceiver receiver(image);
+        ImageRowReceiver receiver(image);
         return KeptIfDecoded(decodeRows(data, size, f, receiver), image);
     }
     int width = 0, height = 0;
     std::unique_ptr<std::uint8_t, WebpFree> bgra(WebPDecodeBGRA(data, size, &width, &height));
     if (!bgra || std::uint32_t(width) != f.width || std::uint32_t(height) != f.height) return KeptIfDecoded(false, image);
-    return KeptIfDecoded(fromBgra(bgra.get(), std::size_t(f.width) * 4, f, image), image);
+    const bool kept = FromFourChannels(bgra.get(), std::size_t(f.width) * 4, f.width, f.height, false, image);
+    image.setOrientation(f.orientation);
+    return KeptIfDecoded(kept, image);
 }
 
 }  // namespace imaging
