@@ -68,6 +68,12 @@
     NUMBER(slideshowFullScreen, "bSlideShowFullScreen", 0)                                            \
     NUMBER(slideshowFitToPicture, "bSlideShowFitToGraph", 0)                                          \
     NUMBER(intervalChangeOn, "bEnableAutoChange", 1)                                                  \
+    /* Several monitors: 0 one picture for the primary monitor, 1 a picture for each monitor,      \
+       2 one picture across all of them. */                                                          \
+    CLAMPED(monitorMode, "nMonitorMode", 0, 0, 2, 0)                                                  \
+    /* A picture for each monitor: a monitor taller than wide takes the next picture taller than     \
+       wide, a wide one the next wide picture. */                                                    \
+    NUMBER(matchOrientation, "bMatchOrientation", 0)                                                  \
     TEXT(panicFile, "szPanicWallPaperFile", "")                                                       \
     TEXT(shutdownFile, "szFileWhenEnd", "")                                                           \
     TEXT(startupFile, "szFileWhenStart", "")                                                          \
