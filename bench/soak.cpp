@@ -112,6 +112,10 @@ public:
     void setTileWallpaper(const std::string& v) override {
         if (real_) real_->setTileWallpaper(v);
     }
+    void setWallpaperStyle(const std::string& v) override {
+        if (real_) real_->setWallpaperStyle(v);
+    }
+    int systemMajorVersion() override { return real_ ? real_->systemMajorVersion() : 10; }
     void setWallPaperValue(const std::string& v) override {
         if (real_) real_->setWallPaperValue(v);
     }

@@ -16,6 +16,7 @@
 
 #include "core/ports/Desktop.h"
 #include "core/ports/FileSystem.h"
+#include "core/render/MonitorLayout.h"
 #include "core/render/WallpaperRenderer.h"
 #include "core/ports/SystemPorts.h"
 #include "core/settings/AppSettings.h"
@@ -30,7 +31,9 @@ const char kUsage[] =
     "       corvella-cli settings --ini FILE --out FILE2\n"
     "       corvella-cli order --ini FILE --seed N OP...   (OP: next previous random\n"
     "                          nextDirectory previousDirectory randomDirectoryHead)\n"
-    "       corvella-cli render --ini FILE --screen WxH IMAGE OUT\n";
+    "       corvella-cli render --ini FILE --screen WxH IMAGE OUT\n"
+    "       corvella-cli render --ini FILE --monitors LAYOUT IMAGE... OUT\n"
+    "                          (LAYOUT: WxH+X+Y,... the primary first, at +0+0)\n";
 
 struct UsageError {
     std::string message;
@@ -194,6 +197,10 @@ public:
     std::string tempFolder() override { return inner_.tempFolder(); }
     Size screenSize() override { return screen_; }
     void setTileWallpaper(const std::string&) override {}
+    void setWallpaperStyle(const std::string&) override {}
+    // Bitmaps of the whole desktop are written in the form the oldest
+    // systems tile, from the primary monitor's corner.
+    int systemMajorVersion() override { return 6; }
     void setWallPaperValue(const std::string&) override { refuse(); }
     void installWallpaper(const std::string&) override { refuse(); }
     void blackOut(Size) override { refuse(); }
@@ -215,7 +222,61 @@ Desktop::Size parseScreen(const std::string& text) {
     return Desktop::Size{static_cast<int>(w), static_cast<int>(h)};
 }
 
+// The render command for a layout of monitors: the settings' monitor mode
+// says whether the primary alone, each monitor or the whole box takes a
+// picture. Modes 1 and 2 write the bitmap of the whole desktop in the form
+// that tiles from the primary's corner.
+int renderMonitors(Program& app, CheckedFileSystem& fs, const Arguments& args) {
+    std::vector<ScreenRect> monitors;
+    std::string error;
+    if (!ParseMonitorLayout(args.get("monitors"), monitors, error)) throw UsageError{error};
+    if (args.words.size() < 2) throw UsageError{"render needs IMAGE... and OUT"};
+    std::vector<std::string> images(args.words.begin(), args.words.end() - 1);
+    const std::string& out = args.words.back();
+    readSettings(app, fs, args.get("ini"));
+    const int mode = app.settings.monitorMode;
+    if (mode == 1 && images.size() != monitors.size())
+        throw UsageError{"each monitor takes one IMAGE: " + std::to_string(monitors.size()) + " monitors, " +
+                         std::to_string(images.size()) + " images"};
+    if (mode == 2 && images.size() != 1) throw UsageError{"one IMAGE spans the monitors"};
+
+    Ports ports = app.ports;
+    const Desktop::Size primary{static_cast<int>(monitors[0].width), static_cast<int>(monitors[0].height)};
+    RenderDesktop desktop(*ports.desktop, primary);
+    ports.desktop = &desktop;
+    WallpaperRenderer renderer(app.settings, ports);
+    renderer.setBitmapPath(out);
+    try {
+        if (mode == 0) {
+            if (!renderer.render(images[0])) {
+                std::fprintf(stderr, "corvella-cli: cannot load the image %s\n", images[0].c_str());
+                return 1;
+            }
+            writeOut(renderer.centred() ? "centred\n" : "composed\n");
+            return 0;
+        }
+        // The pictures go to the monitors in the order the change gives them.
+        std::vector<std::string> pictures;
+        for (std::size_t k : PictureOrder(monitors)) pictures.push_back(images[mode == 1 ? k : 0]);
+        WallpaperRenderer::Composition whole;
+        if (!renderer.composeDesktop(monitors, pictures, mode == 2, TileOrigin::Primary, whole)) {
+            std::fprintf(stderr, "corvella-cli: cannot load an image of %s\n", args.get("monitors").c_str());
+            return 1;
+        }
+        renderer.save(whole, out);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "corvella-cli: %s\n", e.what());
+        return 2;
+    }
+    writeOut("composed\n");
+    return 0;
+}
+
 int render(Program& app, CheckedFileSystem& fs, const Arguments& args) {
+    if (args.has("monitors")) {
+        if (args.has("screen")) throw UsageError{"give --screen or --monitors, not both"};
+        return renderMonitors(app, fs, args);
+    }
     if (args.words.size() != 2) throw UsageError{"render needs IMAGE and OUT"};
     Desktop::Size screen = parseScreen(args.get("screen"));
     readSettings(app, fs, args.get("ini"));
@@ -263,7 +324,7 @@ int main(int argc, char** argv) {
         if (command == "scan") return scan(app, fs, Arguments(argc, argv, {"ini"}));
         if (command == "settings") return settings(app, fs, Arguments(argc, argv, {"ini", "out"}));
         if (command == "order") return order(app, fs, Arguments(argc, argv, {"ini", "seed"}));
-        if (command == "render") return render(app, fs, Arguments(argc, argv, {"ini", "screen"}));
+        if (command == "render") return render(app, fs, Arguments(argc, argv, {"ini", "screen", "monitors"}));
         if (command == "--help" || command == "-h" || command == "help") {
             std::fputs(kUsage, stdout);
             return 0;

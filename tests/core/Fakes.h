@@ -115,6 +115,10 @@ public:
     Size screenSize() override { return screen; }
     std::vector<std::string> tileWallpaper;  // every value written
     void setTileWallpaper(const std::string& value) override { tileWallpaper.push_back(value); }
+    std::vector<std::string> wallpaperStyle;  // every value written
+    void setWallpaperStyle(const std::string& value) override { wallpaperStyle.push_back(value); }
+    int majorVersion = 10;
+    int systemMajorVersion() override { return majorVersion; }
     std::string wallPaperValue = "unset";
     void setWallPaperValue(const std::string& path) override {
         wallPaperValue = path;

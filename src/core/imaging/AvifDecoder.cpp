@@ -154,6 +154,18 @@ bool DecodeAvifRows(const std::uint8_t* data, std::size_t size, RowReceiver& rec
     return convertRows(decoder->image, receiver);
 }
 
+bool ReadAvifShape(const std::uint8_t* data, std::size_t size, PictureShape& shape) {
+    if (!looksLikeAvif(data, size)) return false;
+    std::unique_ptr<avifDecoder, DecoderDeleter> decoder(avifDecoderCreate());
+    if (!decoder || avifDecoderSetIOMemory(decoder.get(), data, size) != AVIF_RESULT_OK ||
+        avifDecoderParse(decoder.get()) != AVIF_RESULT_OK)
+        return false;
+    const avifImage* image = decoder->image;
+    if (image->width == 0 || image->height == 0) return false;
+    shape = PictureShape{image->width, image->height, orientationOf(image)};
+    return true;
+}
+
 bool DecodeAvif(const std::uint8_t* data, std::size_t size, Image& image) {
     if (!looksLikeAvif(data, size)) return false;
     std::unique_ptr<avifDecoder, DecoderDeleter> decoder;

@@ -83,6 +83,19 @@ bool DecodeJxlRows(const std::uint8_t* data, std::size_t size, RowReceiver& rece
 // then hold some rows, and the caller decodes the whole image instead.
 bool DecodeRows(const std::uint8_t* data, std::size_t size, int format, RowReceiver& receiver);
 
+// The size of a picture as stored and how it is to be turned to show
+// upright, read from the file's header where the format allows.
+struct PictureShape {
+    std::uint32_t width = 0, height = 0;
+    int orientation = 1;
+};
+bool ReadAvifShape(const std::uint8_t* data, std::size_t size, PictureShape& shape);
+bool ReadJxlShape(const std::uint8_t* data, std::size_t size, PictureShape& shape);
+// Any picture the kit reads: PNG, GIF and BMP from their fixed headers, AVIF
+// and JPEG XL through their libraries' headers, the other streamed formats by
+// starting their row decoders, and the rest by decoding them whole.
+bool ReadPictureShape(const std::uint8_t* data, std::size_t size, int format, PictureShape& shape);
+
 // Little-endian fields of the file formats, read byte by byte so that they
 // need no alignment.
 inline std::uint16_t le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }

@@ -133,3 +133,25 @@ bool FileBytes::read(const std::string& path) {
 }
 
 }  // namespace imaging
+
+namespace imaging {
+
+bool ReadFileStamp(const std::string& path, FileStamp& stamp) {
+#if defined(_WIN32)
+    WIN32_FILE_ATTRIBUTE_DATA a;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &a) || (a.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    stamp.size = (std::uint64_t(a.nFileSizeHigh) << 32) | a.nFileSizeLow;
+    stamp.modified = static_cast<std::int64_t>((std::uint64_t(a.ftLastWriteTime.dwHighDateTime) << 32) |
+                                               a.ftLastWriteTime.dwLowDateTime);
+    return true;
+#else
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    stamp.size = static_cast<std::uint64_t>(st.st_size);
+    stamp.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
+#endif
+}
+
+}  // namespace imaging

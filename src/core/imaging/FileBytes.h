@@ -39,4 +39,13 @@ private:
     PixelMemory copy_;
 };
 
+// The size and last-write time of a file, which tell whether it changed.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
+    bool operator==(const FileStamp& o) const { return size == o.size && modified == o.modified; }
+};
+// False when path is no file that can be looked at.
+bool ReadFileStamp(const std::string& path, FileStamp& stamp);
+
 }  // namespace imaging

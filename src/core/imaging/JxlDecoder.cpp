@@ -160,6 +160,21 @@ bool DecodeJxlRows(const std::uint8_t* data, std::size_t size, RowReceiver& rece
     return decodeRows(d, receiver);
 }
 
+bool ReadJxlShape(const std::uint8_t* data, std::size_t size, PictureShape& shape) {
+    if (!looksLikeJxl(data, size)) return false;
+    std::unique_ptr<JxlDecoder, DecoderDeleter> dec(JxlDecoderCreate(nullptr));
+    if (!dec || JxlDecoderSubscribeEvents(dec.get(), JXL_DEC_BASIC_INFO) != JXL_DEC_SUCCESS) return false;
+    JxlDecoderSetKeepOrientation(dec.get(), JXL_TRUE);
+    if (JxlDecoderSetInput(dec.get(), data, size) != JXL_DEC_SUCCESS) return false;
+    JxlDecoderCloseInput(dec.get());
+    JxlBasicInfo info{};
+    if (JxlDecoderProcessInput(dec.get()) != JXL_DEC_BASIC_INFO ||
+        JxlDecoderGetBasicInfo(dec.get(), &info) != JXL_DEC_SUCCESS || info.xsize == 0 || info.ysize == 0)
+        return false;
+    shape = PictureShape{info.xsize, info.ysize, ValidOrientation(static_cast<int>(info.orientation))};
+    return true;
+}
+
 bool DecodeJxl(const std::uint8_t* data, std::size_t size, Image& image) {
     if (!looksLikeJxl(data, size)) return false;
     Decoder d;

@@ -20,6 +20,13 @@ public:
 
     // The current user's TileWallpaper value in the desktop settings.
     virtual void setTileWallpaper(const std::string& value) = 0;
+    // The current user's WallpaperStyle value: "0" centres or tiles as
+    // TileWallpaper says.
+    virtual void setWallpaperStyle(const std::string& value) = 0;
+
+    // The system's major version as the kernel reports it (6 for Windows 7
+    // and 8, 10 for Windows 10 and 11).
+    virtual int systemMajorVersion() = 0;
 
     // The current user's WallPaper value in the desktop settings, which the
     // system reads at the next logon.

@@ -10,6 +10,8 @@ class FileSystem;
 class Launcher;
 class MainWindow;
 class Messages;
+class Monitors;
+class PerMonitorWallpaper;
 class Processes;
 class ScreenSaver;
 
@@ -23,4 +25,8 @@ struct Ports {
     CpuUsage* cpuUsage = nullptr;
     ScreenSaver* screenSaver = nullptr;
     Clock* clock = nullptr;
+    // Without monitors the primary screen is the only one; without the
+    // per-monitor object the whole desktop takes one tiled bitmap.
+    Monitors* monitors = nullptr;
+    PerMonitorWallpaper* perMonitorWallpaper = nullptr;
 };

@@ -24,13 +24,15 @@ bool WallpaperBitmap::CreateDib(int width, int height, int bits, const void* sou
     return true;
 }
 
-bool WallpaperBitmap::SaveBmp(FileSystem& fs, const std::string& path) const {
-    if (!image_.IsValid()) return false;
-    std::string header = image_.BmpHeader();
+bool SaveCanvasBmp(FileSystem& fs, const std::string& path, const imaging::Image& canvas) {
+    if (!canvas.IsValid() || !canvas.isBottomUp()) return false;
+    std::string header = canvas.BmpHeader();
     // The file-size field of the composed wallpaper is left 0, which readers
     // of the format accept.
     std::memset(&header[2], 0, 4);
-    const imaging::PixelMemory& block = image_.memory();
-    const std::size_t pixels = image_.stride() * image_.GetHeight();
+    const imaging::PixelMemory& block = canvas.memory();
+    const std::size_t pixels = canvas.stride() * canvas.GetHeight();
     return fs.replaceFile(path, {FileSystem::Piece{header.data(), header.size()}, FileSystem::Piece{block.data(), pixels}});
 }
+
+bool WallpaperBitmap::SaveBmp(FileSystem& fs, const std::string& path) const { return SaveCanvasBmp(fs, path, image_); }

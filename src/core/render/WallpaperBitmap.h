@@ -13,6 +13,11 @@ class FileSystem;
 using CanvasAllocator = bool (*)(int width, int height, int bits, imaging::PixelMemory& memory);
 void SetCanvasAllocator(CanvasAllocator allocator);
 
+// Writes a canvas whose rows lie bottom-up in memory as a BMP file in place
+// of path: the 14-byte file header (file size 0), the 40-byte info header,
+// and the rows as the canvas holds them.
+bool SaveCanvasBmp(FileSystem& fs, const std::string& path, const imaging::Image& canvas);
+
 class WallpaperBitmap {
 public:
     // A black canvas. Depths of 15 bits or fewer are refused, as are sizes

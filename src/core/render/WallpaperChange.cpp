@@ -7,6 +7,7 @@
 #include "core/ports/FileSystem.h"
 #include "core/ports/Launcher.h"
 #include "core/ports/MainWindow.h"
+#include "core/ports/PerMonitorWallpaper.h"
 #include "core/render/ChangeError.h"
 #include "core/services/ShowMessage.h"
 #include "core/settings/AppSettings.h"
@@ -22,9 +23,15 @@ constexpr std::size_t kTooltipBytes = 127;
 const char kTooltipLabel[] = "Corvella:";
 const char kNoWallpaperLabel[] = "Corvella:壁紙なし";
 
+// Monitors beyond this many share the files of the first ones when the
+// wallpaper is cleared; no desk has more.
+constexpr std::size_t kMonitorFilesCleared = 16;
+
 MainWindow* liveWindow(const Ports& ports) {
     return ports.mainWindow && ports.mainWindow->exists() ? ports.mainWindow : nullptr;
 }
+
+Desktop::Size sizeOf(const ScreenRect& r) { return Desktop::Size{static_cast<int>(r.width), static_cast<int>(r.height)}; }
 
 }  // namespace
 
@@ -41,34 +48,130 @@ void WallpaperChange::checkWallpaperFolder() {
     if (!mbcs::lastCharIs(settings_.wallpaperFolder, path_sep::kSep)) settings_.wallpaperFolder += path_sep::kSep;
 }
 
-bool WallpaperChange::changeTo(const std::string& path, bool registryOnly) {
-    try {
-        Desktop& desktop = *ports_.desktop;
-        if (path.empty()) {
-            desktop.setWallPaperValue("");
-            // Clearing takes effect at once even at shutdown: the next logon
-            // then starts without a wallpaper as well.
-            desktop.installWallpaper("");
-            if (MainWindow* window = liveWindow(ports_)) window->setTooltip(kNoWallpaperLabel, "");
-            checkWallpaperFolder();
-            if (!ports_.fileSystem->removeFile(renderer_.bitmapPath()))
-                throw std::runtime_error("the wallpaper bitmap could not be deleted");
+std::vector<ScreenRect> WallpaperChange::monitors() const {
+    std::vector<ScreenRect> found;
+    if (ports_.monitors) found = ports_.monitors->list();
+    if (found.empty()) {
+        const Desktop::Size screen = ports_.desktop->screenSize();
+        found.push_back(ScreenRect{0, 0, screen.width, screen.height});
+    }
+    return found;
+}
+
+std::string WallpaperChange::bitmapPathFor(std::size_t k) const {
+    const std::string path = renderer_.bitmapPath();
+    if (k == 0) return path;
+    const std::size_t dot = path.rfind('.');
+    const std::size_t sep = path.find_last_of("/\\");
+    const std::size_t at = dot != std::string::npos && (sep == std::string::npos || dot > sep) ? dot : path.size();
+    return path.substr(0, at) + "-" + std::to_string(k + 1) + path.substr(at);
+}
+
+bool WallpaperChange::clear() {
+    Desktop& desktop = *ports_.desktop;
+    desktop.setWallPaperValue("");
+    // Clearing takes effect at once even at shutdown: the next logon
+    // then starts without a wallpaper as well.
+    desktop.installWallpaper("");
+    if (MainWindow* window = liveWindow(ports_)) window->setTooltip(kNoWallpaperLabel, "");
+    session_.shownPictures.clear();
+    checkWallpaperFolder();
+    if (!ports_.fileSystem->removeFile(renderer_.bitmapPath()))
+        throw std::runtime_error("the wallpaper bitmap could not be deleted");
+    // The files of the other monitors, where a picture for each was shown.
+    for (std::size_t k = 1; k < kMonitorFilesCleared; ++k) ports_.fileSystem->removeFile(bitmapPathFor(k));
+    return true;
+}
+
+bool WallpaperChange::showOnMonitors(const std::vector<std::string>& pictures, const std::vector<ScreenRect>& monitors,
+                                     bool registryOnly, std::string& registryValue) {
+    Desktop& desktop = *ports_.desktop;
+    const bool span = settings_.monitorMode == 2;
+    PerMonitorWallpaper* object = ports_.perMonitorWallpaper;
+    // At shutdown nothing may change on screen, so the object, which shows
+    // what it is given at once, is left alone: the registry's one bitmap
+    // for the whole desktop shows every monitor's picture at the next logon.
+    if (!registryOnly && object && object->open()) {
+        struct Closing {
+            PerMonitorWallpaper& object;
+            ~Closing() { object.close(); }
+        } closing{*object};
+        const std::vector<PerMonitorWallpaper::Monitor> targets = object->monitors();
+        if (span) {
+            const ScreenRect box = BoundingBox(monitors);
+            WallpaperRenderer::Composition c;
+            if (!renderer_.compose(pictures[0], sizeOf(box), c)) return false;
+            WallpaperRenderer::Composition canvas;
+            canvas.image = WallpaperRenderer::OnCanvas(std::move(c), sizeOf(box));
+            renderer_.save(canvas, renderer_.bitmapPath());
+            object->setPosition(PerMonitorWallpaper::Position::Span);
+            object->setWallpaper("", renderer_.bitmapPath());
             return true;
         }
+        // Every file is written before any is installed, so that a picture
+        // that fails leaves every monitor as it was.
+        const std::vector<std::size_t> order = PictureOrder(monitors);
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            WallpaperRenderer::Composition c;
+            if (!renderer_.compose(pictures[k % pictures.size()], sizeOf(monitors[order[k]]), c)) return false;
+            renderer_.save(c, bitmapPathFor(k));
+        }
+        object->setPosition(PerMonitorWallpaper::Position::Centre);
+        for (const PerMonitorWallpaper::Monitor& target : targets)
+            for (std::size_t k = 0; k < order.size(); ++k)
+                if (monitors[order[k]] == target.rect) {
+                    object->setWallpaper(target.id, bitmapPathFor(k));
+                    break;
+                }
+        return true;
+    }
+
+    // Without the object (Windows 7, Wine, a system that lacks the class):
+    // one bitmap as big as the whole desktop, tiled.
+    const TileOrigin origin = desktop.systemMajorVersion() >= 10 ? TileOrigin::WholeDesktop : TileOrigin::Primary;
+    WallpaperRenderer::Composition whole;
+    if (!renderer_.composeDesktop(monitors, pictures, span, origin, whole)) return false;
+    renderer_.save(whole, renderer_.bitmapPath());
+    desktop.setTileWallpaper("1");
+    desktop.setWallpaperStyle("0");
+    if (!registryOnly) desktop.installWallpaper(renderer_.bitmapPath());
+    registryValue = renderer_.bitmapPath();
+    return true;
+}
+
+bool WallpaperChange::show(const std::vector<std::string>& pictures, bool registryOnly) {
+    const std::string& first = pictures.empty() ? std::string() : pictures[0];
+    try {
+        if (pictures.empty() || first.empty()) return clear();
 
         checkWallpaperFolder();
-        // The file may have gone since the list was made: look again, quietly.
-        if (!renderer_.render(path)) {
+        const std::vector<ScreenRect> found = monitors();
+        const bool several = (settings_.monitorMode == 1 || settings_.monitorMode == 2) && found.size() > 1;
+        bool shown = false;
+        // The value the system reads at the next logon; the per-monitor
+        // object keeps its own.
+        std::string registryValue;
+        if (several) {
+            shown = showOnMonitors(pictures, found, registryOnly, registryValue);
+        } else if (renderer_.render(first)) {
+            registryValue = renderer_.bitmapPath();
+            if (!registryOnly) ports_.desktop->installWallpaper(registryValue);
+            shown = true;
+        }
+        // A file may have gone since the list was made: look again, quietly.
+        if (!shown) {
             session_.rebuildWallpaperList(settings_.sourceFolders, *ports_.fileSystem);
             return false;
         }
-        const std::string bitmap = renderer_.bitmapPath();
-        if (!registryOnly) desktop.installWallpaper(bitmap);
-        if (settings_.transparentIconText) desktop.makeIconTextTransparent();
-        desktop.setWallPaperValue(bitmap);
+        if (settings_.transparentIconText) ports_.desktop->makeIconTextTransparent();
+        if (!registryValue.empty()) ports_.desktop->setWallPaperValue(registryValue);
+        session_.shownPictures.assign(pictures.begin(), several ? pictures.end() : pictures.begin() + 1);
         if (MainWindow* window = liveWindow(ports_)) {
+            // Every monitor's picture, a line each, the primary's first.
+            std::string names;
+            for (const std::string& p : session_.shownPictures) names += (names.empty() ? "" : "\n") + p;
             window->setTooltip(kTooltipLabel,
-                               mbcs::cutOnCharBoundary(path, kTooltipBytes - (sizeof kTooltipLabel - 1)));
+                               mbcs::cutOnCharBoundary(names, kTooltipBytes - (sizeof kTooltipLabel - 1)));
             // With no interval the next change follows this one at once: the
             // posted message runs the tick, which finds the interval reached.
             if (settings_.intervalMs == 0) window->postTimerMessage();
@@ -78,27 +181,92 @@ bool WallpaperChange::changeTo(const std::string& path, bool registryOnly) {
         // The system's text first, before converting the path can touch the
         // thread's last error.
         const std::string win = GetLastErrorText(ports_);
-        ShowMessage(ports_, "関数DoChangeで例外が発生しました\npath=%s\nApp=%s\nWin=%s", DisplayText(ports_, path).c_str(),
+        ShowMessage(ports_, "関数DoChangeで例外が発生しました\npath=%s\nApp=%s\nWin=%s", DisplayText(ports_, first).c_str(),
                     e.what(), win.c_str());
     } catch (...) {
         const std::string win = GetLastErrorText(ports_);
-        ShowMessage(ports_, "関数DoChangeで例外が発生しました\npath=%s\nLastError=%s", DisplayText(ports_, path).c_str(),
+        ShowMessage(ports_, "関数DoChangeで例外が発生しました\npath=%s\nLastError=%s", DisplayText(ports_, first).c_str(),
                     win.c_str());
     }
     return false;
 }
 
-void WallpaperChange::changeToCurrent(bool registryOnly) {
+bool WallpaperChange::changeTo(const std::string& path, bool registryOnly) {
+    std::vector<std::string> pictures{path};
+    if (!path.empty() && settings_.monitorMode == 1 && !session_.wallpapers.empty() && session_.order) {
+        const std::vector<ScreenRect> found = monitors();
+        if (found.size() > 1) {
+            const PictureSet set = TakePictureSet(*session_.order, OrderMove::NamedFirst, session_.shownSets,
+                                                  found.size(), static_cast<int>(session_.wallpapers.size()), {});
+            for (std::size_t k = 1; k < set.picks.size(); ++k)
+                pictures.push_back(session_.wallpapers[static_cast<std::size_t>(set.picks[k])]);
+            if (!show(pictures, registryOnly)) return false;
+            session_.shownSets.shown(set);
+            return true;
+        }
+    }
+    return show(pictures, registryOnly);
+}
+
+void WallpaperChange::move(OrderMove how, bool registryOnly) {
     const std::vector<std::string>& list = session_.wallpapers;
     // The callers see to a non-empty list; should one not, there is nothing
     // to change to.
-    if (list.empty()) return;
-    int i = session_.order ? session_.order->index : 0;
-    if (i < 0 || i >= static_cast<int>(list.size())) i = 0;
-    // A copy: a failed load rebuilds the list under the change's feet.
-    const std::string path = list[static_cast<std::size_t>(i)];
-    if (!changeTo(path, registryOnly)) return;
+    if (list.empty() || !session_.order) return;
+    // The order may be replaced while the change runs (a settings file read
+    // from a dialog the change's message box lets through): hold it.
+    std::shared_ptr<OrderState> state = session_.order;
+    const int n = static_cast<int>(list.size());
 
+    if (settings_.monitorMode == 1) {
+        const std::vector<ScreenRect> found = monitors();
+        const std::vector<std::size_t> order = PictureOrder(found);
+        SuitsMonitor suits;
+        if (settings_.matchOrientation)
+            suits = [&](int index, std::size_t k) {
+                const ScreenRect& m = found[order[k]];
+                return ShapeSuits(shapes_.shapeOf(list[static_cast<std::size_t>(index)]), m.width, m.height);
+            };
+        const PictureSet set = TakePictureSet(*state, how, session_.shownSets, found.size(), n, suits);
+        // Copies: a failed load rebuilds the list under the change's feet.
+        std::vector<std::string> pictures;
+        for (int i : set.picks) pictures.push_back(list[static_cast<std::size_t>(i)]);
+        if (!show(pictures, registryOnly)) return;
+        session_.shownSets.shown(set);
+    } else {
+        switch (how) {
+            case OrderMove::Next: state->index = state->order().next(); break;
+            case OrderMove::Previous: state->index = state->order().previous(); break;
+            case OrderMove::Random: state->index = state->order().random(); break;
+            case OrderMove::NextFolder: state->nextDirectory(); break;
+            case OrderMove::PreviousFolder: state->previousDirectory(); break;
+            case OrderMove::RandomFolder: state->randomDirectoryHead(); break;
+            case OrderMove::Here:
+            case OrderMove::NamedFirst: break;
+        }
+        int i = state->index;
+        if (i < 0 || i >= n) i = 0;
+        const std::string path = list[static_cast<std::size_t>(i)];
+        if (!show({path}, registryOnly)) return;
+    }
+    afterChange();
+}
+
+void WallpaperChange::changeToCurrent(bool registryOnly) {
+    const PictureSet& shown = session_.shownSets.current();
+    const int n = static_cast<int>(session_.wallpapers.size());
+    bool whole = settings_.monitorMode == 1 && !shown.picks.empty() && shown.picks.size() == monitors().size();
+    for (int i : shown.picks) whole = whole && i >= 0 && i < n;
+    if (!whole) {
+        move(OrderMove::Here, registryOnly);
+        return;
+    }
+    std::vector<std::string> pictures;
+    for (int i : shown.picks) pictures.push_back(session_.wallpapers[static_cast<std::size_t>(i)]);
+    if (show(pictures, registryOnly)) afterChange();
+}
+
+void WallpaperChange::afterChange() {
     if (settings_.runProgramAfterChange && ports_.launcher) {
         const std::string& program = settings_.programAfterChange;
         if (!ports_.launcher->launch(program, settings_.programArguments, PathParts(program).folder()))
@@ -110,20 +278,22 @@ void WallpaperChange::changeToCurrent(bool registryOnly) {
     }
 }
 
+void WallpaperChange::recompose() {
+    // A copy: the change replaces what it shows.
+    const std::vector<std::string> pictures = session_.shownPictures;
+    if (!pictures.empty()) show(pictures, false);
+}
+
 void WallpaperChange::panicChange() {
     const Desktop::Size screen = ports_.desktop->screenSize();
     if (settings_.blackOutDuringPanic) ports_.desktop->blackOut(screen);
     // A copy: the message loop of a message box shown during the change may
-    // let the settings change.
+    // let the settings change. Every monitor shows the panic picture.
     const std::string file = settings_.panicFile;
-    changeTo(file, false);
+    show({file}, false);
     if (settings_.pauseAfterPanic) {
         session_.paused = 1;
         if (MainWindow* window = liveWindow(ports_)) window->showPausedIcon(true);
     }
     if (settings_.blackOutDuringPanic) ports_.desktop->repaintAll(screen);
-}
-
-void WallpaperChange::advanceOrder() {
-    if (session_.order) session_.order->index = session_.order->order().next();
 }

@@ -1,10 +1,16 @@
 #pragma once
-// The change: the one place where a chosen picture file becomes the installed
+// The change: the one place where chosen picture files become the installed
 // wallpaper, or where the wallpaper is cleared, with what follows a change
-// (the tooltip, the program and the sound) and the panic change.
+// (the tooltip, the program and the sound) and the panic change. With several
+// monitors it shows one picture on the primary, a picture on each monitor or
+// one picture across all of them, as the settings say.
 
 #include <string>
+#include <vector>
 
+#include "core/catalogue/PictureSets.h"
+#include "core/catalogue/PictureShapes.h"
+#include "core/ports/Monitors.h"
 #include "core/ports/Ports.h"
 #include "core/render/WallpaperRenderer.h"
 
@@ -17,30 +23,56 @@ public:
     WallpaperChange(AppSettings& settings, Session& session, const Ports& ports);
     WallpaperChange(AppSettings& settings, Session& session, Ports&& ports) = delete;
 
-    // Changes the wallpaper to the file (an empty path clears it). With
-    // registryOnly the desktop is left as it is and only the value the
-    // system reads at the next logon is written. Failures are shown; a file
-    // that cannot be loaded is not, and makes the list be scanned again.
-    // True when the wallpaper was changed or cleared.
+    // Changes the wallpaper to the named file (an empty path clears it); with
+    // a picture for each monitor the file goes to the primary and the other
+    // monitors take the order's next picks. With registryOnly the desktop is
+    // left as it is and only the values the system reads at the next logon
+    // are written. Failures are shown; a file that cannot be loaded is not,
+    // and makes the list be scanned again. True when the wallpaper was
+    // changed or cleared.
     bool changeTo(const std::string& path, bool registryOnly);
-    // Changes to the list entry at the order's index (an index outside the
-    // list stands for the first entry), then launches the configured program
-    // and plays the configured sound.
+    // Moves the order and changes to its pick (one per monitor with a
+    // picture for each), then launches the configured program and plays the
+    // configured sound.
+    void move(OrderMove move, bool registryOnly);
+    // Changes to what the order stands on: the set shown now with a picture
+    // for each monitor, otherwise the list entry at the order's index (an
+    // index outside the list stands for the first entry); then the program
+    // and the sound as move.
     void changeToCurrent(bool registryOnly);
     // Changes to the harmless panic wallpaper at once, without the change
-    // conditions, blacking the screen out meanwhile and pausing if so set.
+    // conditions, on every monitor, blacking the screen out meanwhile and
+    // pausing if so set.
     void panicChange();
-    // Sets the order's index to its next entry.
-    void advanceOrder();
+    // Composes the pictures shown now again, for the monitors as they are
+    // now, without moving the order.
+    void recompose();
     // Makes sure the wallpaper folder exists and ends in a separator, falling
     // back to the system's temporary folder.
     void checkWallpaperFolder();
 
     WallpaperRenderer& renderer() { return renderer_; }
+    PictureShapes& shapes() { return shapes_; }
+
+    // The monitors a change composes for, the primary first: the system's,
+    // or the primary screen alone when it cannot tell.
+    std::vector<ScreenRect> monitors() const;
+    // Where the bitmap of the monitor that takes the k-th picture is written
+    // when each monitor has a file of its own.
+    std::string bitmapPathFor(std::size_t k) const;
 
 private:
+    // Shows the pictures (one per monitor in picture order, taken again from
+    // the first when there are fewer); false when one cannot be loaded.
+    bool show(const std::vector<std::string>& pictures, bool registryOnly);
+    bool showOnMonitors(const std::vector<std::string>& pictures, const std::vector<ScreenRect>& monitors,
+                        bool registryOnly, std::string& registryValue);
+    bool clear();
+    void afterChange();
+
     AppSettings& settings_;
     Session& session_;
     const Ports& ports_;
     WallpaperRenderer renderer_;
+    PictureShapes shapes_;
 };

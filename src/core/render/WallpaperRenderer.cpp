@@ -120,8 +120,11 @@ void WallpaperRenderer::bilinearAreaResize(Image& image, std::uint32_t w, std::u
 }
 
 WallpaperRenderer::Layout WallpaperRenderer::layoutFor(long iw, long ih) const {
+    return layoutFor(iw, ih, ports_.desktop->screenSize());
+}
+
+WallpaperRenderer::Layout WallpaperRenderer::layoutFor(long iw, long ih, Desktop::Size screen) const {
     Layout l;
-    const Desktop::Size screen = ports_.desktop->screenSize();
     l.W = screen.width;
     l.H = screen.height;
     if (l.W <= 0 || l.H <= 0 || iw <= 0 || ih <= 0) return l;
@@ -206,14 +209,19 @@ void reported(const Ports& ports, Step step) {
 }  // namespace
 
 bool WallpaperRenderer::writeBitmap(Image& image) {
+    Composition composition;
+    composeImage(image, ports_.desktop->screenSize(), composition);
+    write(composition);
+    return true;
+}
+
+void WallpaperRenderer::composeImage(Image& image, Desktop::Size screen, Composition& out) {
     reported(ports_, [&] {
-        const Layout l = layoutFor(image.GetWidth(), image.GetHeight());
+        const Layout l = layoutFor(image.GetWidth(), image.GetHeight(), screen);
         if (!l.valid) throw ChangeError("CreateDibに失敗しました。");
-        centred_ = l.centre;
         if (l.centre) {
-            ports_.desktop->setTileWallpaper("0");
-            if (!ports_.fileSystem->replaceFile(bitmapPath(), image.EncodeBmp()))
-                throw ChangeError("壁紙ファイルの保存に失敗しました。");
+            out.centred = true;
+            out.image = std::move(image);
             return;
         }
         if (l.scaled) {
@@ -225,18 +233,82 @@ bool WallpaperRenderer::writeBitmap(Image& image) {
             default: break;
             }
         }
-        compose(image, l);
+        paint(image, l, out);
     });
-    return true;
 }
 
-void WallpaperRenderer::compose(const Image& image, const Layout& l) {
+void WallpaperRenderer::paint(const Image& image, const Layout& l, Composition& out) {
     WallpaperBitmap canvas;
     if (!canvas.CreateDib(static_cast<int>(l.W), static_cast<int>(l.H), 24)) throw ChangeError("CreateDibに失敗しました。");
     for (long x = l.x0; x < l.W; x += l.tw)
         for (long y = l.y0; y < l.H; y += l.th) image.Draw2(canvas.pixels(), x, y, l.tw, l.th);
-    if (!canvas.SaveBmp(*ports_.fileSystem, bitmapPath()))
-        throw ChangeError(DisplayText(ports_, bitmapPath()) + " が開けません");
+    out.centred = false;
+    out.image = std::move(canvas.pixels());
+}
+
+Image WallpaperRenderer::OnCanvas(Composition&& c, Desktop::Size screen) {
+    if (!c.centred) return std::move(c.image);
+    WallpaperBitmap canvas;
+    if (!canvas.CreateDib(screen.width, screen.height, 24)) throw ChangeError("CreateDibに失敗しました。");
+    const long iw = c.image.GetWidth(), ih = c.image.GetHeight();
+    // Division truncates toward zero, as the system centres.
+    c.image.Draw2(canvas.pixels(), (screen.width - iw) / 2, (screen.height - ih) / 2, iw, ih);
+    c.image.Destroy();
+    return std::move(canvas.pixels());
+}
+
+void WallpaperRenderer::save(const Composition& c, const std::string& path) {
+    reported(ports_, [&] {
+        if (c.centred) {
+            if (!ports_.fileSystem->replaceFile(path, c.image.EncodeBmp()))
+                throw ChangeError("壁紙ファイルの保存に失敗しました。");
+        } else if (!SaveCanvasBmp(*ports_.fileSystem, path, c.image)) {
+            throw ChangeError(DisplayText(ports_, path) + " が開けません");
+        }
+    });
+}
+
+void WallpaperRenderer::write(const Composition& c) {
+    centred_ = c.centred;
+    // Windows 10 and later fill the screen unless told otherwise, which would
+    // blow a centred picture up.
+    if (c.centred) ports_.desktop->setTileWallpaper("0");
+    ports_.desktop->setWallpaperStyle("0");
+    save(c, bitmapPath());
+}
+
+bool WallpaperRenderer::composeDesktop(const std::vector<ScreenRect>& monitors, const std::vector<std::string>& pictures,
+                                       bool span, TileOrigin origin, Composition& out) {
+    if (monitors.empty() || pictures.empty()) return false;
+    const ScreenRect box = BoundingBox(monitors);
+    WallpaperBitmap desktop;
+    reported(ports_, [&] {
+        if (!desktop.CreateDib(static_cast<int>(box.width), static_cast<int>(box.height), 24))
+            throw ChangeError("CreateDibに失敗しました。");
+    });
+    auto sizeOf = [](const ScreenRect& r) { return Desktop::Size{static_cast<int>(r.width), static_cast<int>(r.height)}; };
+    if (span) {
+        Composition whole;
+        if (!compose(pictures[0], sizeOf(box), whole)) return false;
+        Image part;
+        reported(ports_, [&] { part = OnCanvas(std::move(whole), sizeOf(box)); });
+        for (const ScreenRect& m : monitors) PlacePart(part, m.x - box.x, m.y - box.y, m, box, origin, desktop.pixels());
+    } else {
+        const std::vector<std::size_t> order = PictureOrder(monitors);
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const ScreenRect& m = monitors[order[k]];
+            // Each part goes into the desktop before the next is decoded, so
+            // that one monitor's canvas is held at a time.
+            Composition one;
+            if (!compose(pictures[k % pictures.size()], sizeOf(m), one)) return false;
+            Image part;
+            reported(ports_, [&] { part = OnCanvas(std::move(one), sizeOf(m)); });
+            PlacePart(part, 0, 0, m, box, origin, desktop.pixels());
+        }
+    }
+    out.centred = false;
+    out.image = std::move(desktop.pixels());
+    return true;
 }
 
 bool WallpaperRenderer::effectsOn() const {
@@ -246,6 +318,13 @@ bool WallpaperRenderer::effectsOn() const {
 }
 
 bool WallpaperRenderer::render(const std::string& path) {
+    Composition composition;
+    if (!compose(path, ports_.desktop->screenSize(), composition)) return false;
+    write(composition);
+    return true;
+}
+
+bool WallpaperRenderer::compose(const std::string& path, Desktop::Size screen, Composition& out) {
     Image image;
     imaging::FileBytes data;
     if (!effectsOn() && data.read(path)) {
@@ -255,7 +334,7 @@ bool WallpaperRenderer::render(const std::string& path) {
         // before a row is made and decoded whole below.
         Layout layout;
         ScalingReceiver receiver([&](std::uint32_t w, std::uint32_t h, int, ScalingReceiver::Plan& plan) {
-            layout = layoutFor(w, h);
+            layout = layoutFor(w, h, screen);
             if (!layout.valid || layout.centre || !layout.scaled) return false;
             plan.width = static_cast<std::uint32_t>(layout.tw);
             plan.height = static_cast<std::uint32_t>(layout.th);
@@ -280,8 +359,7 @@ bool WallpaperRenderer::render(const std::string& path) {
             // to be replaced.
             data.release();
             if (receiver.scaledWhileDecoding()) {
-                centred_ = false;
-                reported(ports_, [&] { compose(receiver.result(), layout); });
+                reported(ports_, [&] { paint(receiver.result(), layout, out); });
                 return true;
             }
             image = std::move(receiver.result());
@@ -294,6 +372,6 @@ bool WallpaperRenderer::render(const std::string& path) {
         if (!loaded) return false;
     }
     applyEffects(image);
-    writeBitmap(image);
+    composeImage(image, screen, out);
     return true;
 }

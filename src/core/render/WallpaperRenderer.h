@@ -6,7 +6,10 @@
 #include <string>
 
 #include "core/imaging/Image.h"
+#include "core/ports/Desktop.h"
 #include "core/ports/Ports.h"
+#include "core/render/MonitorLayout.h"
+#include <vector>
 
 struct AppSettings;
 
@@ -24,10 +27,37 @@ public:
     static void bicubicAreaResize(imaging::Image& image, std::uint32_t width, std::uint32_t height);
     static void bilinearAreaResize(imaging::Image& image, std::uint32_t width, std::uint32_t height);
 
-    // Writes the wallpaper bitmap for the image: the image itself for the
-    // system to centre, or a screen-sized composition. Failures are thrown as
-    // ChangeError after being reported.
+    // One picture composed for one screen: a canvas of the screen's size,
+    // or, where the style leaves the picture centred, the picture alone for
+    // the system to centre.
+    struct Composition {
+        imaging::Image image;
+        bool centred = false;
+    };
+
+    // Writes the wallpaper bitmap for the image, composed for the primary
+    // screen. Failures are thrown as ChangeError after being reported.
     bool writeBitmap(imaging::Image& image);
+    // Composes the image, effects applied, for a screen of the size.
+    void composeImage(imaging::Image& image, Desktop::Size screen, Composition& out);
+    // Loads the file and composes it for a screen of the size, streamed
+    // where render would stream it. False when the file cannot be loaded;
+    // composition failures are thrown as by writeBitmap.
+    bool compose(const std::string& path, Desktop::Size screen, Composition& out);
+    // The composition on a canvas of the screen's size: a centred picture
+    // is drawn at ((W - w) / 2, (H - h) / 2) on black, cut to the screen.
+    static imaging::Image OnCanvas(Composition&& composition, Desktop::Size screen);
+    // One bitmap for the whole desktop, the size of the box around the
+    // monitors: with span one picture composed for the box, otherwise each
+    // monitor's picture (pictures in PictureOrder, taken again from the first
+    // when there are fewer) composed for its own size; each monitor's part
+    // where tiles starting at origin show it, black where no monitor reaches.
+    // False when a picture cannot be loaded; failures are thrown as by
+    // writeBitmap.
+    bool composeDesktop(const std::vector<ScreenRect>& monitors, const std::vector<std::string>& pictures, bool span,
+                        TileOrigin origin, Composition& out);
+    // Writes the composition to the path as a BMP file.
+    void save(const Composition& composition, const std::string& path);
 
     // Loads the file, applies the effects and writes the bitmap, as
     // LoadImageFile, applyEffects and writeBitmap in turn. A picture that
@@ -54,9 +84,13 @@ public:
         long x0 = 0, y0 = 0;  // the first copy
     };
     Layout layoutFor(long iw, long ih) const;
+    Layout layoutFor(long iw, long ih, Desktop::Size screen) const;
 
 private:
-    void compose(const imaging::Image& image, const Layout& layout);
+    // Writes the primary screen's composition to the bitmap path, with the
+    // desktop settings that show it as composed.
+    void write(const Composition& composition);
+    void paint(const imaging::Image& image, const Layout& layout, Composition& out);
     bool effectsOn() const;
     static void areaResize(imaging::Image& image, std::uint32_t width, std::uint32_t height, bool bicubic);
 

@@ -31,6 +31,5 @@ bool IntervalTimer::due() {
 
 void IntervalTimer::tick() {
     if (!due()) return;
-    change_.advanceOrder();
-    change_.changeToCurrent(false);
+    change_.move(OrderMove::Next, false);
 }

@@ -14,8 +14,7 @@ bool TimedChange::Fire(const Clock::LocalTime& time, WallpaperChange& change, co
         return true;
     }
     if (session.wallpapers.empty()) return false;
-    change.advanceOrder();
-    change.changeToCurrent(false);
+    change.move(OrderMove::Next, false);
     return true;
 }
 

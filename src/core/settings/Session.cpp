@@ -9,11 +9,14 @@ void Session::startOrder(int kind, int index) {
     order = state;
     state->index = index;
     state->order().indexChanged();
+    shownSets.clear();
 }
 
 void Session::rebuildWallpaperList(const std::vector<std::string>& folders, FileSystem& fs) {
     ScanWallpapers(folders, fs, wallpapers);
     if (order) order->renewOrder();
+    // The set's steps were steps of the order that has gone.
+    shownSets.clear();
 }
 
 void Session::loadSettingsPath(FileSystem& fs) {

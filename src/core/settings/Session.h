@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/catalogue/OrderState.h"
+#include "core/catalogue/PictureSets.h"
 
 class FileSystem;
 
@@ -27,6 +28,12 @@ public:
     // file holds it, so that the file is written back as it was read.
     int paused = 0;
     bool slideshowRunning = false;
+
+    // The pictures the monitors show since the last change, in the order
+    // the monitors took them (one entry unless every monitor has its own),
+    // and, with a picture for each monitor, the sets of list entries shown.
+    std::vector<std::string> shownPictures;
+    ShownSets shownSets;
 
     // The settings file in use.
     std::string settingsPath;

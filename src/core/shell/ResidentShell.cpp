@@ -89,8 +89,7 @@ bool ResidentShell::OnCreate() {
         ChangeScope scope(*this);
         if (settings_.startupTakesNext) {
             if (!session_.wallpapers.empty()) {
-                change_.advanceOrder();
-                change_.changeToCurrent(false);
+                change_.move(OrderMove::Next, false);
             }
         } else {
             change_.changeTo(settings_.startupFile, false);
@@ -105,9 +104,18 @@ bool ResidentShell::OnCreate() {
     return true;
 }
 
+void ResidentShell::OnDisplayChange() {
+    layoutPending_ = true;
+    layoutChangedAt_ = ports_.clock ? ports_.clock->tickMs() : 0;
+}
+
 void ResidentShell::OnTimer() {
     ChangeScope scope(*this);
     if (!scope) return;
+    if (layoutPending_ && (!ports_.clock || ports_.clock->tickMs() - layoutChangedAt_ >= kLayoutSettleMs)) {
+        layoutPending_ = false;
+        change_.recompose();
+    }
     timer_.tick();
     timedChanges_.check();
 }
@@ -154,7 +162,7 @@ void ResidentShell::OnTrayNotify(TrayClick click) {
                 } else if (ui_.openSheetCount() > 0) {
                     ShowMessage(ports_, "先に設定ダイアログを終了させてください");
                 } else {
-                    forcedChange(Step::Next, true);
+                    forcedChange(OrderMove::Next, true);
                 }
                 break;
             }
@@ -168,19 +176,11 @@ void ResidentShell::OnTrayNotify(TrayClick click) {
     }
 }
 
-void ResidentShell::forcedChange(Step step, bool restartInterval) {
+void ResidentShell::forcedChange(OrderMove step, bool restartInterval) {
     if (session_.wallpapers.empty() || !session_.order) return;
     ChangeScope scope(*this);
     if (!scope) return;
-    // The order may be replaced while the change runs (a settings file read
-    // from a dialog the change's message box lets through): hold it.
-    std::shared_ptr<OrderState> state = session_.order;
-    switch (step) {
-        case Step::Next: state->index = state->order().next(); break;
-        case Step::Previous: state->index = state->order().previous(); break;
-        case Step::Random: state->index = state->order().random(); break;
-    }
-    change_.changeToCurrent(false);
+    change_.move(step, false);
     if (restartInterval) timer_.restart();
 }
 
@@ -193,9 +193,9 @@ void ResidentShell::OnHotKey(int slot) {
             break;
         }
         case kPauseHotKey: togglePause(); break;
-        case kNextHotKey: forcedChange(Step::Next, false); break;
-        case kPreviousHotKey: forcedChange(Step::Previous, false); break;
-        case kRandomHotKey: forcedChange(Step::Random, false); break;
+        case kNextHotKey: forcedChange(OrderMove::Next, false); break;
+        case kPreviousHotKey: forcedChange(OrderMove::Previous, false); break;
+        case kRandomHotKey: forcedChange(OrderMove::Random, false); break;
         case kSettingsHotKey:
             // Confirming a sheet opened by the hotkey does not write the
             // file; the settings reach it at the next write.
@@ -212,20 +212,19 @@ void ResidentShell::OnCommand(ShellCommand command) {
         case ShellCommand::UpdateFileList: updateFileList(); break;
         case ShellCommand::OpenSettingsFile: openSettingsFile(); break;
         case ShellCommand::SaveSettingsFile: saveSettingsFile(); break;
-        case ShellCommand::NextWallpaper: forcedChange(Step::Next, true); break;
-        case ShellCommand::PreviousWallpaper: forcedChange(Step::Previous, true); break;
-        case ShellCommand::RandomWallpaper: forcedChange(Step::Random, true); break;
+        case ShellCommand::NextWallpaper: forcedChange(OrderMove::Next, true); break;
+        case ShellCommand::PreviousWallpaper: forcedChange(OrderMove::Previous, true); break;
+        case ShellCommand::RandomWallpaper: forcedChange(OrderMove::Random, true); break;
         case ShellCommand::NextFolder:
         case ShellCommand::PreviousFolder:
         case ShellCommand::RandomFolder: {
             if (session_.wallpapers.empty() || !session_.order) break;
             ChangeScope scope(*this);
             if (!scope) break;
-            std::shared_ptr<OrderState> state = session_.order;
-            if (command == ShellCommand::NextFolder) state->nextDirectory();
-            else if (command == ShellCommand::PreviousFolder) state->previousDirectory();
-            else state->randomDirectoryHead();
-            change_.changeToCurrent(false);
+            change_.move(command == ShellCommand::NextFolder       ? OrderMove::NextFolder
+                         : command == ShellCommand::PreviousFolder ? OrderMove::PreviousFolder
+                                                                   : OrderMove::RandomFolder,
+                         false);
             break;
         }
         case ShellCommand::Pause: togglePause(); break;
@@ -372,7 +371,7 @@ void ResidentShell::ChangeToIndex(int index) {
     std::shared_ptr<OrderState> state = session_.order;
     state->index = index;
     state->order().indexChanged();
-    change_.changeToCurrent(false);
+    change_.move(OrderMove::Here, false);
 }
 
 void ResidentShell::RegisterHotKeys() {

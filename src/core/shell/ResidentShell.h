@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/catalogue/PictureSets.h"
 #include "core/ports/Ports.h"
 #include "core/shell/ShellCommands.h"
 
@@ -43,8 +44,15 @@ public:
     // a message, when the named file cannot be read, which ends the program.
     bool OpenNamedFile(const std::string& path);
 
-    // Every timer message: the interval change, then the timed changes.
+    // Every timer message: the pictures composed again once a new layout
+    // of the monitors has settled, the interval change, the timed changes.
     void OnTimer();
+    // The monitors or their resolutions changed. The pictures shown are
+    // composed again for the new layout at a timer message at least
+    // kLayoutSettleMs later, so that the steps of one rearrangement make
+    // one change.
+    void OnDisplayChange();
+    static constexpr std::uint32_t kLayoutSettleMs = 2000;
     void OnTrayNotify(TrayClick click);
     void OnHotKey(int slot);
     void OnCommand(ShellCommand command);
@@ -84,8 +92,7 @@ private:
     class ChangeScope;
     bool writeSettings(bool report);
     void togglePause();
-    enum class Step { Next, Previous, Random };
-    void forcedChange(Step step, bool restartInterval);
+    void forcedChange(OrderMove step, bool restartInterval);
     // The open dialog, and the settings read from the file chosen there
     // unless it is some other document.
     bool chooseSettingsToRead(std::string& path);
@@ -102,6 +109,8 @@ private:
     TimedChanges& timedChanges_;
     ShellUi& ui_;
     bool changing_ = false;
+    bool layoutPending_ = false;
+    std::uint32_t layoutChangedAt_ = 0;
     // The trailing button-up of a double click, which must not pause again.
     bool swallowNextLeftUp_ = false;
     std::uint32_t doubleClickAt_ = 0;

@@ -22,6 +22,9 @@ public:
     // There is no desktop natively: the native front end composes bitmaps
     // and has nothing to install them on, so these change nothing.
     void setTileWallpaper(const std::string&) override {}
+    void setWallpaperStyle(const std::string&) override {}
+    // Bitmaps of the whole desktop are composed as the newer systems tile them.
+    int systemMajorVersion() override { return 10; }
     void setWallPaperValue(const std::string&) override {}
     void installWallpaper(const std::string&) override {}
     void blackOut(Size) override {}

@@ -25,6 +25,24 @@ void Win32Desktop::setTileWallpaper(const std::string& value) {
     store.WriteString("TileWallpaper", value);
 }
 
+void Win32Desktop::setWallpaperStyle(const std::string& value) {
+    RegistryProfileStore store(HKEY_CURRENT_USER, kDesktopKey);
+    store.WriteString("WallpaperStyle", value);
+}
+
+int Win32Desktop::systemMajorVersion() {
+    // The kernel's own answer: GetVersionEx reports 6.2 to programs without
+    // a manifest that names Windows 10, whatever the system is.
+    using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    auto rtlGetVersion =
+        ntdll ? reinterpret_cast<RtlGetVersionFn>(reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion"))) : nullptr;
+    OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = sizeof info;
+    if (rtlGetVersion && rtlGetVersion(&info) == 0) return static_cast<int>(info.dwMajorVersion);
+    return 6;
+}
+
 void Win32Desktop::setWallPaperValue(const std::string& path) {
     RegistryProfileStore store(HKEY_CURRENT_USER, kDesktopKey);
     store.WriteString("WallPaper", path);

@@ -9,6 +9,8 @@ public:
     std::string tempFolder() override;
     Size screenSize() override;
     void setTileWallpaper(const std::string& value) override;
+    void setWallpaperStyle(const std::string& value) override;
+    int systemMajorVersion() override;
     void setWallPaperValue(const std::string& path) override;
     void installWallpaper(const std::string& path) override;
     void blackOut(Size area) override;

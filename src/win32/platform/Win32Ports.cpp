@@ -9,6 +9,8 @@
 #include "win32/platform/MetafileDecoder.h"
 #include "win32/platform/DibCanvas.h"
 #include "win32/platform/Win32Desktop.h"
+#include "win32/platform/Win32Monitors.h"
+#include "win32/platform/Win32PerMonitorWallpaper.h"
 #include "win32/platform/Win32FileSystem.h"
 #include "win32/platform/Win32Messages.h"
 #include "win32/platform/Win32Ports.h"
@@ -52,6 +54,8 @@ Ports SystemPorts() {
     // The processor probe measures from its previous reading: one for the
     // life of the program.
     static Win32CpuUsage cpuUsage;
+    static Win32Monitors monitors;
+    static Win32PerMonitorWallpaper perMonitorWallpaper;
     Ports ports;
     ports.fileSystem = &fileSystem;
     ports.desktop = &desktop;
@@ -62,6 +66,8 @@ Ports SystemPorts() {
     ports.screenSaver = &screenSaver;
     ports.processes = &processes;
     ports.cpuUsage = &cpuUsage;
+    ports.monitors = &monitors;
+    ports.perMonitorWallpaper = &perMonitorWallpaper;
     return ports;
 }
 

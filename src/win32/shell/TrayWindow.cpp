@@ -92,6 +92,8 @@ LRESULT TrayWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE: return onCreate() ? 0 : -1;
         case WM_TIMER: shell_->OnTimer(); return 0;
+        // A monitor plugged in or out, or a resolution changed.
+        case WM_DISPLAYCHANGE: shell_->OnDisplayChange(); return 0;
         case kTrayMessage: {
             TrayClick click;
             if (TrayClickFromMessage(static_cast<UINT>(lParam), click)) shell_->OnTrayNotify(click);
