@@ -121,7 +121,8 @@
 #define IDC_TIMED_FILE 1008
 #define IDC_TIMED_BROWSE 1010
 
-// Settings 4: the resampling method and the tiles' base point.
+// Settings 4: the resampling method, the tiles' base point, and what the
+// monitors show when there are several.
 #define IDC_RESIZE_NEAREST 1046
 #define IDC_RESIZE_BILINEAR 1047
 #define IDC_RESIZE_BILINEAR_AREA 1059
@@ -136,6 +137,10 @@
 #define IDC_RESIZE_BASE_BOTTOM 1018
 #define IDC_RESIZE_BASE_BOTTOM_RIGHT 1019
 #define IDC_RESIZE_KEEP_ASPECT 1013
+#define IDC_RESIZE_MONITOR_SAME 1060       // one picture, the same on every monitor
+#define IDC_RESIZE_MONITOR_EACH 1061       // a picture for each monitor
+#define IDC_RESIZE_MONITOR_SPAN 1062       // one picture across all monitors
+#define IDC_RESIZE_MATCH_ORIENTATION 1063  // enabled only with a picture for each monitor
 
 // The image processing page: the effects and the folder of the temporary
 // files.

@@ -295,6 +295,51 @@ TEST_F(PagesRig, EnableRules) {
     }
 }
 
+TEST_F(PagesRig, MonitorModeRadiosAndTheOrientationBoxThatOnlyEachMonitorEnables) {
+    const PageTable page = ResizePage();
+    const std::initializer_list<int> modes = {IDC_RESIZE_MONITOR_SAME, IDC_RESIZE_MONITOR_EACH,
+                                              IDC_RESIZE_MONITOR_SPAN};
+    const struct {
+        int radio;
+        int mode;
+        bool orientation;  // whether the orientation box is enabled
+    } cases[] = {
+        {IDC_RESIZE_MONITOR_SAME, 0, false},
+        {IDC_RESIZE_MONITOR_EACH, 1, true},
+        {IDC_RESIZE_MONITOR_SPAN, 2, false},
+    };
+    // Each stored mode selects its radio alone, whatever the controls showed
+    // before, and sets the box's state.
+    for (const auto& k : cases) {
+        settings.monitorMode = k.mode;
+        settings.matchOrientation = 1;
+        for (int id : modes) c.checks[id] = true;
+        c.enabled[IDC_RESIZE_MATCH_ORIENTATION] = !k.orientation;
+        LoadPage(page, settings, session, c);
+        for (int id : modes) EXPECT_EQ(id == k.radio, c.checks[id]) << "mode " << k.mode << ", radio " << id;
+        EXPECT_EQ(k.orientation, c.enabled[IDC_RESIZE_MATCH_ORIENTATION]) << "mode " << k.mode;
+        EXPECT_TRUE(c.checks[IDC_RESIZE_MATCH_ORIENTATION]) << "mode " << k.mode;
+    }
+    // A click on a radio re-runs the rule and stores the radio's value; the
+    // box keeps and stores its value while it is disabled.
+    for (const auto& k : cases) {
+        c.pick(modes, k.radio);
+        c.enabled[IDC_RESIZE_MATCH_ORIENTATION] = !k.orientation;
+        EXPECT_TRUE(OnControl(page, c, k.radio).modified) << "mode " << k.mode;
+        EXPECT_EQ(k.orientation, c.enabled[IDC_RESIZE_MATCH_ORIENTATION]) << "mode " << k.mode;
+        settings.monitorMode = -1;
+        ASSERT_TRUE(StorePage(page, settings, session, c));
+        EXPECT_EQ(k.mode, settings.monitorMode);
+        EXPECT_EQ(1, settings.matchOrientation) << "mode " << k.mode;
+    }
+    c.pick(modes, IDC_RESIZE_MONITOR_EACH);
+    c.checks[IDC_RESIZE_MATCH_ORIENTATION] = false;
+    EXPECT_TRUE(OnControl(page, c, IDC_RESIZE_MATCH_ORIENTATION).modified);
+    ASSERT_TRUE(StorePage(page, settings, session, c));
+    EXPECT_EQ(0, settings.matchOrientation);
+    EXPECT_EQ(1, settings.monitorMode);
+}
+
 TEST_F(PagesRig, BrowsePutsThePathIntoItsEditAndLeavesTheRest) {
     const PageTable page = PanicPage();
     settings.pauseAfterPanic = 0;

@@ -61,6 +61,12 @@ drive sheet set IDC_BASIC_SIZE_THRESHOLD 45 >/dev/null
 check "a change enables Apply" 1 "$(value enabled "$(drive sheet apply-enabled)")"
 drive sheet page 4 >/dev/null
 drive sheet click IDC_RESIZE_BILINEAR_AREA >/dev/null
+orientation() { value enabled "$(drive sheet get IDC_RESIZE_MATCH_ORIENTATION)"; }
+check "the same picture on every monitor leaves the orientation box disabled" 0 "$(orientation)"
+drive sheet click IDC_RESIZE_MONITOR_EACH >/dev/null
+check "a picture for each monitor enables the orientation box" 1 "$(orientation)"
+drive sheet click IDC_RESIZE_MONITOR_SPAN >/dev/null
+check "one picture across the monitors disables it again" 0 "$(orientation)"
 drive sheet page 5 >/dev/null
 drive sheet click IDC_IMAGE_GREY >/dev/null
 drive sheet click IDC_IMAGE_SEPIA >/dev/null
@@ -77,6 +83,7 @@ check "OK writes the order" 3 "$(key nTurn)"
 check "OK writes the style" 3 "$(key nMethod)"
 check "OK writes the threshold" 45 "$(key nShikii)"
 check "OK writes the resize method" 3 "$(key nResizeMethod)"
+check "OK writes the monitor mode" 2 "$(key nMonitorMode)"
 check "OK writes sepia" 1 "$(key bGraphSepiaColor)"
 check "OK writes grey off" 0 "$(key bGraphWhiteAndBlack)"
 check "OK writes the panic file" 'C:\calm.jpg' "$(key szPanicWallPaperFile)"

@@ -80,6 +80,10 @@ const PageControl kPageControls[] = {
     {IDD_PAGE_RESIZE, IDC_RESIZE_BASE_BOTTOM, Kind::Radio, u8"下"},
     {IDD_PAGE_RESIZE, IDC_RESIZE_BASE_BOTTOM_RIGHT, Kind::Radio, u8"右下"},
     {IDD_PAGE_RESIZE, IDC_RESIZE_KEEP_ASPECT, Kind::Check, u8"縦横比固定して拡大縮小(&A)"},
+    {IDD_PAGE_RESIZE, IDC_RESIZE_MONITOR_SAME, Kind::FirstRadio, u8"すべてのモニタに同じ壁紙"},
+    {IDD_PAGE_RESIZE, IDC_RESIZE_MONITOR_EACH, Kind::Radio, u8"モニタごとに別の壁紙"},
+    {IDD_PAGE_RESIZE, IDC_RESIZE_MONITOR_SPAN, Kind::Radio, u8"全モニタにまたがる1枚の壁紙"},
+    {IDD_PAGE_RESIZE, IDC_RESIZE_MATCH_ORIENTATION, Kind::Check, u8"モニタの向きに合う画像を選ぶ"},
 
     {IDD_PAGE_IMAGE, IDC_IMAGE_FLIP_HORIZONTAL, Kind::Check, u8"左右反転(H)"},
     {IDD_PAGE_IMAGE, IDC_IMAGE_FLIP_VERTICAL, Kind::Check, u8"上下反転(V)"},

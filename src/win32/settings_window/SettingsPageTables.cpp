@@ -193,6 +193,15 @@ PageTable ResizePage() {
                 {IDC_RESIZE_BASE_BOTTOM_RIGHT, 8}},
                &AppSettings::tileStartPoint),
         Check(IDC_RESIZE_KEEP_ASPECT, &AppSettings::keepAspectRatio),
+        Radios({{IDC_RESIZE_MONITOR_SAME, 0}, {IDC_RESIZE_MONITOR_EACH, 1}, {IDC_RESIZE_MONITOR_SPAN, 2}},
+               &AppSettings::monitorMode)
+            .withRules(),
+        Check(IDC_RESIZE_MATCH_ORIENTATION, &AppSettings::matchOrientation),
+    };
+    // Orientation only decides between pictures when each monitor has one of
+    // its own; the box keeps its value while another mode is chosen.
+    page.rules = [](ControlSurface& c) {
+        c.enable(IDC_RESIZE_MATCH_ORIENTATION, c.checked(IDC_RESIZE_MONITOR_EACH));
     };
     return page;
 }

@@ -21,6 +21,8 @@ PageTable BasicPage();
 PageTable Settings2Page();
 // The CPU condition, transparent icon labels and the timed-change switch.
 PageTable Settings3Page();
+// The resampling method, the tiles' base point, and what several monitors
+// show.
 PageTable ResizePage();
 PageTable ImageProcessingPage();
 // reregister runs after the new hotkeys were stored.
