@@ -12,6 +12,8 @@
 #include "core/ports/FileSystem.h"
 #include "core/ports/Launcher.h"
 #include "core/ports/MainWindow.h"
+#include "core/ports/Monitors.h"
+#include "core/ports/PerMonitorWallpaper.h"
 #include "core/ports/Messages.h"
 #include "core/ports/Processes.h"
 #include "core/ports/ScreenSaver.h"
@@ -233,5 +235,31 @@ struct FakeApp {
     std::string written() {
         writeFile("out.ini");
         return fs.files["out.ini"];
+    }
+};
+
+class FakeMonitors : public Monitors {
+public:
+    std::vector<ScreenRect> monitors;
+    std::vector<ScreenRect> list() override { return monitors; }
+};
+
+class FakePerMonitorWallpaper : public PerMonitorWallpaper, public LoggingFake {
+public:
+    bool available = true;
+    std::vector<Monitor> attached;
+    bool open() override {
+        note(available ? "open" : "open refused");
+        return available;
+    }
+    void close() override { note("close"); }
+    std::vector<Monitor> monitors() override { return attached; }
+    bool setPosition(Position position) override {
+        note(position == Position::Span ? "position span" : "position centre");
+        return true;
+    }
+    bool setWallpaper(const std::string& monitorId, const std::string& path) override {
+        note("wallpaper " + (monitorId.empty() ? std::string("*") : monitorId) + " " + path);
+        return true;
     }
 };

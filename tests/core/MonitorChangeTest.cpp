@@ -1,0 +1,264 @@
+// The change on several monitors, with the monitors, the per-monitor
+// wallpaper object, the desktop and the file system faked: what each mode
+// installs, the tiled bitmap of the whole desktop where the object is
+// missing, and pictures chosen to suit each monitor's orientation. The
+// pictures are real files: the change decodes from the disk.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "Fakes.h"
+#include "core/imaging/Decoders.h"
+#include "core/render/WallpaperChange.h"
+
+using imaging::Image;
+using imaging::RGBQuad;
+
+namespace {
+
+std::string pictureNamed(const std::string& name) {
+    return testing::TempDir() + "monitors_" + testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+           name;
+}
+
+std::string writePicture(const std::string& name, std::uint32_t w, std::uint32_t h, RGBQuad colour) {
+    Image im;
+    im.Create(w, h, 24);
+    for (std::uint32_t y = 0; y < h; ++y)
+        for (std::uint32_t x = 0; x < w; ++x) im.SetPixelColor(x, y, colour);
+    const std::string path = pictureNamed(name);
+    std::ofstream(path, std::ios::binary) << im.EncodeBmp();
+    return path;
+}
+
+const RGBQuad kRed{0, 0, 255, 0}, kBlue{255, 0, 0, 0}, kGreen{0, 255, 0, 0};
+
+struct MonitorRig : testing::Test {
+    EventLog log;
+    FakeFileSystem fs;
+    FakeDesktop desktop;
+    FakeMainWindow window;
+    FakeMessages messages;
+    FakeMonitors monitors;
+    FakePerMonitorWallpaper object;
+    Ports ports;
+    AppSettings settings;
+    Session session;
+    WallpaperChange change{settings, session, ports};
+    const std::string work = P({"work", ""});
+    const std::string bitmap = P({"work", "corvella.bmp"});
+    const std::string second = P({"work", "corvella-2.bmp"});
+    std::string red = writePicture("red.bmp", 8, 6, kRed);
+    std::string blue = writePicture("blue.bmp", 8, 6, kBlue);
+    std::string green = writePicture("green.bmp", 8, 6, kGreen);
+
+    MonitorRig() {
+        desktop.log = window.log = object.log = &log;
+        desktop.screen = {32, 24};
+        ports.fileSystem = &fs;
+        ports.desktop = &desktop;
+        ports.mainWindow = &window;
+        ports.messages = &messages;
+        ports.monitors = &monitors;
+        ports.perMonitorWallpaper = &object;
+        fs.addFolder(work, {});
+        settings.wallpaperFolder = work;
+        settings.intervalMs = 600000;
+        // A primary and a portrait monitor left of it.
+        monitors.monitors = {{0, 0, 32, 24}, {-16, 0, 16, 32}};
+        object.attached = {{"\\\\?\\DISPLAY#1", {0, 0, 32, 24}}, {"\\\\?\\DISPLAY#2", {-16, 0, 16, 32}}};
+        session.order = std::make_shared<OrderState>(session.wallpapers);
+        session.order->setOrder(0);
+    }
+    void list(std::vector<std::string> files) {
+        session.wallpapers = std::move(files);
+        session.order->renewOrder();
+    }
+    // The written bitmap, decoded.
+    Image written(const std::string& path) {
+        Image im;
+        const std::string& bytes = fs.files[path];
+        EXPECT_TRUE(im.Decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), 0)) << path;
+        return im;
+    }
+};
+
+// The tooltip as the tray keeps it: 127 bytes at most.
+std::string tooltip(const std::string& names) { return ("tooltip Corvella:" + names).substr(0, 8 + 127); }
+
+std::string sizeOf(const Image& im) { return std::to_string(im.GetWidth()) + "x" + std::to_string(im.GetHeight()); }
+
+TEST_F(MonitorRig, TheObjectGivesEachMonitorItsFileOrSpansOnePicture) {
+    list({red, blue, green});
+    // A monitor the object lists but the system no longer shows is left
+    // alone, as is one the object cannot give a wallpaper (detached).
+    object.attached.push_back({"\\\\?\\DISPLAY#3", {4000, 0, 640, 480}});
+
+    settings.monitorMode = 1;
+    change.move(OrderMove::Next, false);
+    EXPECT_EQ((EventLog{"open", "position centre", "wallpaper \\\\?\\DISPLAY#1 " + bitmap,
+                        "wallpaper \\\\?\\DISPLAY#2 " + second, "close", tooltip(red + "\n" + blue)}),
+              log);
+    EXPECT_EQ("32x24", sizeOf(written(bitmap)));
+    EXPECT_EQ("16x32", sizeOf(written(second)));
+    EXPECT_EQ(kBlue, written(second).GetPixelColor(3, 30));
+    EXPECT_TRUE(desktop.tileWallpaper.empty());
+    EXPECT_EQ("unset", desktop.wallPaperValue) << "the object keeps its own values";
+
+    log.clear();
+    settings.monitorMode = 2;
+    change.move(OrderMove::Next, false);
+    EXPECT_EQ((EventLog{"open", "position span", "wallpaper * " + bitmap, "close", "tooltip Corvella:" + green}), log);
+    EXPECT_EQ("48x32", sizeOf(written(bitmap))) << "the box around both";
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(MonitorRig, WithoutTheObjectOneTiledBitmapHoldsEveryMonitor) {
+    struct Case {
+        const char* name;
+        int mode;
+        int version;
+        bool available;
+        bool registryOnly;
+        // Columns 0..47 of the 48x32 bitmap at row 0 and row 28 (below the
+        // primary): R red, B blue, - black.
+        const char* top;
+        const char* low;
+    };
+    const std::string R(32, 'R'), B(16, 'B'), K(32, '-');
+    const std::vector<Case> cases = {
+        {"Windows 7 tiles from the primary: the left monitor wraps to the right", 1, 6, false, false, "", ""},
+        {"Windows 10 tiles from the box's corner", 1, 10, false, false, "", ""},
+        {"at shutdown the object is not asked", 1, 10, true, true, "", ""},
+    };
+    list({red, blue});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        desktop.tileWallpaper.clear();
+        desktop.wallpaperStyle.clear();
+        session.order->index = -1;
+        settings.monitorMode = c.mode;
+        desktop.majorVersion = c.version;
+        object.available = c.available;
+        change.move(OrderMove::Next, c.registryOnly);
+
+        EventLog expected;
+        if (!c.registryOnly) expected = {"open refused", "install " + bitmap};
+        expected.push_back("WallPaper=" + bitmap);
+        expected.push_back(tooltip(red + "\n" + blue));
+        EXPECT_EQ(expected, log);
+        EXPECT_EQ(std::vector<std::string>{"1"}, desktop.tileWallpaper);
+        EXPECT_EQ(std::vector<std::string>{"0"}, desktop.wallpaperStyle);
+
+        const Image im = written(bitmap);
+        ASSERT_EQ("48x32", sizeOf(im));
+        const std::string top = c.version < 10 ? R + B : B + R;
+        const std::string low = c.version < 10 ? K + B : B + K;
+        for (std::uint32_t row : {0u, 28u}) {
+            std::string seen;
+            for (std::uint32_t x = 0; x < 48; ++x) {
+                const RGBQuad p = im.GetPixelColor(x, row);
+                seen += p == kRed ? 'R' : p == kBlue ? 'B' : (p.red | p.green | p.blue) == 0 ? '-' : '?';
+            }
+            EXPECT_EQ(row == 0 ? top : low, seen) << "row " << row;
+        }
+    }
+}
+
+TEST_F(MonitorRig, OneMonitorOrTheFirstModeInstallsAsBeforeWithTheStyleWritten) {
+    list({red, blue});
+    for (int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        settings.monitorMode = mode;
+        // Mode 0 on two monitors, and every mode on one.
+        monitors.monitors = mode == 0 ? monitors.monitors : std::vector<ScreenRect>{{0, 0, 32, 24}};
+        log.clear();
+        desktop.wallpaperStyle.clear();
+        change.move(OrderMove::Next, false);
+        EXPECT_EQ(std::vector<std::string>{"0"}, desktop.wallpaperStyle) << "Windows 10 would fill the screen";
+        EXPECT_EQ("32x24", sizeOf(written(bitmap)));
+        EXPECT_EQ(bitmap, desktop.wallPaperValue);
+        EXPECT_EQ(1u, session.shownPictures.size());
+    }
+    // A centred picture tells the system to centre it, on any system.
+    settings.displayStyle = 1;
+    desktop.tileWallpaper.clear();
+    change.move(OrderMove::Next, false);
+    EXPECT_EQ(std::vector<std::string>{"0"}, desktop.tileWallpaper);
+    EXPECT_EQ("8x6", sizeOf(written(bitmap)));
+}
+
+TEST_F(MonitorRig, NamedFilesGoToThePrimaryAndPanicToEveryMonitor) {
+    list({red, blue, green});
+    settings.monitorMode = 1;
+    object.available = false;
+    ASSERT_TRUE(change.changeTo(green, false));
+    EXPECT_EQ((std::vector<std::string>{green, red}), session.shownPictures) << "the others take the next picks";
+    EXPECT_EQ(0, session.order->index);
+
+    settings.panicFile = blue;
+    settings.blackOutDuringPanic = 0;
+    change.panicChange();
+    EXPECT_EQ((std::vector<std::string>{blue}), session.shownPictures);
+    const Image im = written(bitmap);
+    EXPECT_EQ(kBlue, im.GetPixelColor(0, 0));
+    EXPECT_EQ(kBlue, im.GetPixelColor(40, 0));
+    EXPECT_EQ(0, session.order->index) << "the panic change does not move the order";
+}
+
+TEST_F(MonitorRig, ANewLayoutComposesThePicturesAgainWithoutMovingTheOrder) {
+    list({red, blue, green});
+    settings.monitorMode = 1;
+    object.available = false;
+    change.move(OrderMove::Next, false);
+    ASSERT_EQ("48x32", sizeOf(written(bitmap)));
+    const int index = session.order->index;
+
+    // A third monitor plugged in right of the primary.
+    monitors.monitors.push_back({32, 0, 20, 10});
+    change.recompose();
+    const Image im = written(bitmap);
+    EXPECT_EQ("68x32", sizeOf(im));
+    EXPECT_EQ(index, session.order->index);
+    // The new monitor shows the first picture again until the next change.
+    EXPECT_EQ(kRed, im.GetPixelColor(60, 0));
+    EXPECT_EQ((std::vector<std::string>{red, blue}), session.shownPictures);
+}
+
+TEST_F(MonitorRig, MonitorsTakePicturesOfTheirOrientationReadOnce) {
+    const std::string wideA = writePicture("wideA.bmp", 12, 8, kRed);
+    const std::string wideB = writePicture("wideB.bmp", 12, 8, kGreen);
+    const std::string tall = writePicture("tall.png.bmp", 8, 12, kBlue);
+    const std::string junk = pictureNamed("junk.bmp");
+    std::ofstream(junk, std::ios::binary) << "not a picture";
+    list({wideA, junk, wideB, tall});
+    settings.monitorMode = 1;
+    settings.matchOrientation = 1;
+    object.available = false;
+
+    change.move(OrderMove::Next, false);
+    EXPECT_EQ((std::vector<std::string>{wideA, tall}), session.shownPictures);
+    change.move(OrderMove::Next, false);
+    EXPECT_EQ((std::vector<std::string>{wideA, tall}), session.shownPictures) << "the only tall one again";
+    EXPECT_EQ(4u, change.shapes().headersRead()) << "each header once";
+
+    // Nothing tall in the list: the portrait monitor takes the next as it is.
+    list({wideA, wideB});
+    session.shownSets.clear();
+    change.move(OrderMove::Next, false);
+    EXPECT_EQ((std::vector<std::string>{wideA, wideB}), session.shownPictures);
+
+    // A picture written anew is read anew.
+    writePicture("wideB.bmp", 6, 30, kGreen);
+    std::FILE* f = std::fopen(wideB.c_str(), "ab");
+    std::fputs("x", f);
+    std::fclose(f);
+    const std::size_t before = change.shapes().headersRead();
+    EXPECT_EQ(PictureShapes::Shape::Tall, change.shapes().shapeOf(wideB));
+    EXPECT_EQ(before + 1, change.shapes().headersRead());
+}
+
+}  // namespace
