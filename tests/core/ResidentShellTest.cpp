@@ -631,3 +631,32 @@ TEST_F(ShellRig, SlideshowCommandOnlySetsTheMode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShellRig, ANewLayoutOfMonitorsIsComposedOnceItSettles) {
+    list({red, blue});
+    settings.intervalChangeOn = 0;
+    shell.OnCommand(ShellCommand::NextWallpaper);
+    ASSERT_EQ(1, installs());
+    const int index = session.order->index;
+
+    // Two steps of one rearrangement, then the timer's seconds.
+    clock.now = 0;
+    shell.OnDisplayChange();
+    clock.now = 1000;
+    shell.OnDisplayChange();
+    for (std::uint32_t still : {1000u, 1999u}) {
+        clock.now = 1000 + still;
+        shell.OnTimer();
+        EXPECT_EQ(1, installs()) << "not before the layout has been still for two seconds";
+    }
+    clock.now = 3000;
+    shell.OnTimer();
+    EXPECT_EQ(2, installs());
+    EXPECT_EQ(index, session.order->index) << "the same picture, composed again";
+    shell.OnTimer();
+    EXPECT_EQ(2, installs()) << "once";
+}
+
+}  // namespace
