@@ -35,14 +35,7 @@ make_photo 1600 1200 9 "$data/wide2.jpg"
 printf '[app]\r\nnMethod=2\r\nbPreserveAspect=1\r\nnResizeMethod=3\r\nnMonitorMode=1\r\n' > "$data/each.ini"
 printf '[app]\r\nnMethod=2\r\nbPreserveAspect=1\r\nnResizeMethod=3\r\nnMonitorMode=0\r\n' > "$data/one.ini"
 
-run_once() {  # prints wall ms, peak kB, status
-    local t0 t1 status=0
-    t0=$(date +%s%N)
-    /usr/bin/time -f '%M' -o "$data/time.txt" "$@" >/dev/null 2>&1 || status=$?
-    t1=$(date +%s%N)
-    echo "$(((t1 - t0) / 1000000)) $(tail -1 "$data/time.txt") $status"
-}
-median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+. "$root/bench/timing.sh"
 
 each=("$cli" render --ini "$data/each.ini" --monitors 1920x1080+0+0,1080x1920+1920+0 "$data/wide24.jpg"
       "$data/tall24.jpg" "$data/each.bmp")

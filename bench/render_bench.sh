@@ -87,16 +87,7 @@ for m in 0 1 2 3; do
     printf '[app]\r\nnMethod=2\r\nnResizeMethod=%d\r\n' "$m" > "$data/method$m.ini"
 done
 
-# One run: wall milliseconds (from the clock, not time's 10 ms steps), peak
-# resident kilobytes and the exit status.
-run_once() {
-    local t0 t1 status=0
-    t0=$(date +%s%N)
-    /usr/bin/time -f '%M' -o "$data/time.txt" "$@" >/dev/null 2>&1 || status=$?
-    t1=$(date +%s%N)
-    echo "$(((t1 - t0) / 1000000)) $(tail -1 "$data/time.txt") $status"
-}
-median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+. "$root/bench/timing.sh"
 
 for input in ${BENCH_INPUTS:-photo24.jpg photo24.png photo24.tif photo24.webp photo24.avif photo24.jxl photo12.jpg}; do
     in=$data/$input
