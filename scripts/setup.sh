@@ -10,8 +10,10 @@
 # serve it) and the MinGW zlib. The fuzz build needs clang
 # and its sanitizer and libFuzzer runtimes, which clang only recommends. The
 # desktop tests run Wine on an Xvfb display, drive it with xdotool and read it
-# back with ImageMagick; the IPA font gives Wine's windows Japanese glyphs, and
-# Wine's own fonts the symbols of the caption buttons. Wine takes its code page
+# back with ImageMagick; the test of several monitors runs an Xephyr server of
+# two screens inside Xvfb, since Wine finds only one monitor on Xvfb itself.
+# The IPA font gives Wine's windows Japanese glyphs, and Wine's own fonts the
+# symbols of the caption buttons. Wine takes its code page
 # from the locale, so the pictures of the settings pages need the Japanese and
 # a Western UTF-8 locale generated.
 # The real-encoder corpus test writes its pictures with ImageMagick, netpbm,
@@ -28,7 +30,7 @@ packages=(
     libjpeg62-turbo-dev libpng-dev libtiff-dev libwebp-dev libavif-dev libjxl-dev
     nasm dpkg-dev curl libz-mingw-w64-dev
     clang libclang-rt-14-dev
-    xvfb imagemagick xdotool fonts-ipafont-gothic fonts-wine locales
+    xvfb xserver-xephyr imagemagick xdotool fonts-ipafont-gothic fonts-wine locales
     netpbm libtiff-tools libjpeg-turbo-progs pngcrush optipng icoutils
     webp libavif-bin libjxl-tools libimage-exiftool-perl
 )

@@ -172,6 +172,10 @@ check "post ended the second copy" "$main_hwnd" "$(field hwnd "$(drive main)")"
 
 "$WINE" reg add 'HKCU\Control Panel\Desktop' /v WallPaper /d 'C:\pictures\corvella.bmp' /f </dev/null >/dev/null 2>&1
 check "regget" 'C:\pictures\corvella.bmp' "$(value WallPaper "$(drive regget)")"
+# A Wine virtual desktop is one monitor of the desktop's size.
+out=$(drive monitors)
+check "monitors lists the desktop as the primary" "monitor=1024x768+0+0 primary=1" "$(grep '^monitor=' <<<"$out")"
+check "monitors counts one" 1 "$(value count "$out")"
 
 drive command 32796 >/dev/null
 out=$(drive wait-exit 20)

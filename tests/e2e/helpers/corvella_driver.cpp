@@ -262,6 +262,7 @@ int usage() {
         "  dialog TITLE set ID TEXT | click ID | get ID | command ID\n"
         "                             the controls of the program's dialog TITLE\n"
         "  regget                     HKCU\\Control Panel\\desktop wallpaper values\n"
+        "  monitors                   each monitor as WxH+X+Y with primary=0|1, then count=\n"
         "  own-window SECONDS [TITLE] show a window of the driver's own for SECONDS\n"
         "  setfocus-window TITLE      bring the driver's window TITLE to the foreground\n"
         "  enable-window TITLE 0|1    disable or enable the driver's window TITLE\n"
@@ -473,6 +474,30 @@ int cmdRegGet() {
     }
     RegCloseKey(key);
     if (status) return fail("no WallPaper value");
+    return 0;
+}
+
+// The monitors as the system lists them, in its own order, each as
+// WxH+X+Y (the form the render command takes), the primary marked. The
+// tests with several monitors check first that Wine reports the layout they
+// set up, so that a wrong layout is told apart from a wrong wallpaper.
+BOOL CALLBACK sayMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+    const RECT& r = info.rcMonitor;
+    char place[96];
+    std::snprintf(place, sizeof place, "%ldx%ld%+ld%+ld", r.right - r.left, r.bottom - r.top, r.left, r.top);
+    say(std::string("monitor=") + place + " primary=" + ((info.dwFlags & MONITORINFOF_PRIMARY) ? "1" : "0"));
+    ++*reinterpret_cast<int*>(data);
+    return TRUE;
+}
+
+int cmdMonitors() {
+    int count = 0;
+    if (!EnumDisplayMonitors(nullptr, nullptr, sayMonitor, reinterpret_cast<LPARAM>(&count)))
+        return fail("EnumDisplayMonitors failed");
+    say("count=" + std::to_string(count));
     return 0;
 }
 
@@ -738,6 +763,7 @@ int run(int argc, wchar_t** argv) {
     if (command == L"sheet") return cmdSheet(argc, argv);
     if (command == L"dialog") return cmdDialog(argc, argv);
     if (command == L"regget" && argc == 2) return cmdRegGet();
+    if (command == L"monitors" && argc == 2) return cmdMonitors();
     if (command == L"own-window" && (argc == 3 || argc == 4) && seconds(2, wait))
         return cmdOwnWindow(wait, argc == 4 ? argv[3] : kOwnWindowTitle);
     if (command == L"setfocus-window" && argc == 3) return cmdSetFocusWindow(argv[2]);

@@ -1,0 +1,84 @@
+#!/bin/bash
+# Runs a command with two monitors of its own: an Xephyr server of two
+# screens side by side (1280 x 1024, then 800 x 600) joined by Xinerama,
+# shown inside a private Xvfb display, and a private copy of the ready test
+# prefix whose X11 driver takes the monitors from Xinerama. Wine finds one
+# monitor on Xvfb itself, and a Wine virtual desktop is always one monitor,
+# so there is no virtual desktop here: the programs' windows go straight to
+# the Xephyr server. Everything the script started is ended when the command
+# returns; the command's exit status is the script's.
+#
+#   with_monitors.sh PRIMARY COMMAND [ARGS...]
+#
+# PRIMARY is the screen Wine makes the primary monitor: 0 puts the large
+# screen at the origin and the small one right of it, 1 puts the small one
+# at the origin and the large one left of it, at negative coordinates.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/../.." && pwd)
+. "$here/scripts/wine-env.sh"
+primary=$1
+shift
+case "$primary" in 0 | 1) ;; *) echo "with_monitors: PRIMARY is 0 or 1, not '$primary'" >&2; exit 2 ;; esac
+for server in Xvfb Xephyr; do
+    command -v "$server" >/dev/null || { echo "with_monitors: $server is missing (scripts/setup.sh installs it)" >&2; exit 1; }
+done
+
+"$here/scripts/wine-prefix.sh" >/dev/null 2>&1
+work=$(mktemp -d /tmp/corvella-monitors.XXXXXX)
+xvfb_pid= xephyr_pid=
+cleanup() {
+    if [ -d "$work/prefix" ]; then
+        WINEPREFIX="$work/prefix" "$WINESERVER" -k >/dev/null 2>&1 || true
+        WINEPREFIX="$work/prefix" "$WINESERVER" -w >/dev/null 2>&1 || true
+    fi
+    if [ -n "$xephyr_pid" ]; then kill "$xephyr_pid" 2>/dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+(
+    flock 9
+    cp -a "$WINEPREFIX" "$work/prefix"
+) 9>"$WINEPREFIX.lock"
+export WINEPREFIX="$work/prefix" CORVELLA_WINEPREFIX="$work/prefix" CORVELLA_DESKTOP_WORK="$work"
+
+# Each server takes the first display number that is free and writes it when
+# it is ready to take clients, so that two tests started at once never share
+# a display and nothing waits on a guess.
+x_server() {  # x_server NAME ARGS...: starts it; sets x_pid and x_display
+    local name=$1 file="$work/$1.display"
+    shift
+    "$@" -displayfd 3 -nolisten tcp 3>"$file" >"$work/$name.log" 2>&1 &
+    x_pid=$!
+    x_display=
+    for _ in $(seq 300); do
+        x_display=$(head -n 1 "$file" 2>/dev/null || true)
+        [ -n "$x_display" ] && return 0
+        kill -0 "$x_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "with_monitors: $name did not start:" >&2
+    tail -n 5 "$work/$name.log" >&2
+    exit 1
+}
+x_server xvfb Xvfb -screen 0 2200x1100x24
+xvfb_pid=$x_pid
+# Xephyr shows each of its screens as a window on the outer display.
+DISPLAY=":$x_display" x_server xephyr Xephyr +xinerama -screen 1280x1024 -screen 800x600
+xephyr_pid=$x_pid
+export DISPLAY=":$x_display"
+
+# Wine asks XRandR before Xinerama, and Xephyr's XRandR knows one screen.
+x11='HKCU\Software\Wine\X11 Driver'
+"$WINE" reg add "$x11" /v UseXRandR /d N /f </dev/null >/dev/null 2>&1
+"$WINE" reg add "$x11" /v PrimaryMonitor /d "$primary" /f </dev/null >/dev/null 2>&1
+# Values of the X11 driver are read when a process starts; the server and
+# its services are started again so that every later program reads these.
+"$WINESERVER" -k >/dev/null 2>&1 || true
+"$WINESERVER" -w >/dev/null 2>&1 || true
+"$WINESERVER" -p 30 </dev/null >/dev/null 2>&1 || true
+"$WINE" wineboot </dev/null >/dev/null 2>&1 || true
+
+status=0
+"$@" || status=$?
+exit $status
