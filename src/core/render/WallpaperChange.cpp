@@ -111,11 +111,13 @@ bool WallpaperChange::showOnMonitors(const std::vector<std::string>& pictures, c
         // Every file is written before any is installed, so that a picture
         // that fails leaves every monitor as it was.
         const std::vector<std::size_t> order = PictureOrder(monitors);
-        for (std::size_t k = 0; k < order.size(); ++k) {
-            WallpaperRenderer::Composition c;
-            if (!renderer_.compose(pictures[k % pictures.size()], sizeOf(monitors[order[k]]), c)) return false;
-            renderer_.save(c, bitmapPathFor(k));
-        }
+        std::vector<WallpaperRenderer::Part> parts;
+        for (std::size_t k = 0; k < order.size(); ++k)
+            parts.push_back({pictures[k % pictures.size()], sizeOf(monitors[order[k]])});
+        if (!renderer_.composeEach(parts, [&](std::size_t k, WallpaperRenderer::Composition& c) {
+                renderer_.save(c, bitmapPathFor(k));
+            }))
+            return false;
         object->setPosition(PerMonitorWallpaper::Position::Centre);
         for (const PerMonitorWallpaper::Monitor& target : targets)
             for (std::size_t k = 0; k < order.size(); ++k)

@@ -1,6 +1,8 @@
 #include "core/render/WallpaperRenderer.h"
 
 #include <algorithm>
+#include <future>
+#include <system_error>
 
 #include "core/catalogue/ImageFormat.h"
 #include "core/catalogue/PathParts.h"
@@ -277,6 +279,42 @@ void WallpaperRenderer::write(const Composition& c) {
     save(c, bitmapPath());
 }
 
+bool WallpaperRenderer::composeEach(const std::vector<Part>& parts,
+                                    const std::function<void(std::size_t, Composition&)>& take) {
+    // The second renderer shows nothing: a message box belongs to the UI
+    // thread, where the failure arrives when the thread is joined.
+    Ports quiet = ports_;
+    quiet.messages = nullptr;
+    WallpaperRenderer helper(settings_, quiet);
+    for (std::size_t k = 0; k < parts.size(); k += 2) {
+        const bool pair = k + 1 < parts.size();
+        Composition first, second;
+        std::future<bool> other;
+        if (pair) {
+            try {
+                other = std::async(std::launch::async,
+                                   [&] { return helper.compose(parts[k + 1].path, parts[k + 1].screen, second); });
+            } catch (const std::system_error&) {
+                // No thread to be had: the second is composed after the first.
+            }
+        }
+        bool loaded = false;
+        try {
+            loaded = compose(parts[k].path, parts[k].screen, first);
+        } catch (...) {
+            if (other.valid()) other.wait();
+            throw;
+        }
+        bool otherLoaded = true;
+        if (other.valid()) otherLoaded = other.get();
+        else if (pair && loaded) otherLoaded = compose(parts[k + 1].path, parts[k + 1].screen, second);
+        if (!loaded || !otherLoaded) return false;
+        take(k, first);
+        if (pair) take(k + 1, second);
+    }
+    return true;
+}
+
 bool WallpaperRenderer::composeDesktop(const std::vector<ScreenRect>& monitors, const std::vector<std::string>& pictures,
                                        bool span, TileOrigin origin, Composition& out) {
     if (monitors.empty() || pictures.empty()) return false;
@@ -295,16 +333,18 @@ bool WallpaperRenderer::composeDesktop(const std::vector<ScreenRect>& monitors, 
         for (const ScreenRect& m : monitors) PlacePart(part, m.x - box.x, m.y - box.y, m, box, origin, desktop.pixels());
     } else {
         const std::vector<std::size_t> order = PictureOrder(monitors);
-        for (std::size_t k = 0; k < order.size(); ++k) {
+        std::vector<Part> parts;
+        for (std::size_t k = 0; k < order.size(); ++k)
+            parts.push_back(Part{pictures[k % pictures.size()], sizeOf(monitors[order[k]])});
+        // Each part goes into the desktop as soon as it is made, so that at
+        // most two monitors' canvases are held at a time.
+        const bool composed = composeEach(parts, [&](std::size_t k, Composition& one) {
             const ScreenRect& m = monitors[order[k]];
-            // Each part goes into the desktop before the next is decoded, so
-            // that one monitor's canvas is held at a time.
-            Composition one;
-            if (!compose(pictures[k % pictures.size()], sizeOf(m), one)) return false;
             Image part;
             reported(ports_, [&] { part = OnCanvas(std::move(one), sizeOf(m)); });
             PlacePart(part, 0, 0, m, box, origin, desktop.pixels());
-        }
+        });
+        if (!composed) return false;
     }
     out.centred = false;
     out.image = std::move(desktop.pixels());

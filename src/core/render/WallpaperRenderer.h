@@ -9,6 +9,7 @@
 #include "core/ports/Desktop.h"
 #include "core/ports/Ports.h"
 #include "core/render/MonitorLayout.h"
+#include <functional>
 #include <vector>
 
 struct AppSettings;
@@ -47,6 +48,18 @@ public:
     // The composition on a canvas of the screen's size: a centred picture
     // is drawn at ((W - w) / 2, (H - h) / 2) on black, cut to the screen.
     static imaging::Image OnCanvas(Composition&& composition, Desktop::Size screen);
+    // One picture for one screen of several.
+    struct Part {
+        std::string path;
+        Desktop::Size screen;
+    };
+    // Composes each part and hands the compositions to take in the parts'
+    // order. The parts are composed two at a time, the second on a thread of
+    // its own: one change is bound by one decoder's thread, and a second core
+    // would otherwise wait. A failure of that thread is not shown there but
+    // thrown here. False when a picture cannot be loaded.
+    bool composeEach(const std::vector<Part>& parts, const std::function<void(std::size_t, Composition&)>& take);
+
     // One bitmap for the whole desktop, the size of the box around the
     // monitors: with span one picture composed for the box, otherwise each
     // monitor's picture (pictures in PictureOrder, taken again from the first
