@@ -7,7 +7,8 @@ They have to be told apart at a glance in a 16 x 16 notification area, so the
 paused icon changes both the colours (grey instead of blue and green) and the
 shape (two bars across the middle), not just one detail.
 
-Each .ico holds 16 x 16, 32 x 32 and 48 x 48 images of 32-bit BGRA with an
+Each .ico holds 16, 20, 24, 32 and 48 pixel square images of 32-bit BGRA (the
+small icon at 100, 125 and 150 % and the large one at 100 and 150 %) with an
 AND mask. Only the Python standard library is used. The generated files are
 committed, so the build never runs this; run it again after changing the
 drawing:
@@ -19,7 +20,7 @@ import os
 import struct
 import sys
 
-SIZES = (16, 32, 48)
+SIZES = (16, 20, 24, 32, 48)
 # Samples per pixel along each axis: curves get smooth edges, while the
 # frame's edges, which lie on pixel boundaries, stay sharp.
 SUPERSAMPLE = 4
