@@ -1,36 +1,41 @@
-// The process probe against processes the test starts itself. Wine's
-// Toolhelp lists the processes of its own server by their bare file names,
-// so the helper is looked for by that name.
+// The process probe against processes the test starts itself, asked the way
+// the change conditions ask it: with the full path the settings page stores.
+// CMake runs this program twice, in an English and in a Japanese locale, and
+// tells it through CORVELLA_EXPECTED_CODE_PAGE which ANSI code page Wine is to
+// give it there.
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "ChildProcess.h"
+#include "core/ports/SystemPorts.h"
 #include "core/scheduler/ChangeConditions.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/Session.h"
+#include "core/text/Mbcs.h"
 #include "win32/platform/Win32Processes.h"
+#include "win32/platform/Win32Text.h"
 
 namespace {
 
 const char kWaiter[] = "corvella_probe_waiter.exe";
 
-DWORD Windows95Family() { return VER_PLATFORM_WIN32_WINDOWS; }
-
-// The waiter, started and known to run: it has set the event it was given.
+// A program started and known to run: a copy of the waiter, which has set
+// the event it was given.
 class RunningWaiter {
 public:
-    RunningWaiter() {
+    explicit RunningWaiter(const std::string& program = BesideTestProgram(kWaiter)) {
         SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
         started_ = CreateEventA(&inherit, TRUE, FALSE, nullptr);
         if (!started_) return;
         const std::string arguments = std::to_string(GetCurrentProcessId()) + " " +
                                       std::to_string(reinterpret_cast<std::uintptr_t>(started_));
-        if (!child_.start(BesideTestProgram(kWaiter), arguments)) return;
+        if (!child_.start(program, arguments)) return;
         // The waiter either signals or ends; neither needs a time limit.
         HANDLE either[2] = {started_, child_.handle()};
         ready_ = WaitForMultipleObjects(2, either, FALSE, INFINITE) == WAIT_OBJECT_0;
@@ -49,59 +54,161 @@ private:
     bool ready_ = false;
 };
 
-TEST(ProcessSnapshot, FindsARunningHelperByItsNameAndLosesItWhenItEnds) {
-    RunningWaiter waiter;
-    ASSERT_TRUE(waiter.ready()) << BesideTestProgram(kWaiter);
+// The path with its separators turned into '/', found character by
+// character: a backslash that is the second byte of a character stays.
+std::string WithForwardSlashes(std::string path) {
+    for (std::size_t i = 0; i < path.size(); i += mbcs::charLength(path, i))
+        if (path[i] == '\\') path[i] = '/';
+    return path;
+}
 
-    Win32Processes processes(Windows95Family);
-    EXPECT_TRUE(processes.isRunning(kWaiter));
-    EXPECT_TRUE(processes.isRunning("CORVELLA_Probe_Waiter.EXE")) << "case must not matter";
-    EXPECT_TRUE(IsProgramRunning(kWaiter, VER_PLATFORM_WIN32_WINDOWS));
-    // The entry is compared whole, not as a prefix or part of the name.
-    EXPECT_FALSE(processes.isRunning("corvella_probe_waiter"));
-    EXPECT_FALSE(processes.isRunning("corvella_probe_waiter.exe.old"));
-    EXPECT_FALSE(processes.isRunning("corvella_not_running.exe"));
-    EXPECT_FALSE(processes.isRunning(""));
+// The program adopts the system's code page at start-up, and so does every
+// test here, since the probe splits entries with the lead-byte table.
+class ProcessProbe : public ::testing::Test {
+protected:
+    void SetUp() override { UseSystemCodePage(); }
+};
+
+TEST_F(ProcessProbe, RunsInTheCodePageItWasStartedFor) {
+    const char* expected = std::getenv("CORVELLA_EXPECTED_CODE_PAGE");
+    if (!expected) GTEST_SKIP() << "started without a code page to expect";
+    EXPECT_EQ(GetACP(), std::strtoul(expected, nullptr, 10)) << "LANG did not reach Wine as it should";
+}
+
+TEST_F(ProcessProbe, FindsARunningProgramByItsEntryAndLosesItWhenItEnds) {
+    const std::string path = BesideTestProgram(kWaiter);
+    RunningWaiter waiter(path);
+    ASSERT_TRUE(waiter.ready()) << path;
+
+    Win32Processes processes;
+    const struct {
+        std::string entry;
+        bool running;
+    } cases[] = {
+        {path, true},
+        {WithForwardSlashes(path), true},
+        {kWaiter, true},
+        {"C:\\elsewhere\\CORVELLA_Probe_Waiter.EXE", true},
+        // The file name is compared whole, not as a prefix or part of it.
+        {"corvella_probe_waiter", false},
+        {"corvella_probe_waiter.exe.old", false},
+        {"C:\\elsewhere\\probe_waiter.exe", false},
+        {"C:\\nowhere\\corvella_not_running.exe", false},
+        {path.substr(0, path.size() - sizeof kWaiter + 1), false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(processes.isRunning(c.entry), c.running) << c.entry;
 
     waiter.end();
+    EXPECT_FALSE(processes.isRunning(path));
     EXPECT_FALSE(processes.isRunning(kWaiter));
 }
 
-TEST(ProcessSnapshot, RunningExcludedProgramHoldsTheChangeBack) {
-    Win32Processes processes(Windows95Family);
+TEST_F(ProcessProbe, RunningExcludedProgramHoldsTheChangeBack) {
+    const std::string path = BesideTestProgram(kWaiter);
+    Win32Processes processes;
     Ports ports;
     ports.processes = &processes;
     AppSettings settings;
     Session session;
     session.wallpapers = {"C:\\pictures\\a.bmp"};
     settings.holdWhileExcludedRuns = 1;
-    settings.excludedPrograms = {"corvella_not_running.exe", kWaiter};
+    settings.excludedPrograms = {"C:\\nowhere\\corvella_not_running.exe", path};
     {
-        RunningWaiter waiter;
+        RunningWaiter waiter(path);
         ASSERT_TRUE(waiter.ready());
         EXPECT_FALSE(ChangeConditionsHold(settings, session, ports));
     }
     EXPECT_TRUE(ChangeConditionsHold(settings, session, ports));
 }
 
-TEST(ProcessSnapshot, FindsTheTestProgramItself) {
+TEST_F(ProcessProbe, FindsTheTestProgramItself) {
     // The test program always runs while it asks; this needs no helper.
-    const std::string self = BesideTestProgram("probe_tests.exe");
-    const std::string name = self.substr(self.find_last_of("\\/") + 1);
-    EXPECT_TRUE(IsRunningInProcessSnapshot(name)) << name;
+    EXPECT_TRUE(Win32Processes().isRunning(BesideTestProgram("process_probe_tests.exe")));
 }
 
-TEST(ProcessProbe, UnknownFamilyNeverFindsAnything) {
-    RunningWaiter waiter;
-    ASSERT_TRUE(waiter.ready());
-    for (DWORD platformId : {DWORD{0}, DWORD{3}, DWORD{0xFFFFFFFF}}) {
-        SCOPED_TRACE(platformId);
-        EXPECT_FALSE(IsProgramRunning(kWaiter, platformId));
+// A copy of the waiter under a folder and a name that need the system's ANSI
+// code page, removed again when the test is done.
+class WaiterCopy {
+public:
+    WaiterCopy(const std::wstring& folderName, const std::wstring& fileName) {
+        wchar_t temp[MAX_PATH];
+        const DWORD n = GetTempPathW(MAX_PATH, temp);
+        if (n == 0 || n >= MAX_PATH) return;
+        base_ = std::wstring(temp, n) + L"corvella-probe-" + std::to_wstring(GetCurrentProcessId());
+        folder_ = base_ + L"\\" + folderName;
+        path_ = folder_ + L"\\" + fileName;
+        if (!MakeFolder(base_) || !MakeFolder(folder_)) return;
+        made_ = CopyFileW(WideFromAnsi(BesideTestProgram(kWaiter)).c_str(), path_.c_str(), TRUE) != FALSE;
     }
-}
+    ~WaiterCopy() {
+        // What cannot be removed stays in the prefix's temporary folder; it
+        // does not change what a later run finds.
+        DeleteFileW(path_.c_str());
+        RemoveDirectoryW(folder_.c_str());
+        RemoveDirectoryW(base_.c_str());
+    }
 
-TEST(ProcessProbe, NtFamilyDoesNotFindAProgramThatDoesNotRun) {
-    EXPECT_FALSE(IsProgramRunning("C:\\nowhere\\corvella_not_running.exe", VER_PLATFORM_WIN32_NT));
+    bool made() const { return made_; }
+    const std::wstring& path() const { return path_; }
+
+private:
+    // Several copies may share a folder.
+    static bool MakeFolder(const std::wstring& folder) {
+        return CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+    }
+
+    std::wstring base_, folder_, path_;
+    bool made_ = false;
+};
+
+TEST_F(ProcessProbe, FindsAProgramWhoseEntryNeedsTheSystemCodePage) {
+    // Each name is one the code page spells with a byte that another code
+    // page would read differently next to a backslash. In 932 the second
+    // bytes of 表 and ソ are 0x5C, so the folder ends in one and the file name
+    // starts with one; split byte by byte, the entry would name フト.exe,
+    // which runs beside it as a decoy. In 1252 ƒ is the single byte 0x83,
+    // which 932 would take as the first byte of a pair with the backslash
+    // after it.
+    const struct {
+        UINT codePage;
+        std::wstring folder, name, decoy;
+        std::string ansiTail;
+    } spellings[] = {
+        {932, L"\u8868", L"\u30BD\u30D5\u30C8.exe", L"\u30D5\u30C8.exe", "\\\x95\x5C\\\x83\x5C\x83\x74\x83\x67.exe"},
+        {1252, L"caf\u0192", L"caf\u00E9.exe", L"", "\\caf\x83\\caf\xE9.exe"},
+    };
+    const UINT codePage = GetACP();
+    for (const auto& s : spellings) {
+        if (s.codePage != codePage) continue;
+        WaiterCopy copy(s.folder, s.name);
+        ASSERT_TRUE(copy.made()) << Utf8FromWide(copy.path());
+        std::string entry;
+        ASSERT_TRUE(AnsiFromWideExactly(copy.path(), entry));
+        ASSERT_EQ(entry.substr(entry.size() - s.ansiTail.size()), s.ansiTail) << "the entry is not spelt as expected";
+
+        Win32Processes processes;
+        EXPECT_FALSE(processes.isRunning(entry)) << "found before it runs";
+        if (!s.decoy.empty()) {
+            WaiterCopy decoyCopy(s.folder, s.decoy);
+            ASSERT_TRUE(decoyCopy.made()) << Utf8FromWide(decoyCopy.path());
+            std::string decoyEntry;
+            ASSERT_TRUE(AnsiFromWideExactly(decoyCopy.path(), decoyEntry));
+            RunningWaiter decoy(decoyEntry);
+            ASSERT_TRUE(decoy.ready()) << decoyEntry;
+            EXPECT_TRUE(processes.isRunning(decoyEntry)) << decoyEntry;
+            EXPECT_FALSE(processes.isRunning(entry)) << "the decoy is taken for " << entry;
+        }
+        RunningWaiter waiter(entry);
+        ASSERT_TRUE(waiter.ready()) << entry;
+        EXPECT_TRUE(processes.isRunning(entry)) << entry;
+        EXPECT_TRUE(processes.isRunning(WithForwardSlashes(entry))) << entry;
+        EXPECT_FALSE(processes.isRunning(kWaiter)) << "the copy runs under its own name only";
+        waiter.end();
+        EXPECT_FALSE(processes.isRunning(entry)) << entry;
+        return;
+    }
+    GTEST_SKIP() << "no spelling for code page " << codePage;
 }
 
 }  // namespace

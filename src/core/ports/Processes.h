@@ -1,7 +1,7 @@
 #pragma once
-// Whether a program named by an entry of the excluded-program list runs. The
-// way an entry is matched differs between the platform families, so the test
-// belongs to the platform.
+// Whether a program named by an entry of the excluded-program list runs.
+// Finding the running programs belongs to the platform; an entry names one
+// the way core/scheduler/ProgramName.h says.
 
 #include <string>
 
