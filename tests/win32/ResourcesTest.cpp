@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "corvella_version.h"
 #include "resource.h"
 #include "win32/platform/Win32Text.h"
 #include "win32/shell/ShellCommandMap.h"
@@ -224,7 +225,8 @@ TEST(Resources, VersionBlocksNameTheProductInBothLanguages) {
         {L"CompanyName", L"Tessaly"},
         {L"ProductName", L"Corvella"},
         {L"OriginalFilename", L"corvel.exe"},
-        {L"FileVersion", L"0.1.0.0"},
+        {L"FileVersion", L"" CORVELLA_VERSION_TEXT},
+        {L"ProductVersion", L"" CORVELLA_VERSION_TEXT},
     };
     for (const wchar_t* language : {L"041104b0", L"040904b0"}) {
         for (const auto& v : values) {
@@ -238,7 +240,25 @@ TEST(Resources, VersionBlocksNameTheProductInBothLanguages) {
     void* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", &fixed, &length));
-    EXPECT_EQ(MAKELONG(1, 0), static_cast<VS_FIXEDFILEINFO*>(fixed)->dwFileVersionMS);
+    const auto* numbers = static_cast<const VS_FIXEDFILEINFO*>(fixed);
+    EXPECT_EQ(0xFEEF04BDu, numbers->dwSignature);
+    EXPECT_EQ(static_cast<DWORD>(MAKELONG(CORVELLA_VERSION_MINOR, CORVELLA_VERSION_MAJOR)), numbers->dwFileVersionMS);
+    EXPECT_EQ(static_cast<DWORD>(MAKELONG(CORVELLA_VERSION_TWEAK, CORVELLA_VERSION_PATCH)), numbers->dwFileVersionLS);
+    EXPECT_EQ(numbers->dwFileVersionMS, numbers->dwProductVersionMS);
+    EXPECT_EQ(numbers->dwFileVersionLS, numbers->dwProductVersionLS);
+}
+
+// The manifest names the program with the version of its VERSIONINFO: both
+// are made from the project's version, and a manifest left behind at an
+// older one would still load without complaint.
+TEST(Resources, ManifestNamesTheProgramWithTheProjectVersion) {
+    HRSRC found = FindResourceW(self(), MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    ASSERT_NE(nullptr, found);
+    const auto* bytes = static_cast<const char*>(LockResource(LoadResource(self(), found)));
+    ASSERT_NE(nullptr, bytes);
+    const std::string manifest(bytes, SizeofResource(self(), found));
+    const std::string identity = "name=\"Tessaly.Corvella.corvel\" version=\"" CORVELLA_VERSION_TEXT "\"";
+    EXPECT_NE(std::string::npos, manifest.find(identity)) << manifest.substr(0, 400);
 }
 
 // The manifest is checked by its effect on this process: the system loads
