@@ -1,7 +1,7 @@
 #!/bin/bash
 # Installs what is missing, builds every preset and runs every test: natively,
-# and the x86_64 Windows build under Wine. The i686 release build is compiled
-# and linked; these machines cannot run 32-bit code. Last come the decoder
+# and the x86_64 Windows build under Wine. The i686 build, the release for
+# 32-bit Windows, is compiled and linked; these machines cannot run 32-bit code. Last come the decoder
 # fuzz targets, built with clang and sanitizers, each fuzzing briefly from its
 # seeds and replaying its saved regression inputs.
 set -euo pipefail
