@@ -1,5 +1,6 @@
 // The program's resources as the program loads them: the tray menu's layout
-// and texts, the icons, the title string, the viewer's dialog template, the
+// and Japanese texts (ResourceLanguagesTest.cpp compares the English ones
+// with them), the icons, the title string, the viewer's dialog template, the
 // version block and the manifest, and the map of the tray menu onto the
 // resident program's commands. This executable links resources/corvella.rc.
 
@@ -20,6 +21,15 @@
 namespace {
 
 HINSTANCE self() { return GetModuleHandleW(nullptr); }
+
+// The Japanese version of a menu, whatever language this process runs in:
+// LoadMenuW would pick the English one on a Western locale.
+HMENU loadJapaneseMenu(WORD id) {
+    HRSRC found = FindResourceExW(self(), MAKEINTRESOURCEW(4) /* RT_MENU */, MAKEINTRESOURCEW(id), MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT));
+    if (!found) return nullptr;
+    const void* menu = LockResource(LoadResource(self(), found));
+    return menu ? LoadMenuIndirectW(menu) : nullptr;
+}
 
 struct MenuEntry {
     UINT id;           // 0 for a separator and for the submenu
@@ -83,7 +93,7 @@ void expectItems(HMENU menu, const MenuEntry (&expected)[N], HMENU& submenu) {
 }
 
 TEST(Resources, TrayMenuIsOnePopupWithTheLayoutAndTexts) {
-    HMENU bar = LoadMenuW(self(), MAKEINTRESOURCEW(IDR_TRAY_MENU));
+    HMENU bar = loadJapaneseMenu(IDR_TRAY_MENU);
     ASSERT_NE(nullptr, bar);
     ASSERT_EQ(1, GetMenuItemCount(bar));
     HMENU popup = GetSubMenu(bar, 0);
@@ -124,7 +134,7 @@ const MenuEntry kFolderSort[] = {
 };
 
 TEST(Resources, FolderPageMenuHasItsFourSubmenusWithTheirCommands) {
-    HMENU bar = LoadMenuW(self(), MAKEINTRESOURCEW(IDR_FOLDER_MENU));
+    HMENU bar = loadJapaneseMenu(IDR_FOLDER_MENU);
     ASSERT_NE(nullptr, bar);
     ASSERT_EQ(1, GetMenuItemCount(bar));
     HMENU popup = GetSubMenu(bar, 0);
