@@ -9,6 +9,12 @@ work=$CORVELLA_DESKTOP_WORK
 driver=$root/build/win64/tests/e2e/corvella_driver.exe
 drive() { LANG=$locale "$root/cmake/wine-run.sh" "$driver" "$@" </dev/null 2>/dev/null || true; }
 value() { sed -n "s/^$1=//p" <<<"$2" | head -n 1; }
+# The timed-change editor is found by its title, which follows the language
+# of the templates Wine picks for the locale.
+case $locale in
+    ja*) editor=定時変更 ;;
+    *) editor='Timed Change' ;;
+esac
 
 app=$work/app
 mkdir -p "$app" "$out"
@@ -49,13 +55,13 @@ done
 drive sheet page 3 >/dev/null
 drive sheet command IDC_SETTINGS3_TIMED_ADD >/dev/null
 sleep 1.5
-rect=$(drive windows | sed -n 's/.* rect=\([-0-9,]*\) class=#32770 title=定時変更$/\1/p' | head -n 1)
+rect=$(drive windows | sed -n "s/.* rect=\([-0-9,]*\) class=#32770 title=$editor\$/\1/p" | head -n 1)
 if [ -n "$rect" ]; then
     IFS=, read -r l t r b <<<"$rect"
     import -display "$DISPLAY" -window root -crop "$((r - l))x$((b - t))+$l+$t" +repage "$out/timed-change.png"
     echo "screenshots: $out/timed-change.png"
 fi
-drive dialog 定時変更 command IDCANCEL >/dev/null
+drive dialog "$editor" command IDCANCEL >/dev/null
 sleep 0.5
 drive sheet cancel >/dev/null
 drive command ID_EXIT >/dev/null
