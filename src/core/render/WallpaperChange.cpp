@@ -31,8 +31,6 @@ MainWindow* liveWindow(const Ports& ports) {
     return ports.mainWindow && ports.mainWindow->exists() ? ports.mainWindow : nullptr;
 }
 
-Desktop::Size sizeOf(const ScreenRect& r) { return Desktop::Size{static_cast<int>(r.width), static_cast<int>(r.height)}; }
-
 }  // namespace
 
 WallpaperChange::WallpaperChange(AppSettings& settings, Session& session, const Ports& ports)
@@ -50,6 +48,7 @@ void WallpaperChange::checkWallpaperFolder() {
 
 std::vector<ScreenRect> WallpaperChange::monitors() const {
     std::vector<ScreenRect> found;
+    if (settings_.monitorMode != 1 && settings_.monitorMode != 2) return found;
     if (ports_.monitors) found = ports_.monitors->list();
     if (found.empty()) {
         const Desktop::Size screen = ports_.desktop->screenSize();
@@ -99,10 +98,8 @@ bool WallpaperChange::showOnMonitors(const std::vector<std::string>& pictures, c
         const std::vector<PerMonitorWallpaper::Monitor> targets = object->monitors();
         if (span) {
             const ScreenRect box = BoundingBox(monitors);
-            WallpaperRenderer::Composition c;
-            if (!renderer_.compose(pictures[0], sizeOf(box), c)) return false;
             WallpaperRenderer::Composition canvas;
-            canvas.image = WallpaperRenderer::OnCanvas(std::move(c), sizeOf(box));
+            if (!renderer_.composeCanvas(pictures[0], SizeOf(box), canvas)) return false;
             renderer_.save(canvas, renderer_.bitmapPath());
             object->setPosition(PerMonitorWallpaper::Position::Span);
             object->setWallpaper("", renderer_.bitmapPath());
@@ -113,7 +110,7 @@ bool WallpaperChange::showOnMonitors(const std::vector<std::string>& pictures, c
         const std::vector<std::size_t> order = PictureOrder(monitors);
         std::vector<WallpaperRenderer::Part> parts;
         for (std::size_t k = 0; k < order.size(); ++k)
-            parts.push_back({pictures[k % pictures.size()], sizeOf(monitors[order[k]])});
+            parts.push_back({pictures[k % pictures.size()], SizeOf(monitors[order[k]])});
         if (!renderer_.composeEach(parts, [&](std::size_t k, WallpaperRenderer::Composition& c) {
                 renderer_.save(c, bitmapPathFor(k));
             }))
@@ -141,14 +138,14 @@ bool WallpaperChange::showOnMonitors(const std::vector<std::string>& pictures, c
     return true;
 }
 
-bool WallpaperChange::show(const std::vector<std::string>& pictures, bool registryOnly) {
+bool WallpaperChange::show(const std::vector<std::string>& pictures, const std::vector<ScreenRect>& found,
+                           bool registryOnly) {
     const std::string& first = pictures.empty() ? std::string() : pictures[0];
     try {
         if (pictures.empty() || first.empty()) return clear();
 
         checkWallpaperFolder();
-        const std::vector<ScreenRect> found = monitors();
-        const bool several = (settings_.monitorMode == 1 || settings_.monitorMode == 2) && found.size() > 1;
+        const bool several = found.size() > 1;
         bool shown = false;
         // The value the system reads at the next logon; the per-monitor
         // object keeps its own.
@@ -193,24 +190,29 @@ bool WallpaperChange::show(const std::vector<std::string>& pictures, bool regist
     return false;
 }
 
-bool WallpaperChange::changeTo(const std::string& path, bool registryOnly) {
-    std::vector<std::string> pictures{path};
-    if (!path.empty() && settings_.monitorMode == 1 && !session_.wallpapers.empty() && session_.order) {
-        const std::vector<ScreenRect> found = monitors();
-        if (found.size() > 1) {
-            const PictureSet set = TakePictureSet(*session_.order, OrderMove::NamedFirst, session_.shownSets,
-                                                  found.size(), static_cast<int>(session_.wallpapers.size()), {});
-            for (std::size_t k = 1; k < set.picks.size(); ++k)
-                pictures.push_back(session_.wallpapers[static_cast<std::size_t>(set.picks[k])]);
-            if (!show(pictures, registryOnly)) return false;
-            session_.shownSets.shown(set);
-            return true;
-        }
-    }
-    return show(pictures, registryOnly);
+std::vector<std::string> WallpaperChange::picturesAt(const std::vector<int>& picks, std::size_t k) const {
+    std::vector<std::string> pictures;
+    for (; k < picks.size(); ++k) pictures.push_back(session_.wallpapers[static_cast<std::size_t>(picks[k])]);
+    return pictures;
 }
 
-void WallpaperChange::move(OrderMove how, bool registryOnly) {
+bool WallpaperChange::changeTo(const std::string& path, bool registryOnly) {
+    const std::vector<ScreenRect> found = path.empty() ? std::vector<ScreenRect>() : monitors();
+    if (settings_.monitorMode == 1 && found.size() > 1 && !session_.wallpapers.empty() && session_.order) {
+        const PictureSet set = TakePictureSet(*session_.order, OrderMove::NamedFirst, session_.shownSets, found.size(),
+                                              static_cast<int>(session_.wallpapers.size()), {});
+        std::vector<std::string> pictures{path};
+        for (std::string& p : picturesAt(set.picks, 1)) pictures.push_back(std::move(p));
+        if (!show(pictures, found, registryOnly)) return false;
+        session_.shownSets.shown(set);
+        return true;
+    }
+    return show({path}, found, registryOnly);
+}
+
+void WallpaperChange::move(OrderMove how, bool registryOnly) { move(how, monitors(), registryOnly); }
+
+void WallpaperChange::move(OrderMove how, const std::vector<ScreenRect>& found, bool registryOnly) {
     const std::vector<std::string>& list = session_.wallpapers;
     // The callers see to a non-empty list; should one not, there is nothing
     // to change to.
@@ -221,7 +223,6 @@ void WallpaperChange::move(OrderMove how, bool registryOnly) {
     const int n = static_cast<int>(list.size());
 
     if (settings_.monitorMode == 1) {
-        const std::vector<ScreenRect> found = monitors();
         const std::vector<std::size_t> order = PictureOrder(found);
         SuitsMonitor suits;
         if (settings_.matchOrientation)
@@ -230,10 +231,7 @@ void WallpaperChange::move(OrderMove how, bool registryOnly) {
                 return ShapeSuits(shapes_.shapeOf(list[static_cast<std::size_t>(index)]), m.width, m.height);
             };
         const PictureSet set = TakePictureSet(*state, how, session_.shownSets, found.size(), n, suits);
-        // Copies: a failed load rebuilds the list under the change's feet.
-        std::vector<std::string> pictures;
-        for (int i : set.picks) pictures.push_back(list[static_cast<std::size_t>(i)]);
-        if (!show(pictures, registryOnly)) return;
+        if (!show(picturesAt(set.picks, 0), found, registryOnly)) return;
         session_.shownSets.shown(set);
     } else {
         switch (how) {
@@ -249,7 +247,7 @@ void WallpaperChange::move(OrderMove how, bool registryOnly) {
         int i = state->index;
         if (i < 0 || i >= n) i = 0;
         const std::string path = list[static_cast<std::size_t>(i)];
-        if (!show({path}, registryOnly)) return;
+        if (!show({path}, found, registryOnly)) return;
     }
     afterChange();
 }
@@ -257,15 +255,14 @@ void WallpaperChange::move(OrderMove how, bool registryOnly) {
 void WallpaperChange::changeToCurrent(bool registryOnly) {
     const PictureSet& shown = session_.shownSets.current();
     const int n = static_cast<int>(session_.wallpapers.size());
-    bool whole = settings_.monitorMode == 1 && !shown.picks.empty() && shown.picks.size() == monitors().size();
+    const std::vector<ScreenRect> found = monitors();
+    bool whole = settings_.monitorMode == 1 && !shown.picks.empty() && shown.picks.size() == found.size();
     for (int i : shown.picks) whole = whole && i >= 0 && i < n;
     if (!whole) {
-        move(OrderMove::Here, registryOnly);
+        move(OrderMove::Here, found, registryOnly);
         return;
     }
-    std::vector<std::string> pictures;
-    for (int i : shown.picks) pictures.push_back(session_.wallpapers[static_cast<std::size_t>(i)]);
-    if (show(pictures, registryOnly)) afterChange();
+    if (show(picturesAt(shown.picks, 0), found, registryOnly)) afterChange();
 }
 
 void WallpaperChange::afterChange() {
@@ -283,7 +280,7 @@ void WallpaperChange::afterChange() {
 void WallpaperChange::recompose() {
     // A copy: the change replaces what it shows.
     const std::vector<std::string> pictures = session_.shownPictures;
-    if (!pictures.empty()) show(pictures, false);
+    if (!pictures.empty()) show(pictures, monitors(), false);
 }
 
 void WallpaperChange::panicChange() {
@@ -292,7 +289,7 @@ void WallpaperChange::panicChange() {
     // A copy: the message loop of a message box shown during the change may
     // let the settings change. Every monitor shows the panic picture.
     const std::string file = settings_.panicFile;
-    show({file}, false);
+    show({file}, monitors(), false);
     if (settings_.pauseAfterPanic) {
         session_.paused = 1;
         if (MainWindow* window = liveWindow(ports_)) window->showPausedIcon(true);

@@ -55,7 +55,8 @@ public:
     PictureShapes& shapes() { return shapes_; }
 
     // The monitors a change composes for, the primary first: the system's,
-    // or the primary screen alone when it cannot tell.
+    // or the primary screen alone when it cannot tell. Empty with one
+    // picture for the primary, which needs no list.
     std::vector<ScreenRect> monitors() const;
     // Where the bitmap of the monitor that takes the k-th picture is written
     // when each monitor has a file of its own.
@@ -64,7 +65,11 @@ public:
 private:
     // Shows the pictures (one per monitor in picture order, taken again from
     // the first when there are fewer); false when one cannot be loaded.
-    bool show(const std::vector<std::string>& pictures, bool registryOnly);
+    bool show(const std::vector<std::string>& pictures, const std::vector<ScreenRect>& monitors, bool registryOnly);
+    void move(OrderMove move, const std::vector<ScreenRect>& monitors, bool registryOnly);
+    // The list's entries at the picks from the k-th on; copies, as a failed
+    // load rebuilds the list under the change's feet.
+    std::vector<std::string> picturesAt(const std::vector<int>& picks, std::size_t k) const;
     bool showOnMonitors(const std::vector<std::string>& pictures, const std::vector<ScreenRect>& monitors,
                         bool registryOnly, std::string& registryValue);
     bool clear();

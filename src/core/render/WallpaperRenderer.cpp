@@ -259,6 +259,14 @@ Image WallpaperRenderer::OnCanvas(Composition&& c, Desktop::Size screen) {
     return std::move(canvas.pixels());
 }
 
+bool WallpaperRenderer::composeCanvas(const std::string& path, Desktop::Size screen, Composition& out) {
+    Composition c;
+    if (!compose(path, screen, c)) return false;
+    reported(ports_, [&] { out.image = OnCanvas(std::move(c), screen); });
+    out.centred = false;
+    return true;
+}
+
 void WallpaperRenderer::save(const Composition& c, const std::string& path) {
     reported(ports_, [&] {
         if (c.centred) {
@@ -324,24 +332,22 @@ bool WallpaperRenderer::composeDesktop(const std::vector<ScreenRect>& monitors, 
         if (!desktop.CreateDib(static_cast<int>(box.width), static_cast<int>(box.height), 24))
             throw ChangeError("CreateDibに失敗しました。");
     });
-    auto sizeOf = [](const ScreenRect& r) { return Desktop::Size{static_cast<int>(r.width), static_cast<int>(r.height)}; };
     if (span) {
         Composition whole;
-        if (!compose(pictures[0], sizeOf(box), whole)) return false;
-        Image part;
-        reported(ports_, [&] { part = OnCanvas(std::move(whole), sizeOf(box)); });
-        for (const ScreenRect& m : monitors) PlacePart(part, m.x - box.x, m.y - box.y, m, box, origin, desktop.pixels());
+        if (!composeCanvas(pictures[0], SizeOf(box), whole)) return false;
+        for (const ScreenRect& m : monitors)
+            PlacePart(whole.image, m.x - box.x, m.y - box.y, m, box, origin, desktop.pixels());
     } else {
         const std::vector<std::size_t> order = PictureOrder(monitors);
         std::vector<Part> parts;
         for (std::size_t k = 0; k < order.size(); ++k)
-            parts.push_back(Part{pictures[k % pictures.size()], sizeOf(monitors[order[k]])});
+            parts.push_back(Part{pictures[k % pictures.size()], SizeOf(monitors[order[k]])});
         // Each part goes into the desktop as soon as it is made, so that at
         // most two monitors' canvases are held at a time.
         const bool composed = composeEach(parts, [&](std::size_t k, Composition& one) {
             const ScreenRect& m = monitors[order[k]];
             Image part;
-            reported(ports_, [&] { part = OnCanvas(std::move(one), sizeOf(m)); });
+            reported(ports_, [&] { part = OnCanvas(std::move(one), SizeOf(m)); });
             PlacePart(part, 0, 0, m, box, origin, desktop.pixels());
         });
         if (!composed) return false;

@@ -48,6 +48,9 @@ public:
     // The composition on a canvas of the screen's size: a centred picture
     // is drawn at ((W - w) / 2, (H - h) / 2) on black, cut to the screen.
     static imaging::Image OnCanvas(Composition&& composition, Desktop::Size screen);
+    // Loads the file and composes it on a canvas of the screen's size, as
+    // compose and OnCanvas in turn.
+    bool composeCanvas(const std::string& path, Desktop::Size screen, Composition& out);
     // One picture for one screen of several.
     struct Part {
         std::string path;
@@ -112,6 +115,11 @@ private:
     std::string bitmapPath_;
     bool centred_ = false;
 };
+
+// The size of a screen that fills the rectangle.
+inline Desktop::Size SizeOf(const ScreenRect& r) {
+    return Desktop::Size{static_cast<int>(r.width), static_cast<int>(r.height)};
+}
 
 // Loads a picture through the decoder its file name's extension names.
 bool LoadImageFile(const std::string& path, imaging::Image& image);

@@ -20,16 +20,6 @@ namespace {
 const CLSID kDesktopWallpaperClass = {0xc2cf3110, 0x460e, 0x4fc1, {0xb9, 0xd0, 0x8a, 0x1c, 0x0c, 0x9c, 0xc4, 0xbd}};
 const IID kDesktopWallpaperInterface = {0xb92b56a9, 0x8b55, 0x4e14, {0x9a, 0x89, 0x01, 0x99, 0xbb, 0xb6, 0xf9, 0x3b}};
 
-std::string idText(const wchar_t* id) { return id ? Utf8FromWide(id) : std::string(); }
-
-std::wstring wideId(const std::string& id) {
-    if (id.empty()) return std::wstring();
-    const int n = MultiByteToWideChar(CP_UTF8, 0, id.data(), static_cast<int>(id.size()), nullptr, 0);
-    std::wstring w(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, id.data(), static_cast<int>(id.size()), &w[0], n);
-    return w;
-}
-
 }  // namespace
 
 Win32PerMonitorWallpaper::Win32PerMonitorWallpaper() = default;
@@ -68,7 +58,7 @@ std::vector<PerMonitorWallpaper::Monitor> Win32PerMonitorWallpaper::monitors() {
         // A monitor that is known but not attached has no rectangle.
         const HRESULT hr = object_->GetMonitorRECT(id, &r);
         if (SUCCEEDED(hr) && r.right > r.left && r.bottom > r.top)
-            found.push_back(Monitor{idText(id), ScreenRect{r.left, r.top, r.right - r.left, r.bottom - r.top}});
+            found.push_back(Monitor{Utf8FromWide(id), ScreenRect{r.left, r.top, r.right - r.left, r.bottom - r.top}});
         CoTaskMemFree(id);
     }
     return found;
@@ -80,7 +70,7 @@ bool Win32PerMonitorWallpaper::setPosition(Position position) {
 
 bool Win32PerMonitorWallpaper::setWallpaper(const std::string& monitorId, const std::string& path) {
     if (!object_) return false;
-    const std::wstring id = wideId(monitorId);
+    const std::wstring id = WideFromUtf8(monitorId);
     const std::wstring file = WideFromAnsi(path);
     return SUCCEEDED(object_->SetWallpaper(id.empty() ? nullptr : id.c_str(), file.c_str()));
 }
