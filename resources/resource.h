@@ -141,6 +141,10 @@
 #define IDC_RESIZE_MONITOR_EACH 1061       // a picture for each monitor
 #define IDC_RESIZE_MONITOR_SPAN 1062       // one picture across all monitors
 #define IDC_RESIZE_MATCH_ORIENTATION 1063  // enabled only with a picture for each monitor
+#define IDC_INFORMATION_LANGUAGE_SYSTEM 1064   // the interface follows Windows' language
+#define IDC_INFORMATION_LANGUAGE_JAPANESE 1065
+#define IDC_INFORMATION_LANGUAGE_ENGLISH 1066
+#define IDC_INFORMATION_VERSION 1067           // filled in with the program's version
 
 // The image processing page: the effects and the folder of the temporary
 // files.
@@ -200,3 +204,71 @@
 #define IDC_INFORMATION_WEB 1034
 #define IDC_INFORMATION_MAIL 1035
 #define IDC_INFORMATION_START_WITH_WINDOWS 1037
+
+// The interface's texts: IDS_ followed by the name in core/text/UiText.h, in
+// the order of that list.
+#define IDS_ProgramName 2000
+#define IDS_Welcome 2001
+#define IDS_TrayIconNotAdded 2002
+#define IDS_TimerNotStarted 2003
+#define IDS_NoUsableWallpapers 2004
+#define IDS_CloseSettingsDialogFirst 2005
+#define IDS_IconClickFailed 2006
+#define IDS_IconClickFailedSystem 2007
+#define IDS_WallpaperNotCleared 2008
+#define IDS_CloseDialogFirst 2009
+#define IDS_FileListUpdated 2010
+#define IDS_NotASettingsFile 2011
+#define IDS_CloseSettingsWindowFirst 2012
+#define IDS_CannotOpenNamedFile 2013
+#define IDS_SettingsNotSaved 2014
+#define IDS_SettingsPlaceNotRecorded 2015
+#define IDS_TooltipLabel 2016
+#define IDS_TooltipNoWallpaper 2017
+#define IDS_ChangeFailed 2018
+#define IDS_ChangeFailedSystem 2019
+#define IDS_ProgramNotStarted 2020
+#define IDS_PictureNotResized 2021
+#define IDS_BitmapNotWritten 2022
+#define IDS_BitmapNotWrittenSystem 2023
+#define IDS_NoMemoryForPicture 2024
+#define IDS_BitmapNotSaved 2025
+#define IDS_CannotOpenPath 2026
+#define IDS_SettingsCaption 2027
+#define IDS_SettingsNotOpened 2028
+#define IDS_EveryHourAt 2029
+#define IDS_EveryDayAt 2030
+#define IDS_ChangeToFile 2031
+#define IDS_AutomaticChange 2032
+#define IDS_TimeColumn 2033
+#define IDS_TargetColumn 2034
+#define IDS_FolderColumn 2035
+#define IDS_PictureColumn 2036
+#define IDS_RowNotInserted 2037
+#define IDS_TimedChangeNotAdded 2038
+#define IDS_PictureListNotShown 2039
+#define IDS_RemoveSelectedItems 2040
+#define IDS_RemoveDuplicateItems 2041
+#define IDS_RemoveAllItems 2042
+#define IDS_ReplaceAllItems 2043
+#define IDS_SelectOneItem 2044
+#define IDS_CannotOpenFile 2045
+#define IDS_WholeNumberRange 2046
+#define IDS_SelectFolder 2047
+#define IDS_SelectFolderWithSubfolders 2048
+#define IDS_SelectFolderOnly 2049
+#define IDS_BrowseForFolder 2050
+#define IDS_StartupFolderMissing 2051
+#define IDS_ShortcutNotCreated 2052
+#define IDS_FileNotDeleted 2053
+#define IDS_VersionLine 2054
+#define IDS_PictureFilesKind 2055
+#define IDS_ProgramFilesKind 2056
+#define IDS_WaveFilesKind 2057
+#define IDS_SettingsFilesKind 2058
+#define IDS_FolderListFilesKind 2059
+#define IDS_AllFilesKind 2060
+#define IDS_FileNameNotInCodePage 2061
+#define IDS_UnexpectedError 2062
+#define IDS_UnexpectedErrorBare 2063
+#define IDS_UnknownException 2064

@@ -135,11 +135,10 @@ TEST_F(ChangeRig, CompositionFailureIsShownTwiceAndKeepsTheOldWallpaper) {
     messages.lastError = "Access is denied.";
     EXPECT_FALSE(change.changeTo(pictures.red, false));
     EXPECT_TRUE(log.empty());
-    const std::string failure = bitmap + " が開けません";
+    const std::string failure = "CannotOpenPath: " + bitmap;
     EXPECT_EQ((std::vector<std::string>{
-                  "関数createTempFileで例外が発生しました\nMessage=" + failure + "\nLastError=Access is denied.",
-                  "関数DoChangeで例外が発生しました\npath=" + pictures.red + "\nApp=" + failure +
-                      "\nWin=Access is denied.",
+                  "BitmapNotWritten: " + failure + " | Access is denied.",
+                  "ChangeFailed: " + pictures.red + " | " + failure + " | Access is denied.",
               }),
               messages.shown);
 }
@@ -255,7 +254,7 @@ TEST_F(ChangeRig, FailedLaunchAndSoundAreShownAndTheChangeStands) {
     session.order->index = 0;
     change.changeToCurrent(false);
     EXPECT_EQ(bitmap, desktop.wallPaperValue);
-    EXPECT_EQ((std::vector<std::string>{P({"tools", "gone.exe"}) + "が起動できません", "not a wave file"}),
+    EXPECT_EQ((std::vector<std::string>{"ProgramNotStarted: " + P({"tools", "gone.exe"}), "not a wave file"}),
               messages.shown);
 }
 

@@ -209,6 +209,17 @@ public:
     std::string lastErrorText() override { return lastError; }
     // Data text is shown as the bytes it is; tests use ASCII or compare bytes.
     std::string displayText(const std::string& ansi) override { return ansi; }
+    // Words a test gives; any other text reads as its name and values
+    // ("CannotOpenPath: C:\\a.bmp"), so tests see what was said and with what.
+    // The tooltip's texts keep the Japanese interface's words, which the
+    // tooltip tests read.
+    std::map<UiText, std::string> words = {{UiText::ProgramName, "Corvella"},
+                                           {UiText::TooltipLabel, "Corvella:"},
+                                           {UiText::TooltipNoWallpaper, "Corvella:壁紙なし"}};
+    std::string text(UiText id) override {
+        const auto found = words.find(id);
+        return found == words.end() ? std::string() : found->second;
+    }
 };
 
 // Settings and a session wired to the fakes.

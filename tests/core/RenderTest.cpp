@@ -203,25 +203,36 @@ TEST_F(Changer, FailedWriteKeepsThePreviousBitmap) {
         renderer().writeBitmap(im);
         FAIL() << "no error thrown";
     } catch (const ChangeError& e) {
-        EXPECT_EQ(P({"w", ""}) + "corvella.bmp が開けません", e.what());
+        EXPECT_EQ("CannotOpenPath: " + P({"w", ""}) + "corvella.bmp", e.what());
+        EXPECT_EQ(UiText::CannotOpenPath, e.id());
     }
     EXPECT_EQ("previous", out());
     // Shown once here, with the system's last error, before it is passed on.
-    EXPECT_EQ(std::vector<std::string>{"関数createTempFileで例外が発生しました\nMessage=" + P({"w", ""}) +
-                                       "corvella.bmp が開けません\nLastError=" + f.messages.lastError},
+    EXPECT_EQ(std::vector<std::string>{"BitmapNotWritten: CannotOpenPath: " + P({"w", ""}) + "corvella.bmp | " +
+                                       f.messages.lastError},
               f.messages.shown);
 }
 
-TEST(ShowMessage, CutsAt511BytesOnACharacterBoundary) {
+TEST(ShowMessage, PutsTheValuesInAndCutsAt511BytesOnACharacterBoundary) {
     FakeApp f;
     std::string longText(509, 'a');
-    ShowMessage(f.ports, "%s%s", longText.c_str(), "あい");  // three bytes each
+    f.messages.words[UiText::CannotOpenPath] = "%1%2";
+    ShowMessage(f.ports, UiText::CannotOpenPath, {longText, "あい"});  // three bytes each
     ASSERT_EQ(1u, f.messages.shown.size());
     EXPECT_EQ(longText, f.messages.shown[0]);
+    // Values go where the words put them, in any order; %% is a percent sign,
+    // a number with no value stands for nothing.
+    f.messages.words[UiText::FileNotDeleted] = "%2 (%1) 100%% %3";
+    ShowMessage(f.ports, UiText::FileNotDeleted, {"C:\\a.lnk", "denied"});
+    EXPECT_EQ("denied (C:\\a.lnk) 100% ", f.messages.shown[1]);
+    // Without words, the name and the values.
+    ShowMessage(f.ports, UiText::SettingsNotSaved, {"C:\\x.ini", "full"});
+    EXPECT_EQ("SettingsNotSaved: C:\\x.ini | full", f.messages.shown[2]);
     EXPECT_EQ("ab", cutUtf8("ab\xE3\x81\x82", 4));
     EXPECT_EQ("ab\xE3\x81\x82", cutUtf8("ab\xE3\x81\x82", 5));
     Ports none;
-    ShowMessage(none, "%d", 1);  // no message box: nothing happens
+    ShowMessage(none, UiText::TimerNotStarted);  // no message box: nothing happens
+    EXPECT_EQ("Welcome", TextOf(none, UiText::Welcome));
 }
 
 }  // namespace

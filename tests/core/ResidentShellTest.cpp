@@ -177,7 +177,7 @@ TEST_F(ShellRig, StartUpRunsItsStepsInOrder) {
     ASSERT_TRUE(shell.OnCreate());
     // The welcome first, as no default settings file exists beside the exe.
     ASSERT_EQ(1u, messages.shown.size());
-    EXPECT_NE(std::string::npos, messages.shown[0].find("※このメッセージは初回起動時のみ表示されます。"));
+    EXPECT_EQ("Welcome", messages.shown[0]);
     ASSERT_EQ(1u, ui.registered.size());
     EXPECT_EQ(0, ui.registered[0].first);
     EXPECT_EQ(3u, ui.registered[0].second.first);
@@ -229,13 +229,13 @@ TEST_F(ShellRig, StartUpFailures) {
     ui.timerStarts = false;
     EXPECT_TRUE(shell.OnCreate());
     EXPECT_TRUE(logged("tray add paused Corvella"));
-    EXPECT_EQ(std::vector<std::string>{"タイマーの設定に失敗"}, messages.shown);
+    EXPECT_EQ(std::vector<std::string>{"TimerNotStarted"}, messages.shown);
 
     messages.shown.clear();
     ui.trayAdds = false;
     log.clear();
     EXPECT_FALSE(shell.OnCreate());
-    EXPECT_EQ(std::vector<std::string>{"タスクバーのアイコンの登録に失敗"}, messages.shown);
+    EXPECT_EQ(std::vector<std::string>{"TrayIconNotAdded"}, messages.shown);
     EXPECT_FALSE(logged("timer start"));
 }
 
@@ -270,9 +270,7 @@ TEST_F(ShellRig, MiddleClickRefusals) {
     list({red});
     ui.sheets = 1;
     shell.OnTrayNotify(TrayClick::MiddleUp);
-    EXPECT_EQ((std::vector<std::string>{"有効な壁紙が一つもありません。変更はキャンセルされます",
-                                        "先に設定ダイアログを終了させてください"}),
-              messages.shown);
+    EXPECT_EQ((std::vector<std::string>{"NoUsableWallpapers", "CloseSettingsDialogFirst"}), messages.shown);
     EXPECT_EQ(0, installs());
 }
 
@@ -308,8 +306,7 @@ TEST_F(ShellRig, AnExceptionInAClickIsReportedAndTheProgramGoesOn) {
     ResidentShell s{settings, session, ports, change, timer, timedChanges, throwing};
     messages.lastError = "oops";
     s.OnTrayNotify(TrayClick::RightUp);
-    EXPECT_EQ(std::vector<std::string>{"error in OnNotifyIcon(RightUp)\nApp=menu broke\nWindows=oops"},
-              messages.shown);
+    EXPECT_EQ(std::vector<std::string>{"IconClickFailed: RightUp | menu broke | oops"}, messages.shown);
 }
 
 TEST_F(ShellRig, HotKeys) {
@@ -395,7 +392,7 @@ TEST_F(ShellRig, FolderCommandsAndClear) {
     ports.fileSystem = &stuck;
     shell.OnCommand(ShellCommand::ClearWallpaper);
     ASSERT_FALSE(messages.shown.empty());
-    EXPECT_EQ("壁紙のクリアに失敗しました。", messages.shown.back());
+    EXPECT_EQ("WallpaperNotCleared", messages.shown.back());
 }
 
 TEST_F(ShellRig, UpdateFileListReportsSourcesAndFiles) {
@@ -403,10 +400,10 @@ TEST_F(ShellRig, UpdateFileListReportsSourcesAndFiles) {
     fs.addFolder(pics, {"a.jpg", "b.png", "notes.txt"});
     settings.sourceFolders = {P({"pics"}), P({"gone"})};
     shell.OnCommand(ShellCommand::UpdateFileList);
-    EXPECT_EQ(std::vector<std::string>{"ﾌｧｲﾙﾘｽﾄを更新しました。\nディレクトリ数:2\nファイル数2\n"}, messages.shown);
+    EXPECT_EQ(std::vector<std::string>{"FileListUpdated: 2 | 2"}, messages.shown);
     ui.sheets = 1;
     shell.OnCommand(ShellCommand::UpdateFileList);
-    EXPECT_EQ("先にダイアログを終了させてください", messages.shown.back());
+    EXPECT_EQ("CloseDialogFirst", messages.shown.back());
 }
 
 TEST_F(ShellRig, OpenAdoptsSettingsFilesAndRefusesOtherDocuments) {
@@ -446,7 +443,7 @@ TEST_F(ShellRig, OpenAdoptsSettingsFilesAndRefusesOtherDocuments) {
     messages.shown.clear();
     ui.sheets = 1;
     shell.OnCommand(ShellCommand::OpenSettingsFile);
-    EXPECT_EQ(std::vector<std::string>{"先に設定ウインドウを終了させてください。"}, messages.shown);
+    EXPECT_EQ(std::vector<std::string>{"CloseSettingsWindowFirst"}, messages.shown);
 }
 
 // A file named on the command line must be readable; the open dialog then
@@ -467,7 +464,7 @@ TEST_F(ShellRig, AFileOnTheCommandLineOffersSettingsToReadAndKeepsTheSettingsFil
         const char* message;  // a part of the one message shown, or none
     } cases[] = {
         {"a missing file ends the program", P({"docs", "missing.dat"}), other, false, 0, {"C:\\mine"}, "missing.dat"},
-        {"a folder ends the program", P({"docs"}), other, false, 0, {"C:\\mine"}, "ファイルを開けません"},
+        {"a folder ends the program", P({"docs"}), other, false, 0, {"C:\\mine"}, "CannotOpenNamedFile"},
         {"the dialog cancelled", named, "", true, 1, {"C:\\mine"}, nullptr},
         {"settings chosen are read", named, other, true, 1, {"C:\\mine", "C:\\pics"}, nullptr},
         {"a document chosen is refused", named, letter, true, 1, {"C:\\mine"}, "letter.txt"},
@@ -504,7 +501,7 @@ TEST_F(ShellRig, SaveWritesTheWholeFileAndKeepsTheCurrentOne) {
     fs.failWrites = true;
     shell.OnCommand(ShellCommand::SaveSettingsFile);
     ASSERT_EQ(1u, messages.shown.size());
-    EXPECT_EQ(0u, messages.shown[0].rfind("設定ファイルを保存できませんでした。", 0));
+    EXPECT_EQ("SettingsNotSaved: " + copy + " | " + messages.lastError, messages.shown[0]);
 }
 
 TEST_F(ShellRig, CloseAndExit) {

@@ -578,9 +578,15 @@ TEST_F(PagesRig, TimedChangeEditorBrowseKeepsTheTypedNumbers) {
 TEST(TimedChangeList, RowsSortByTheirTimeTextAsAJapaneseSystemCompares) {
     TimedChangeListModel model(
         {{7, 0, 1, ""}, {10, 0, 0, "C:\\a.jpg"}, {-1, 5, 1, ""}, {-1, 59, 1, ""}, {7, 0, 0, "C:\\second.jpg"}});
+    // The row texts in the words of the Japanese interface.
+    FakeApp app;
+    app.messages.words = {{UiText::EveryHourAt, "毎時%1分に変更"},
+                          {UiText::EveryDayAt, "毎日%1時%2分に変更"},
+                          {UiText::ChangeToFile, "%1 に変更"},
+                          {UiText::AutomaticChange, "自動変更"}};
     std::vector<std::string> shown;
     for (const TimedChange& e : model.entries())
-        shown.push_back(TimedChangeTimeText(e) + "|" + TimedChangeTargetText(e));
+        shown.push_back(TimedChangeTimeText(app.ports, e) + "|" + TimedChangeTargetText(app.ports, e));
     // Every hour before every day; digits before 分 and 時, so 59 before 5 and
     // 10 before 7; equal texts keep the order they were added in.
     EXPECT_EQ((std::vector<std::string>{"毎時59分に変更|自動変更", "毎時5分に変更|自動変更",
@@ -588,7 +594,11 @@ TEST(TimedChangeList, RowsSortByTheirTimeTextAsAJapaneseSystemCompares) {
                                         "毎日7時0分に変更|C:\\second.jpg に変更"}),
               shown);
     EXPECT_EQ(2u, model.add({-1, 6, 1, ""}));
-    EXPECT_EQ(" に変更", TimedChangeTargetText({-1, 0, 0, ""}));
+    EXPECT_EQ(" に変更", TimedChangeTargetText(app.ports, {-1, 0, 0, ""}));
+    // A language that writes the minute in two digits takes the third value.
+    app.messages.words[UiText::EveryDayAt] = "at %1:%3";
+    EXPECT_EQ("at 7:05", TimedChangeTimeText(app.ports, {7, 5, 1, ""}));
+    EXPECT_EQ("at 23:59", TimedChangeTimeText(app.ports, {23, 59, 1, ""}));
     EXPECT_EQ(2u, model.removeAt({4, 0, 4, 17}));
     ASSERT_EQ(4u, model.size());
     EXPECT_EQ(5, model.at(0).minute);

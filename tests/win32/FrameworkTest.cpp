@@ -24,6 +24,7 @@
 #include "win32/framework/Dialog.h"
 #include "win32/framework/PropertySheet.h"
 #include "win32/framework/Window.h"
+#include "win32/platform/UiTexts.h"
 #include "win32/platform/Win32Messages.h"
 
 namespace {
@@ -45,7 +46,7 @@ protected:
         return Window::HandleMessage(message, wParam, lParam);
     }
     void OnUncaught(UINT message, const char* what) override {
-        uncaught.emplace_back(message, what);
+        uncaught.emplace_back(message, what ? what : "(no text)");
         // A report that fails in turn must not escape either.
         if (uncaught.size() == 2) throw std::runtime_error("the report failed");
     }
@@ -64,7 +65,7 @@ TEST(Window, NoExceptionLeavesTheWindowProcedure) {
     EXPECT_EQ(WM_APP, window.uncaught[0].first);
     EXPECT_EQ("boom", window.uncaught[0].second);
     EXPECT_EQ(WM_APP + 1u, window.uncaught[1].first);
-    EXPECT_EQ("unknown exception", window.uncaught[1].second);
+    EXPECT_EQ("(no text)", window.uncaught[1].second);
     // The window goes on answering.
     EXPECT_EQ(7, SendMessageW(handle, WM_APP + 2, 0, 0));
 
@@ -93,7 +94,7 @@ public:
 private:
     void run() {
         while (!done_) {
-            HWND box = FindWindowW(L"#32770", kApplicationTitle);
+            HWND box = FindWindowW(L"#32770", UiTextW(UiText::ProgramName).c_str());
             if (!box) {
                 Sleep(10);
                 continue;

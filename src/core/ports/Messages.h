@@ -1,8 +1,11 @@
 #pragma once
 // The modal message box (named so that it does not meet the Win32 macro of
-// the same name as the call) with an OK button and the application title.
+// the same name as the call) with an OK button and the application title,
+// and the texts of the interface in the language the user chose.
 
 #include <string>
+
+#include "core/text/UiText.h"
 
 class Messages {
 public:
@@ -14,4 +17,7 @@ public:
     // Data text (a path, in the system's ANSI code page) as UTF-8, to be put
     // into a message.
     virtual std::string displayText(const std::string& ansi) = 0;
+    // The named text (UTF-8, with %1... where values go) in the interface's
+    // language; empty where the front end has no words for it.
+    virtual std::string text(UiText id) = 0;
 };

@@ -20,9 +20,6 @@ namespace {
 // The tray icon keeps at most 127 bytes of tooltip.
 constexpr std::size_t kTooltipBytes = 127;
 
-const char kTooltipLabel[] = "Corvella:";
-const char kNoWallpaperLabel[] = "Corvella:壁紙なし";
-
 // Monitors beyond this many share the files of the first ones when the
 // wallpaper is cleared; no desk has more.
 constexpr std::size_t kMonitorFilesCleared = 16;
@@ -72,7 +69,7 @@ bool WallpaperChange::clear() {
     // Clearing takes effect at once even at shutdown: the next logon
     // then starts without a wallpaper as well.
     desktop.installWallpaper("");
-    if (MainWindow* window = liveWindow(ports_)) window->setTooltip(kNoWallpaperLabel, "");
+    if (MainWindow* window = liveWindow(ports_)) window->setTooltip(TextOf(ports_, UiText::TooltipNoWallpaper), "");
     session_.shownPictures.clear();
     checkWallpaperFolder();
     if (!ports_.fileSystem->removeFile(renderer_.bitmapPath()))
@@ -169,8 +166,9 @@ bool WallpaperChange::show(const std::vector<std::string>& pictures, const std::
             // Every monitor's picture, a line each, the primary's first.
             std::string names;
             for (const std::string& p : session_.shownPictures) names += (names.empty() ? "" : "\n") + p;
-            window->setTooltip(kTooltipLabel,
-                               mbcs::cutOnCharBoundary(names, kTooltipBytes - (sizeof kTooltipLabel - 1)));
+            const std::string label = TextOf(ports_, UiText::TooltipLabel);
+            const std::size_t room = kTooltipBytes > label.size() ? kTooltipBytes - label.size() : 0;
+            window->setTooltip(label, mbcs::cutOnCharBoundary(names, room));
             // With no interval the next change follows this one at once: the
             // posted message runs the tick, which finds the interval reached.
             if (settings_.intervalMs == 0) window->postTimerMessage();
@@ -180,12 +178,10 @@ bool WallpaperChange::show(const std::vector<std::string>& pictures, const std::
         // The system's text first, before converting the path can touch the
         // thread's last error.
         const std::string win = GetLastErrorText(ports_);
-        ShowMessage(ports_, "関数DoChangeで例外が発生しました\npath=%s\nApp=%s\nWin=%s", DisplayText(ports_, first).c_str(),
-                    e.what(), win.c_str());
+        ShowMessage(ports_, UiText::ChangeFailed, {DisplayText(ports_, first), TextOf(ports_, e), win});
     } catch (...) {
         const std::string win = GetLastErrorText(ports_);
-        ShowMessage(ports_, "関数DoChangeで例外が発生しました\npath=%s\nLastError=%s", DisplayText(ports_, first).c_str(),
-                    win.c_str());
+        ShowMessage(ports_, UiText::ChangeFailedSystem, {DisplayText(ports_, first), win});
     }
     return false;
 }
@@ -269,11 +265,13 @@ void WallpaperChange::afterChange() {
     if (settings_.runProgramAfterChange && ports_.launcher) {
         const std::string& program = settings_.programAfterChange;
         if (!ports_.launcher->launch(program, settings_.programArguments, PathParts(program).folder()))
-            ShowMessage(ports_, "%sが起動できません", DisplayText(ports_, program).c_str());
+            ShowMessage(ports_, UiText::ProgramNotStarted, {DisplayText(ports_, program)});
     }
     if (settings_.playSoundAfterChange && ports_.launcher) {
         const std::string failure = ports_.launcher->playSound(settings_.soundAfterChange);
-        if (!failure.empty()) ShowMessage(ports_, "%s", failure.c_str());
+        // The sound's failure is the system's own text, already in the user's
+        // language.
+        if (!failure.empty()) ShowSystemText(ports_, failure);
     }
 }
 

@@ -90,7 +90,7 @@ void WallpaperRenderer::bilinearFilter(Image& image, std::uint32_t width, std::u
         resized = bilinearResize(image, width, height);
     } catch (...) {
     }
-    if (!resized) throw ChangeError("bilinearFilterで例外が発生");
+    if (!resized) throw ChangeError(UiText::PictureNotResized);
 }
 
 void WallpaperRenderer::areaResize(Image& image, std::uint32_t w, std::uint32_t h, bool bicubic) {
@@ -199,11 +199,11 @@ void reported(const Ports& ports, Step step) {
     try {
         step();
     } catch (const ChangeError& e) {
-        ShowMessage(ports, "関数createTempFileで例外が発生しました\nMessage=%s\nLastError=%s", e.what(),
-                    GetLastErrorText(ports).c_str());
+        const std::string win = GetLastErrorText(ports);
+        ShowMessage(ports, UiText::BitmapNotWritten, {TextOf(ports, e), win});
         throw;
     } catch (...) {
-        ShowMessage(ports, "関数createTempFileで例外が発生しました\nLastError=%s", GetLastErrorText(ports).c_str());
+        ShowMessage(ports, UiText::BitmapNotWrittenSystem, {GetLastErrorText(ports)});
         throw;
     }
 }
@@ -220,7 +220,7 @@ bool WallpaperRenderer::writeBitmap(Image& image) {
 void WallpaperRenderer::composeImage(Image& image, Desktop::Size screen, Composition& out) {
     reported(ports_, [&] {
         const Layout l = layoutFor(image.GetWidth(), image.GetHeight(), screen);
-        if (!l.valid) throw ChangeError("CreateDibに失敗しました。");
+        if (!l.valid) throw ChangeError(UiText::NoMemoryForPicture);
         if (l.centre) {
             out.centred = true;
             out.image = std::move(image);
@@ -241,7 +241,7 @@ void WallpaperRenderer::composeImage(Image& image, Desktop::Size screen, Composi
 
 void WallpaperRenderer::paint(const Image& image, const Layout& l, Composition& out) {
     WallpaperBitmap canvas;
-    if (!canvas.CreateDib(static_cast<int>(l.W), static_cast<int>(l.H), 24)) throw ChangeError("CreateDibに失敗しました。");
+    if (!canvas.CreateDib(static_cast<int>(l.W), static_cast<int>(l.H), 24)) throw ChangeError(UiText::NoMemoryForPicture);
     for (long x = l.x0; x < l.W; x += l.tw)
         for (long y = l.y0; y < l.H; y += l.th) image.Draw2(canvas.pixels(), x, y, l.tw, l.th);
     out.centred = false;
@@ -251,7 +251,7 @@ void WallpaperRenderer::paint(const Image& image, const Layout& l, Composition& 
 Image WallpaperRenderer::OnCanvas(Composition&& c, Desktop::Size screen) {
     if (!c.centred) return std::move(c.image);
     WallpaperBitmap canvas;
-    if (!canvas.CreateDib(screen.width, screen.height, 24)) throw ChangeError("CreateDibに失敗しました。");
+    if (!canvas.CreateDib(screen.width, screen.height, 24)) throw ChangeError(UiText::NoMemoryForPicture);
     const long iw = c.image.GetWidth(), ih = c.image.GetHeight();
     // Division truncates toward zero, as the system centres.
     c.image.Draw2(canvas.pixels(), (screen.width - iw) / 2, (screen.height - ih) / 2, iw, ih);
@@ -271,9 +271,9 @@ void WallpaperRenderer::save(const Composition& c, const std::string& path) {
     reported(ports_, [&] {
         if (c.centred) {
             if (!ports_.fileSystem->replaceFile(path, c.image.EncodeBmp()))
-                throw ChangeError("壁紙ファイルの保存に失敗しました。");
+                throw ChangeError(UiText::BitmapNotSaved);
         } else if (!SaveCanvasBmp(*ports_.fileSystem, path, c.image)) {
-            throw ChangeError(DisplayText(ports_, path) + " が開けません");
+            throw ChangeError(UiText::CannotOpenPath, {DisplayText(ports_, path)});
         }
     });
 }
@@ -330,7 +330,7 @@ bool WallpaperRenderer::composeDesktop(const std::vector<ScreenRect>& monitors, 
     WallpaperBitmap desktop;
     reported(ports_, [&] {
         if (!desktop.CreateDib(static_cast<int>(box.width), static_cast<int>(box.height), 24))
-            throw ChangeError("CreateDibに失敗しました。");
+            throw ChangeError(UiText::NoMemoryForPicture);
     });
     if (span) {
         Composition whole;

@@ -1,11 +1,8 @@
 #include "core/services/ShowMessage.h"
 
-#include <cstdarg>
-#include <cstdio>
-#include <vector>
-
 #include "core/ports/Messages.h"
 #include "core/ports/Ports.h"
+#include "core/text/FormatText.h"
 
 std::string cutUtf8(const std::string& text, std::size_t maxBytes) {
     if (text.size() <= maxBytes) return text;
@@ -15,22 +12,21 @@ std::string cutUtf8(const std::string& text, std::size_t maxBytes) {
     return text.substr(0, end);
 }
 
-void ShowMessage(const Ports& ports, const char* format, ...) {
+std::string TextOf(const Ports& ports, UiText id, const std::vector<std::string>& values) {
+    const std::string pattern = ports.messages ? ports.messages->text(id) : std::string();
+    if (!pattern.empty()) return FormatText(pattern, values);
+    std::string text = UiTextName(id);
+    for (std::size_t k = 0; k < values.size(); ++k) text += (k == 0 ? ": " : " | ") + values[k];
+    return text;
+}
+
+void ShowMessage(const Ports& ports, UiText id, const std::vector<std::string>& values) {
     if (!ports.messages) return;
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    int needed = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    std::string text;
-    if (needed > 0) {
-        std::vector<char> buf(static_cast<std::size_t>(needed) + 1);
-        std::vsnprintf(buf.data(), buf.size(), format, again);
-        text.assign(buf.data(), static_cast<std::size_t>(needed));
-    }
-    va_end(again);
-    ports.messages->show(cutUtf8(text, 511));
+    ports.messages->show(cutUtf8(TextOf(ports, id, values), 511));
+}
+
+void ShowSystemText(const Ports& ports, const std::string& text) {
+    if (ports.messages) ports.messages->show(cutUtf8(text, 511));
 }
 
 std::string DisplayText(const Ports& ports, const std::string& ansi) {

@@ -74,6 +74,9 @@
     /* A picture for each monitor: a monitor taller than wide takes the next picture taller than     \
        wide, a wide one the next wide picture. */                                                    \
     NUMBER(matchOrientation, "bMatchOrientation", 0)                                                  \
+    /* The interface's language: 0 the user's Windows interface language (Japanese for Japanese,  \
+       English for any other), 1 Japanese, 2 English. */                                             \
+    CLAMPED(language, "nLanguage", 0, 0, 2, 0)                                                        \
     TEXT(panicFile, "szPanicWallPaperFile", "")                                                       \
     TEXT(shutdownFile, "szFileWhenEnd", "")                                                           \
     TEXT(startupFile, "szFileWhenStart", "")                                                          \

@@ -2,18 +2,20 @@
 
 #include <algorithm>
 
+#include "core/services/ShowMessage.h"
 #include "core/text/Mbcs.h"
 #include "core/util/RemoveIndices.h"
 
-std::string TimedChangeTimeText(const TimedChange& entry) {
-    if (entry.hour == -1) return "毎時" + std::to_string(entry.minute) + "分に変更";
-    return "毎日" + std::to_string(entry.hour) + "時" + std::to_string(entry.minute) + "分に変更";
+std::string TimedChangeTimeText(const Ports& ports, const TimedChange& entry) {
+    if (entry.hour == -1) return TextOf(ports, UiText::EveryHourAt, {std::to_string(entry.minute)});
+    // The minute also in two digits, for languages that write 7:05.
+    const std::string twoDigits = (entry.minute < 10 ? "0" : "") + std::to_string(entry.minute);
+    return TextOf(ports, UiText::EveryDayAt, {std::to_string(entry.hour), std::to_string(entry.minute), twoDigits});
 }
 
-std::string TimedChangeTargetSuffix() { return " に変更"; }
-
-std::string TimedChangeTargetText(const TimedChange& entry) {
-    return entry.autoChange ? "自動変更" : entry.path + TimedChangeTargetSuffix();
+std::string TimedChangeTargetText(const Ports& ports, const TimedChange& entry) {
+    if (entry.autoChange) return TextOf(ports, UiText::AutomaticChange);
+    return TextOf(ports, UiText::ChangeToFile, {DisplayText(ports, entry.path)});
 }
 
 std::string TimedChangeSortKey(const TimedChange& entry) {

@@ -9,12 +9,13 @@
 
 #include "core/scheduler/TimedChange.h"
 
-// The row texts, UTF-8 for the screen: "毎時5分に変更" or "毎日7時30分に変更",
-// and "自動変更" or, for a named file, the suffix " に変更" that follows the
-// path (which is data text and is converted on its own).
-std::string TimedChangeTimeText(const TimedChange& entry);
-std::string TimedChangeTargetText(const TimedChange& entry);
-std::string TimedChangeTargetSuffix();
+struct Ports;
+
+// The row texts in the interface's language, UTF-8 for the screen: when
+// ("every hour at minute 5", "every day at 7:30") and what (an automatic
+// change, or the named file, whose path is data text converted for display).
+std::string TimedChangeTimeText(const Ports& ports, const TimedChange& entry);
+std::string TimedChangeTargetText(const Ports& ports, const TimedChange& entry);
 
 // The first column's text in code page 932, the bytes a Japanese system's
 // list compares: numbers carry no leading zeros, so 10:00 sorts before 7:00,

@@ -16,16 +16,7 @@
 #include "core/settings/SettingsFile.h"
 #include "core/shell/ShellUi.h"
 
-const char kStartTooltip[] = "Corvella";
-
 namespace {
-
-const char kWelcome[] =
-    "Corvellaをご利用いただきありがとうございます。\n"
-    "このソフトは常駐型ソフトですのでウインドウはなにも表示されません\n"
-    "画面右下のタスクトレイの中からCorvellaのアイコンを右クリックしでてきたメニューを利用して動作します\n"
-    "さらに詳しい解説は同梱のヘルプを参照してください\n"
-    "※このメッセージは初回起動時のみ表示されます。";
 
 static_assert(kViewerHotKey + 1 == kHotKeyCount, "every hotkey slot has its action");
 
@@ -81,7 +72,7 @@ bool ResidentShell::OnCreate() {
     // the program does not exist, whichever file the settings came from.
     std::string unused;
     if (!ports_.fileSystem->readFile(session_.programFolder + "default.ini", unused))
-        ShowMessage(ports_, "%s", kWelcome);
+        ShowMessage(ports_, UiText::Welcome);
 
     RegisterHotKeys();
 
@@ -96,11 +87,11 @@ bool ResidentShell::OnCreate() {
         }
     }
 
-    if (!ui_.addTrayIcon(session_.paused != 0, kStartTooltip)) {
-        ShowMessage(ports_, "タスクバーのアイコンの登録に失敗");
+    if (!ui_.addTrayIcon(session_.paused != 0, TextOf(ports_, UiText::ProgramName))) {
+        ShowMessage(ports_, UiText::TrayIconNotAdded);
         return false;
     }
-    if (!ui_.startTimer()) ShowMessage(ports_, "タイマーの設定に失敗");
+    if (!ui_.startTimer()) ShowMessage(ports_, UiText::TimerNotStarted);
     return true;
 }
 
@@ -158,9 +149,9 @@ void ResidentShell::OnTrayNotify(TrayClick click) {
             case TrayClick::MiddleUp: {
                 session_.slideshowRunning = false;
                 if (session_.wallpapers.empty()) {
-                    ShowMessage(ports_, "有効な壁紙が一つもありません。変更はキャンセルされます");
+                    ShowMessage(ports_, UiText::NoUsableWallpapers);
                 } else if (ui_.openSheetCount() > 0) {
-                    ShowMessage(ports_, "先に設定ダイアログを終了させてください");
+                    ShowMessage(ports_, UiText::CloseSettingsDialogFirst);
                 } else {
                     forcedChange(OrderMove::Next, true);
                 }
@@ -169,10 +160,10 @@ void ResidentShell::OnTrayNotify(TrayClick click) {
         }
     } catch (const std::exception& e) {
         const std::string win = GetLastErrorText(ports_);
-        ShowMessage(ports_, "error in OnNotifyIcon(%s)\nApp=%s\nWindows=%s", clickName(click), e.what(), win.c_str());
+        ShowMessage(ports_, UiText::IconClickFailed, {clickName(click), e.what(), win});
     } catch (...) {
         const std::string win = GetLastErrorText(ports_);
-        ShowMessage(ports_, "error in OnNotifyIcon(%s)\nWindows=%s", clickName(click), win.c_str());
+        ShowMessage(ports_, UiText::IconClickFailedSystem, {clickName(click), win});
     }
 }
 
@@ -231,7 +222,7 @@ void ResidentShell::OnCommand(ShellCommand command) {
         case ShellCommand::ClearWallpaper: {
             ChangeScope scope(*this);
             if (!scope) break;
-            if (!change_.changeTo("", false)) ShowMessage(ports_, "壁紙のクリアに失敗しました。");
+            if (!change_.changeTo("", false)) ShowMessage(ports_, UiText::WallpaperNotCleared);
             break;
         }
         case ShellCommand::ViewWallpaper: ui_.viewWallpaper(false); break;
@@ -267,12 +258,12 @@ void ResidentShell::showSettingsWindow() {
 
 void ResidentShell::updateFileList() {
     if (ui_.openSheetCount() != 0) {
-        ShowMessage(ports_, "先にダイアログを終了させてください");
+        ShowMessage(ports_, UiText::CloseDialogFirst);
         return;
     }
     session_.rebuildWallpaperList(settings_.sourceFolders, *ports_.fileSystem);
-    ShowMessage(ports_, "ﾌｧｲﾙﾘｽﾄを更新しました。\nディレクトリ数:%d\nファイル数%d\n", static_cast<int>(settings_.sourceFolders.size()),
-                static_cast<int>(session_.wallpapers.size()));
+    ShowMessage(ports_, UiText::FileListUpdated,
+                {std::to_string(settings_.sourceFolders.size()), std::to_string(session_.wallpapers.size())});
 }
 
 bool ResidentShell::chooseSettingsToRead(std::string& path) {
@@ -281,8 +272,7 @@ bool ResidentShell::chooseSettingsToRead(std::string& path) {
     // would give defaults, which the next exit would write over the settings
     // file, or over that document once it is the settings file.
     if (!MayAdoptSettingsFile(path, *ports_.fileSystem)) {
-        ShowMessage(ports_, "このファイルは設定ファイルではないため、読み込みませんでした。\n%s",
-                    DisplayText(ports_, path).c_str());
+        ShowMessage(ports_, UiText::NotASettingsFile, {DisplayText(ports_, path)});
         return false;
     }
     ReadSettingsFile(path, settings_, session_, ports_);
@@ -291,7 +281,7 @@ bool ResidentShell::chooseSettingsToRead(std::string& path) {
 
 void ResidentShell::openSettingsFile() {
     if (ui_.openSheetCount() > 0) {
-        ShowMessage(ports_, "先に設定ウインドウを終了させてください。");
+        ShowMessage(ports_, UiText::CloseSettingsWindowFirst);
         return;
     }
     std::string path;
@@ -301,7 +291,7 @@ void ResidentShell::openSettingsFile() {
 bool ResidentShell::OpenNamedFile(const std::string& path) {
     std::string bytes;
     if (!ports_.fileSystem->readFile(path, bytes)) {
-        ShowMessage(ports_, "ファイルを開けません\n%s", DisplayText(ports_, path).c_str());
+        ShowMessage(ports_, UiText::CannotOpenNamedFile, {DisplayText(ports_, path)});
         return false;
     }
     std::string chosen;
@@ -314,7 +304,7 @@ void ResidentShell::saveSettingsFile() {
     if (!ui_.chooseFileToSave(path)) return;
     if (!WriteSettingsFile(path, settings_, session_, *ports_.fileSystem)) {
         const std::string win = GetLastErrorText(ports_);
-        ShowMessage(ports_, "設定ファイルを保存できませんでした。\n%s\n%s", DisplayText(ports_, path).c_str(), win.c_str());
+        ShowMessage(ports_, UiText::SettingsNotSaved, {DisplayText(ports_, path), win});
     }
 }
 
@@ -324,16 +314,15 @@ bool ResidentShell::writeSettings(bool report) {
         ok = false;
         if (report) {
             const std::string win = GetLastErrorText(ports_);
-            ShowMessage(ports_, "設定ファイルの場所を記録できませんでした。\n%s\n%s",
-                        DisplayText(ports_, session_.programFolder + "public.dat").c_str(), win.c_str());
+            ShowMessage(ports_, UiText::SettingsPlaceNotRecorded,
+                        {DisplayText(ports_, session_.programFolder + "public.dat"), win});
         }
     }
     if (!WriteSettingsFile(session_.settingsPath, settings_, session_, *ports_.fileSystem)) {
         ok = false;
         if (report) {
             const std::string win = GetLastErrorText(ports_);
-            ShowMessage(ports_, "設定ファイルを保存できませんでした。\n%s\n%s",
-                        DisplayText(ports_, session_.settingsPath).c_str(), win.c_str());
+            ShowMessage(ports_, UiText::SettingsNotSaved, {DisplayText(ports_, session_.settingsPath), win});
         }
     }
     return ok;

@@ -19,9 +19,6 @@ class ShellUi;
 class TimedChanges;
 class WallpaperChange;
 
-// The tray icon's tooltip until the first change after start-up.
-extern const char kStartTooltip[];
-
 // Whether a copy of the program may start: every copy runs unless the user
 // asked for one copy only and another copy holds the mutex.
 bool MayStartInstance(bool disableSecondExe, bool ownsMutex);

@@ -1,8 +1,11 @@
 #include "win32/framework/Dialog.h"
 
+#include "win32/platform/ResourceLanguage.h"
+
 INT_PTR Dialog::DoModal(HWND parent) {
-    return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId_), parent, Procedure,
-                           reinterpret_cast<LPARAM>(this));
+    const DLGTEMPLATE* found = DialogTemplate(static_cast<UINT>(templateId_));
+    if (!found) return -1;
+    return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), found, parent, Procedure, reinterpret_cast<LPARAM>(this));
 }
 
 void Dialog::EndDialog(INT_PTR result) {

@@ -58,9 +58,9 @@ LRESULT MessageTarget::Failed(UINT message, const char* what) {
 void ReportUncaught(const char* kind, UINT message, const char* what) {
     try {
         if (what)
-            ShowMessage(MessageBoxPorts(), "error in %s message %u\n%s", kind, message, what);
+            ShowMessage(MessageBoxPorts(), UiText::UnexpectedError, {kind, std::to_string(message), what});
         else
-            ShowMessage(MessageBoxPorts(), "error in %s message %u", kind, message);
+            ShowMessage(MessageBoxPorts(), UiText::UnexpectedErrorBare, {kind, std::to_string(message)});
     } catch (...) {
     }
 }

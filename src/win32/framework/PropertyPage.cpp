@@ -1,13 +1,18 @@
 #include "win32/framework/PropertyPage.h"
 
 #include "win32/framework/PropertySheet.h"
+#include "win32/platform/ResourceLanguage.h"
 
 HPROPSHEETPAGE PropertyPage::Create(SheetBase& sheet) {
     sheet_ = &sheet;
     PROPSHEETPAGEW page = {};
     page.dwSize = sizeof page;
     page.hInstance = GetModuleHandleW(nullptr);
-    page.pszTemplate = MAKEINTRESOURCEW(templateId_);
+    // The page's template in the interface's language; a page that has none
+    // cannot be made.
+    page.pResource = DialogTemplate(static_cast<UINT>(templateId_));
+    if (!page.pResource) return nullptr;
+    page.dwFlags = PSP_DLGINDIRECT;
     page.pfnDlgProc = Procedure;
     page.lParam = reinterpret_cast<LPARAM>(this);
     return CreatePropertySheetPageW(&page);

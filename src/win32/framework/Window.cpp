@@ -36,7 +36,7 @@ void Window::OnUncaught(UINT message, const char* what) { ReportUncaught("window
 LRESULT Window::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) { return HandleMessage(message, wParam, lParam); }
 
 LRESULT Window::OnException(UINT message, const char* what) {
-    OnUncaught(message, what ? what : "unknown exception");
+    OnUncaught(message, what);
     return 0;
 }
 

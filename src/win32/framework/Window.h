@@ -21,8 +21,9 @@ protected:
 
     // The window's messages; the default is the system's handling.
     virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    // An exception escaped the handling of a message. The default reports it
-    // in a message box and goes on.
+    // An exception escaped the handling of a message; what is its text, or
+    // null for an exception that carries none. The default reports it in a
+    // message box and goes on.
     virtual void OnUncaught(UINT message, const char* what);
 
 private:

@@ -1,12 +1,14 @@
 #include "win32/platform/Win32Messages.h"
 
+#include "win32/platform/ResourceLanguage.h"
+#include "win32/platform/UiTexts.h"
 #include "win32/platform/Win32Text.h"
 
-const wchar_t kApplicationTitle[] = L"Corvella";
-
 void Win32Messages::show(const std::string& text) {
-    MessageBoxW(nullptr, WideFromUtf8(text).c_str(), kApplicationTitle, MB_OK);
+    MessageBoxW(nullptr, WideFromUtf8(text).c_str(), UiTextW(UiText::ProgramName).c_str(), MB_OK);
 }
+
+std::string Win32Messages::text(UiText id) { return Utf8FromWide(LoadTextIn(ResourceIdOf(id))); }
 
 const Ports& MessageBoxPorts() {
     static Win32Messages messages;

@@ -6,10 +6,6 @@
 #include "core/ports/Messages.h"
 #include "core/ports/Ports.h"
 
-// The program's name as the user sees it: the caption of every box and the
-// title of the hidden main window.
-extern const wchar_t kApplicationTitle[];
-
 // Boxes have no owner. The only window that could own them is the hidden main
 // window, and a box it owned would get no button on the taskbar (the system
 // gives buttons to unowned windows only): a box that went behind other
@@ -19,6 +15,7 @@ public:
     void show(const std::string& text) override;
     std::string lastErrorText() override;
     std::string displayText(const std::string& ansi) override;
+    std::string text(UiText id) override;
 };
 
 // Ports holding the message box alone, for the window layer's own reports (a

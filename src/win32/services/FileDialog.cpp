@@ -24,8 +24,7 @@ bool ChooseFile(const FileDialogOptions& options, std::string& path) {
 
     const std::wstring chosen(file.data());
     if (!AnsiFromWideExactly(chosen, path)) {
-        ShowMessage(MessageBoxPorts(), "このファイル名はこのシステムの文字コードで表せないため、使えません。\n%s",
-                    Utf8FromWide(chosen).c_str());
+        ShowMessage(MessageBoxPorts(), UiText::FileNameNotInCodePage, {Utf8FromWide(chosen)});
         return false;
     }
     return true;

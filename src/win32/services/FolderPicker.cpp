@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include "win32/platform/Win32Text.h"
+#include "win32/platform/UiTexts.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ bool FolderBrowser::Browse() {
 
 int CALLBACK FolderBrowser::Callback(HWND hwnd, UINT message, LPARAM lParam, LPARAM data) {
     if (message == BFFM_INITIALIZED) {
-        SetWindowTextW(hwnd, L"フォルダの参照");
+        SetWindowTextW(hwnd, UiTextW(UiText::BrowseForFolder).c_str());
         if (data) SendMessageW(hwnd, BFFM_SETSELECTIONW, FALSE, data);
     } else if (message == BFFM_SELCHANGED) {
         // Only this message's parameter is an item; the others carry texts

@@ -10,14 +10,15 @@
 #include "win32/settings_window/ListRows.h"
 #include "win32/settings_window/SettingsPageTables.h"
 #include "win32/settings_window/TimedChangeDialog.h"
+#include "win32/platform/UiTexts.h"
 
 CpuAndTimedChangesPage::CpuAndTimedChangesPage(const PageContext& context, HWND dialogOwner)
     : BoundPage(context, Settings3Page(), dialogOwner) {}
 
 BOOL CpuAndTimedChangesPage::OnInitDialog() {
     HWND view = GetDlgItem(hwnd(), IDC_SETTINGS3_TIMED_LIST);
-    AddListColumn(view, 0, L"変更時刻", 160);
-    AddListColumn(view, 1, L"変更先", 160);
+    AddListColumn(view, 0, UiTextW(UiText::TimeColumn).c_str(), 160);
+    AddListColumn(view, 1, UiTextW(UiText::TargetColumn).c_str(), 160);
     SendMessageW(view, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     model_ = TimedChangeListModel(context_.settings.timedChanges);
     refill();
@@ -31,20 +32,17 @@ void CpuAndTimedChangesPage::refill(int selected) {
     for (std::size_t i = 0; i < model_.size(); ++i) {
         const TimedChange& entry = model_.at(i);
         const std::size_t row = i - refused.size();
-        if (!InsertListRow(view, row, WideFromUtf8(TimedChangeTimeText(entry)))) {
+        if (!InsertListRow(view, row, WideFromUtf8(TimedChangeTimeText(context_.ports, entry)))) {
             refused.push_back(i);
             continue;
         }
-        // The path is data text; the words around it are the program's own.
-        SetListCell(view, row, 1,
-                    entry.autoChange ? WideFromUtf8(TimedChangeTargetText(entry))
-                                     : WideFromAnsi(entry.path) + WideFromUtf8(TimedChangeTargetSuffix()));
+        SetListCell(view, row, 1, WideFromUtf8(TimedChangeTargetText(context_.ports, entry)));
     }
     EndListRefill(view, refused.empty() ? selected : -1);
     // A row the list would not take is not kept behind the user's back.
     if (!refused.empty()) {
         model_.removeAt(refused);
-        ShowMessage(context_.ports, "アイテムの挿入に失敗しました");
+        ShowMessage(context_.ports, UiText::RowNotInserted);
     }
 }
 
@@ -58,7 +56,7 @@ void CpuAndTimedChangesPage::add() {
     TimedChangeDialog editor;
     if (editor.DoModal(hwnd()) != IDOK) return;
     if (!editor.hasEntry()) {
-        ShowMessage(context_.ports, "新しいアイテムの登録に失敗しました");
+        ShowMessage(context_.ports, UiText::TimedChangeNotAdded);
         return;
     }
     refill(static_cast<int>(model_.add(editor.entry())));
@@ -68,7 +66,7 @@ void CpuAndTimedChangesPage::add() {
 void CpuAndTimedChangesPage::deleteSelected() {
     const std::vector<std::size_t> rows = SelectedListRows(GetDlgItem(hwnd(), IDC_SETTINGS3_TIMED_LIST));
     if (rows.empty()) return;
-    if (!AskYesNo(hwnd(), "選択したアイテムをすべて削除します、よろしいですか？")) return;
+    if (!AskYesNo(hwnd(), UiText::RemoveSelectedItems)) return;
     model_.removeAt(rows);
     refill();
     SetModified(true);

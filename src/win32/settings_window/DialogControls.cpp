@@ -12,6 +12,7 @@
 #include "win32/platform/Win32Messages.h"
 #include "win32/platform/Win32Text.h"
 #include "win32/services/FolderPicker.h"
+#include "win32/platform/UiTexts.h"
 
 bool DialogControls::checked(int id) { return IsDlgButtonChecked(dialog_, id) == BST_CHECKED; }
 
@@ -45,7 +46,7 @@ unsigned DialogControls::hotKey(int id) {
 void DialogControls::setHotKey(int id, unsigned word) { SendDlgItemMessageW(dialog_, id, HKM_SETHOTKEY, word, 0); }
 
 void DialogControls::rangeMessage(int id, int min, int max) {
-    ShowMessage(MessageBoxPorts(), "%d から %d までの整数を入力してください。", min, max);
+    ShowMessage(MessageBoxPorts(), UiText::WholeNumberRange, {std::to_string(min), std::to_string(max)});
     if (HWND control = GetDlgItem(dialog_, id)) {
         SetFocus(control);
         SendMessageW(control, EM_SETSEL, 0, -1);
@@ -53,7 +54,7 @@ void DialogControls::rangeMessage(int id, int min, int max) {
 }
 
 bool DialogControls::browseFolder(std::string& path) {
-    FolderBrowser browser(L"フォルダを選択してください", "", folderOwner_);
+    FolderBrowser browser(UiTextW(UiText::SelectFolder), "", folderOwner_);
     if (!browser.Browse()) return false;
     path = browser.result;
     return true;
@@ -64,22 +65,23 @@ bool DialogControls::browseFile(FileKind kind, std::string& path) {
     options.owner = dialog_;
     options.flags = OFN_HIDEREADONLY;
     // Every extension the scan takes, from its table.
-    std::wstring imageFilter = L"Graphic files";
-    imageFilter += L'\0';
-    for (char c : ImageFilePattern()) imageFilter += static_cast<wchar_t>(c);
-    imageFilter += L'\0';
-    imageFilter.append(L"All files (*.*)\0*.*\0", 21);
+    std::wstring imagePattern;
+    for (char c : ImageFilePattern()) imagePattern += static_cast<wchar_t>(c);
+    const std::wstring imageFilter = FileFilter({{UiText::PictureFilesKind, imagePattern}, {UiText::AllFilesKind, L"*.*"}});
+    const std::wstring programFilter =
+        FileFilter({{UiText::ProgramFilesKind, L"*.exe;*.com;*.bat;*.pif"}, {UiText::AllFilesKind, L"*.*"}});
+    const std::wstring soundFilter = FileFilter({{UiText::WaveFilesKind, L"*.wav"}, {UiText::AllFilesKind, L"*.*"}});
     switch (kind) {
         case FileKind::Image:
             options.filter = imageFilter.c_str();
             break;
         case FileKind::Program:
-            options.filter = L"実行ﾌｧｲﾙ(*.exe;*.com;*.bat;*.pif)\0*.exe;*.com;*.bat;*.pif\0すべてのﾌｧｲﾙ(*.*)\0*.*\0";
+            options.filter = programFilter.c_str();
             options.defaultExtension = L"exe";
             options.flags |= OFN_FILEMUSTEXIST;
             break;
         case FileKind::Sound:
-            options.filter = L"wavﾌｧｲﾙ(*.wav)\0*.wav\0すべてのﾌｧｲﾙ(*.*)\0*.*\0";
+            options.filter = soundFilter.c_str();
             options.defaultExtension = L"wav";
             options.flags |= OFN_FILEMUSTEXIST;
             break;

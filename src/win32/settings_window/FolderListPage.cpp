@@ -14,6 +14,8 @@
 #include "win32/platform/Win32Text.h"
 #include "win32/services/FolderPicker.h"
 #include "win32/settings_window/ListRows.h"
+#include "win32/platform/ResourceLanguage.h"
+#include "win32/platform/UiTexts.h"
 
 namespace {
 
@@ -57,7 +59,8 @@ BOOL FolderListPage::OnInitDialog() {
     GetWindowRect(view, &r);
     LVCOLUMNW column = {};
     column.mask = LVCF_TEXT | LVCF_WIDTH;
-    column.pszText = const_cast<wchar_t*>(L"ディレクトリのパス");
+    const std::wstring heading = UiTextW(UiText::FolderColumn);
+    column.pszText = const_cast<wchar_t*>(heading.c_str());
     column.cx = r.right;
     SendMessageW(view, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
     refill();
@@ -91,7 +94,7 @@ void FolderListPage::markChanged() {
     SetModified(true);
 }
 
-bool FolderListPage::ask(const char* question) { return AskYesNo(hwnd(), question); }
+bool FolderListPage::ask(UiText question) { return AskYesNo(hwnd(), question); }
 
 void FolderListPage::OnCommand(int id, int code) {
     if (code != BN_CLICKED) return;
@@ -153,7 +156,7 @@ void FolderListPage::showMenu() {
         ~Menu() {
             if (h) DestroyMenu(h);
         }
-    } menu{LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_FOLDER_MENU))};
+    } menu{LoadMenuIn(IDR_FOLDER_MENU)};
     HMENU popup = menu.h ? GetSubMenu(menu.h, 0) : nullptr;
     if (!popup) return;
     const bool any = !model_.empty();
@@ -170,7 +173,7 @@ void FolderListPage::showMenu() {
 
 void FolderListPage::addFolder(bool withSubfolders) {
     FolderPicker picker(hwnd());
-    if (!picker.Browse(withSubfolders ? L"フォルダの選択（下位フォルダを含む）" : L"フォルダの選択", lastFolder_)) return;
+    if (!picker.Browse(UiTextW(withSubfolders ? UiText::SelectFolderWithSubfolders : UiText::SelectFolderOnly), lastFolder_)) return;
     lastFolder_ = picker.selectedPath;
     if (withSubfolders) model_.addFolderTree(fileSystemOf(context_), picker.selectedPath);
     else model_.addToTop(picker.selectedPath);
@@ -181,7 +184,7 @@ void FolderListPage::addFolder(bool withSubfolders) {
 void FolderListPage::move(bool down) {
     const std::vector<std::size_t> rows = selectedRows();
     if (rows.size() != 1) {
-        ShowMessage(context_.ports, "アイテムを一つだけ選択してください");
+        ShowMessage(context_.ports, UiText::SelectOneItem);
         return;
     }
     const std::size_t row = rows.front();
@@ -193,21 +196,21 @@ void FolderListPage::move(bool down) {
 void FolderListPage::deleteSelected() {
     const std::vector<std::size_t> rows = selectedRows();
     if (rows.empty()) return;
-    if (!ask("選択したアイテムをすべて削除します、よろしいですか？")) return;
+    if (!ask(UiText::RemoveSelectedItems)) return;
     model_.removeAt(rows);
     refill();
     markChanged();
 }
 
 void FolderListPage::deleteDuplicates() {
-    if (!ask("すべての重複アイテムを削除します。よろしいですか？")) return;
+    if (!ask(UiText::RemoveDuplicateItems)) return;
     model_.removeDuplicates();
     refill();
     markChanged();
 }
 
 void FolderListPage::deleteAll() {
-    if (!ask("すべての項目を削除します、よろしいですか？")) return;
+    if (!ask(UiText::RemoveAllItems)) return;
     model_.removeAll();
     refill();
     markChanged();
@@ -222,7 +225,8 @@ void FolderListPage::sort(PathListModel::SortDirection direction) {
 bool FolderListPage::chooseListFile(bool save, std::string& path) {
     FileDialogOptions options;
     options.owner = hwnd();
-    options.filter = L"lst file(*.lst)\0*.lst\0All Files(*.*)\0*.*\0";
+    const std::wstring filter = FileFilter({{UiText::FolderListFilesKind, L"*.lst"}, {UiText::AllFilesKind, L"*.*"}});
+    options.filter = filter.c_str();
     options.defaultExtension = L"lst";
     // Export creates the file it is given, so it must not ask for one that
     // exists already.
@@ -235,11 +239,11 @@ void FolderListPage::exportList() {
     std::string path;
     if (!chooseListFile(true, path)) return;
     // The page is not changed by writing its list out.
-    if (!model_.exportListFile(fileSystemOf(context_), path)) ShowMessage(context_.ports, "ファイルを開けません");
+    if (!model_.exportListFile(fileSystemOf(context_), path)) ShowMessage(context_.ports, UiText::CannotOpenFile);
 }
 
 void FolderListPage::importList(bool replace) {
-    if (replace && !ask("現在の項目はすべて削除されます、よろしいですか？")) return;
+    if (replace && !ask(UiText::ReplaceAllItems)) return;
     std::string path;
     if (!chooseListFile(false, path)) return;
     // The model reads the file before it lets go of any item, so a file that
@@ -247,7 +251,7 @@ void FolderListPage::importList(bool replace) {
     FileSystem& fs = fileSystemOf(context_);
     const bool read = replace ? model_.replaceFromListFile(fs, path) : model_.addFromListFile(fs, path);
     if (!read) {
-        ShowMessage(context_.ports, "ファイルを開けません");
+        ShowMessage(context_.ports, UiText::CannotOpenFile);
         return;
     }
     refill();

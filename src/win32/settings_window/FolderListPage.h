@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/catalogue/PathListModel.h"
+#include "core/text/UiText.h"
 #include "win32/framework/PropertyPage.h"
 #include "win32/settings_window/PageContext.h"
 
@@ -49,7 +50,7 @@ private:
     void exportList();
     void importList(bool replace);
 
-    bool ask(const char* question);
+    bool ask(UiText question);
     // A file dialog for list files; the chosen path in the ANSI code page.
     bool chooseListFile(bool save, std::string& path);
 

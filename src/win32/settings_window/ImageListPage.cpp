@@ -7,6 +7,7 @@
 #include "core/settings/Session.h"
 #include "resource.h"
 #include "win32/platform/Win32Text.h"
+#include "win32/platform/UiTexts.h"
 
 ImageListPage::ImageListPage(const PageContext& context, std::function<void(int)> changeTo)
     : PropertyPage(IDD_PAGE_IMAGE_LIST), context_(context), changeTo_(std::move(changeTo)) {}
@@ -20,7 +21,8 @@ BOOL ImageListPage::OnInitDialog() {
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
         column.fmt = LVCFMT_LEFT;
         column.cx = client.right - client.left;
-        column.pszText = const_cast<wchar_t*>(L"FilePath");
+        const std::wstring heading = UiTextW(UiText::PictureColumn);
+        column.pszText = const_cast<wchar_t*>(heading.c_str());
         SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
         rows_ = context_.session.wallpapers;
         for (std::size_t i = 0; i < rows_.size(); ++i) {
@@ -33,7 +35,7 @@ BOOL ImageListPage::OnInitDialog() {
         }
     } catch (const std::exception&) {
         // The text keeps the page's old name, as users have always seen it.
-        ShowMessage(context_.ports, "CDlgFileListの構築に失敗しました");
+        ShowMessage(context_.ports, UiText::PictureListNotShown);
     }
     return TRUE;
 }

@@ -3,7 +3,10 @@
 #include "core/services/ShowMessage.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/Session.h"
+#include "corvella_version.h"
 #include "resource.h"
+#include "win32/platform/UiTexts.h"
+#include "win32/settings_window/SettingsPageTables.h"
 #include "win32/services/ShellLink.h"
 
 namespace {
@@ -18,9 +21,13 @@ bool fileExists(const std::string& path) {
 
 }  // namespace
 
-InformationPage::InformationPage(const PageContext& context) : PropertyPage(IDD_PAGE_INFORMATION), context_(context) {}
+InformationPage::InformationPage(const PageContext& context, HWND dialogOwner)
+    : BoundPage(context, InformationPageTable(), dialogOwner) {}
 
 BOOL InformationPage::OnInitDialog() {
+    BoundPage::OnInitDialog();
+    const std::string version = std::to_string(CORVELLA_VERSION_MAJOR) + "." + std::to_string(CORVELLA_VERSION_MINOR);
+    SetDlgItemTextW(hwnd(), IDC_INFORMATION_VERSION, UiTextW(UiText::VersionLine, {version}).c_str());
     std::string shortcut;
     const bool on = StartupShortcutPath(shortcut) && fileExists(shortcut);
     CheckDlgButton(hwnd(), IDC_INFORMATION_START_WITH_WINDOWS, on ? BST_CHECKED : BST_UNCHECKED);
@@ -31,6 +38,7 @@ BOOL InformationPage::OnInitDialog() {
 
 void InformationPage::OnCommand(int id, int code) {
     if (id == IDC_INFORMATION_START_WITH_WINDOWS && code == BN_CLICKED) SetModified(true);
+    BoundPage::OnCommand(id, code);
 }
 
 bool InformationPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
@@ -44,22 +52,23 @@ bool InformationPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_
 }
 
 bool InformationPage::OnApply() {
+    if (!BoundPage::OnApply()) return false;
     const Ports& ports = context_.ports;
     std::string folder, shortcut;
     // Without the start-up folder the shortcut would be made in, or deleted
     // from, some other folder.
     if (!StartupFolder(folder) || !StartupShortcutPath(shortcut)) {
-        ShowMessage(ports, "スタートアップフォルダが見つからないため、corvel.lnkを作成・削除できませんでした。");
+        ShowMessage(ports, UiText::StartupFolderMissing);
         return true;
     }
     if (IsDlgButtonChecked(hwnd(), IDC_INFORMATION_START_WITH_WINDOWS) == BST_CHECKED) {
         ShellLink link;
         if (!link.SetProperties(StartupShortcutProperties(context_.session.programFolder)) || !link.SaveLink(shortcut))
-            ShowMessage(ports, "%s\\corvel.lnkの作成に失敗しました", DisplayText(ports, folder).c_str());
+            ShowMessage(ports, UiText::ShortcutNotCreated, {DisplayText(ports, folder)});
     } else if (!DeleteFileA(shortcut.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
         // Reported, so that the box never says off while the shortcut stays.
         const std::string win = GetLastErrorText(ports);
-        ShowMessage(ports, "%sを削除できませんでした。\n%s", DisplayText(ports, shortcut).c_str(), win.c_str());
+        ShowMessage(ports, UiText::FileNotDeleted, {DisplayText(ports, shortcut), win});
     }
     return true;
 }

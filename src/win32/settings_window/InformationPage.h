@@ -1,16 +1,15 @@
 #pragma once
 // The information page: the program's name and version, links to the
-// maker, and whether the program starts with Windows, which is the presence
-// of its shortcut in the user's start-up folder.
+// maker, whether the program starts with Windows, which is the presence of
+// its shortcut in the user's start-up folder, and the interface's language,
+// a setting bound by the page's table.
 
-#include "win32/framework/PropertyPage.h"
-#include "win32/settings_window/PageContext.h"
 #include "win32/services/LinkLabel.h"
+#include "win32/settings_window/BoundPage.h"
 
-
-class InformationPage : public PropertyPage {
+class InformationPage : public BoundPage {
 public:
-    explicit InformationPage(const PageContext& context);
+    InformationPage(const PageContext& context, HWND dialogOwner);
 
 protected:
     BOOL OnInitDialog() override;
@@ -19,6 +18,5 @@ protected:
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
 
 private:
-    PageContext context_;
     LinkLabel web_, mail_;
 };

@@ -4,6 +4,7 @@
 
 #include "win32/platform/Win32Messages.h"
 #include "win32/platform/Win32Text.h"
+#include "win32/platform/UiTexts.h"
 
 bool InsertListRow(HWND view, std::size_t row, const std::wstring& text) {
     std::wstring copy = text;
@@ -58,6 +59,7 @@ void EndListRefill(HWND view, int selected) {
     InvalidateRect(view, nullptr, TRUE);
 }
 
-bool AskYesNo(HWND owner, const char* questionUtf8) {
-    return MessageBoxW(owner, WideFromUtf8(questionUtf8).c_str(), kApplicationTitle, MB_YESNO | MB_ICONQUESTION) == IDYES;
+bool AskYesNo(HWND owner, UiText question) {
+    return MessageBoxW(owner, UiTextW(question).c_str(), UiTextW(UiText::ProgramName).c_str(),
+                       MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

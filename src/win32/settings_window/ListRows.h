@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/text/UiText.h"
+
 // Inserts a row with the first column's text at the given place; false when
 // the view refused it.
 bool InsertListRow(HWND view, std::size_t row, const std::wstring& text);
@@ -22,4 +24,4 @@ void BeginListRefill(HWND view);
 void EndListRefill(HWND view, int selected);
 
 // A Yes/No question owned by the page; true for Yes.
-bool AskYesNo(HWND owner, const char* questionUtf8);
+bool AskYesNo(HWND owner, UiText question);

@@ -289,6 +289,18 @@ PageTable SlideshowPage() {
     return page;
 }
 
+PageTable InformationPageTable() {
+    PageTable page;
+    page.templateId = IDD_PAGE_INFORMATION;
+    page.rows = {
+        Radios({{IDC_INFORMATION_LANGUAGE_SYSTEM, 0},
+                {IDC_INFORMATION_LANGUAGE_JAPANESE, 1},
+                {IDC_INFORMATION_LANGUAGE_ENGLISH, 2}},
+               &AppSettings::language),
+    };
+    return page;
+}
+
 // The editor's fields belong to no setting: the table checks them, runs the
 // enable rules and the browse button, and FinishTimedChangeEditor reads them.
 PageTable TimedChangeEditor() {

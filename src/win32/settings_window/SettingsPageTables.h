@@ -31,6 +31,8 @@ PageTable PanicPage();
 PageTable StartupPage();
 PageTable ShutdownPage();
 PageTable SlideshowPage();
+// The interface's language; the rest of the information page is its own.
+PageTable InformationPageTable();
 
 // The timed-change editor: when it runs and what it changes to. Its numbers
 // are checked whether or not their boxes are enabled.

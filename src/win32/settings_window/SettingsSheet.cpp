@@ -12,13 +12,14 @@
 #include "win32/settings_window/ImageListPage.h"
 #include "win32/settings_window/InformationPage.h"
 #include "win32/settings_window/SettingsPageTables.h"
+#include "win32/platform/UiTexts.h"
 
 int SettingsSheet::openCount_ = 0;
 SettingsSheet* SettingsSheet::openSheet_ = nullptr;
 
 SettingsSheet::SettingsSheet(const PageContext& context, int firstPage, HWND mainWindow, std::function<void()> reregisterHotKeys,
                              std::function<void(int)> changeTo, const std::function<void(int)>& pageAdded)
-    : SheetBase(L"設定", firstPage), mainWindow_(mainWindow) {
+    : SheetBase(UiTextW(UiText::SettingsCaption), firstPage), mainWindow_(mainWindow) {
     try {
         int added = 0;
         auto addPage = [&](std::unique_ptr<PropertyPage> page) {
@@ -40,11 +41,11 @@ SettingsSheet::SettingsSheet(const PageContext& context, int firstPage, HWND mai
         add(ShutdownPage());
         add(SlideshowPage());
         addPage(std::make_unique<ImageListPage>(context, std::move(changeTo)));
-        addPage(std::make_unique<InformationPage>(context));
+        addPage(std::make_unique<InformationPage>(context, mainWindow));
     } catch (...) {
         // The text is the one users have always been shown and may quote in
         // a report, so it keeps the sheet's old name.
-        ShowMessage(context.ports, "Cpsheet::Cpsheet()で例外が発生");
+        ShowMessage(context.ports, UiText::SettingsNotOpened);
         throw;
     }
     // Counted only once every page is in place: a sheet that failed above

@@ -14,6 +14,7 @@
 #include "core/ports/SystemPorts.h"
 #include "core/render/WallpaperChange.h"
 #include "core/services/ShowMessage.h"
+#include "win32/platform/ResourceLanguage.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/Session.h"
 #include "core/settings/SettingsFile.h"
@@ -47,6 +48,12 @@ int runProgram() {
 
     const Ports ports = SystemPorts();
     AppSettings settings;
+    // Windows and boxes speak the language the settings name, read again
+    // each time one opens; once the settings are gone, the user's own.
+    struct LanguageFollowed {
+        explicit LanguageFollowed(const int* setting) { FollowLanguageSetting(setting); }
+        ~LanguageFollowed() { FollowLanguageSetting(nullptr); }
+    } languageFollowed(&settings.language);
     Session session;
     session.programFolder = app_framework::ExeFolder();
     session.loadSettingsPath(*ports.fileSystem);
@@ -85,9 +92,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     try {
         code = runProgram();
     } catch (const std::exception& e) {
-        ShowMessage(SystemPorts(), "%s", e.what());
+        ShowSystemText(SystemPorts(), e.what());
     } catch (...) {
-        ShowMessage(SystemPorts(), "unknown exception");
+        ShowMessage(SystemPorts(), UiText::UnknownException);
     }
     if (SUCCEEDED(com)) CoUninitialize();
     return code;

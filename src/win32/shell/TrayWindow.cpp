@@ -16,6 +16,8 @@
 #include "win32/settings_window/SettingsSheet.h"
 #include "win32/shell/ShellCommandMap.h"
 #include "win32/viewer/WallpaperViewer.h"
+#include "win32/platform/ResourceLanguage.h"
+#include "win32/platform/UiTexts.h"
 
 const wchar_t TrayWindow::kClassName[] = L"CorvellaMainFrame";
 
@@ -53,7 +55,7 @@ bool TrayWindow::Create() {
     taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
     // No style bit but the ones a plain top-level window needs: no caption,
     // border or menu, and never shown.
-    return Window::Create(kClassName, kApplicationTitle, 0, WS_EX_TOOLWINDOW, nullptr);
+    return Window::Create(kClassName, UiTextW(UiText::ProgramName).c_str(), 0, WS_EX_TOOLWINDOW, nullptr);
 }
 
 bool TrayWindow::OpenNamedFile(const std::string& path) { return shell_->OpenNamedFile(path); }
@@ -147,7 +149,7 @@ void TrayWindow::stopTimer() { KillTimer(hwnd(), Win32MainWindow::kTimerId); }
 void TrayWindow::showTrayMenu() {
     POINT at;
     GetCursorPos(&at);
-    HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_TRAY_MENU));
+    HMENU menu = LoadMenuIn(IDR_TRAY_MENU);
     if (!menu) return;
     HMENU popup = GetSubMenu(menu, 0);
     if (popup) {
@@ -173,7 +175,9 @@ bool TrayWindow::chooseSettingsFile(bool save, std::string& path) {
     const std::wstring folder = WideFromAnsi(context_.session.programFolder);
     FileDialogOptions options;
     options.owner = hwnd();
-    options.filter = save ? L"データファイル(*.ini)\0*.ini\0" : L"データファイル(*.ini)\0*.ini\0All Files(*.*)\0*.*\0";
+    const std::wstring filter = save ? FileFilter({{UiText::SettingsFilesKind, L"*.ini"}})
+                                     : FileFilter({{UiText::SettingsFilesKind, L"*.ini"}, {UiText::AllFilesKind, L"*.*"}});
+    options.filter = filter.c_str();
     options.defaultExtension = L"ini";
     options.initialFolder = folder.c_str();
     options.flags = OFN_HIDEREADONLY | (save ? 0 : OFN_READONLY);
