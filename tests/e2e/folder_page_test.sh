@@ -86,7 +86,7 @@ drive sheet command ID_FOLDER_IMPORT_ADD >/dev/null
 drive filedialog "$(winpath "$work/in.lst")" >/dev/null
 sleep 1
 drive sheet command ID_FOLDER_DELETE_DUPLICATES >/dev/null
-check "deleting duplicates asks first" yes "$(wait_for 10 box_shown 'すべての重複アイテムを削除します。よろしいですか？' && echo yes || echo no)"
+check "deleting duplicates asks first" yes "$(wait_for 10 box_shown 'Remove every duplicate item from the list?' && echo yes || echo no)"
 drive press IDYES >/dev/null
 sleep 0.5
 drive sheet command ID_FOLDER_SORT_DESCENDING >/dev/null

@@ -102,8 +102,9 @@ focus_desktop() {
 blue='#0000FF' red='#FF0000' green='#00FF00' yellow='#FFFF00'
 
 if [ "$group" = tray ]; then
-    # No settings file beside the program: the welcome comes first, in
-    # Japanese, before the icon.
+    # No settings file beside the program: the welcome comes first, in the
+    # language of the locale the test runs in (English: no Japanese locale
+    # is asked for), before the icon.
     rm -f "$app/default.ini" "$app/public.dat"
     (cd "$app" && exec "$WINE" corvel.exe </dev/null >/dev/null 2>&1) &
     pids+=($!)
@@ -111,7 +112,7 @@ if [ "$group" = tray ]; then
     # machine: Wine sets up its fonts then.
     box=
     for _ in $(seq 300); do box=$(messagebox); [ "$(value count "$box")" -ge 1 ] 2>/dev/null && break; sleep 0.2; done
-    check "first start shows the welcome" yes "$(grep -q 'このメッセージは初回起動時のみ表示されます' <<<"$box" && echo yes || echo no)"
+    check "first start shows the welcome" yes "$(grep -q 'This message appears only the first time Corvella starts' <<<"$box" && echo yes || echo no)"
     check "the welcome is titled with the application title" Corvella "$(value dialog "$box" | sed -n 's/.* caption=//p')"
     # A box owned by the hidden main window would have no taskbar button.
     check "the welcome has no owner" 0x0 "$(value owner "$box")"
@@ -278,7 +279,7 @@ if [ "$group" = life ]; then
     drive filedialog "$(winpath "$work/letter.txt")" >/dev/null
     box=
     for _ in $(seq 50); do box=$(messagebox); [ "$(value count "$box")" -ge 1 ] 2>/dev/null && break; sleep 0.2; done
-    check "open refuses the letter with a message" yes "$(grep -q '設定ファイルではない' <<<"$box" && echo yes || echo no)"
+    check "open refuses the letter with a message" yes "$(grep -q 'is not a Corvella settings file' <<<"$box" && echo yes || echo no)"
     drive press IDOK >/dev/null
     check "exit after the refusal" 0 "$(stop)"
     check "the letter is untouched" yes "$(cmp -s "$work/letter.txt" "$work/letter.orig" && echo yes || echo no)"
@@ -296,7 +297,7 @@ if [ "$group" = life ]; then
     box=
     for _ in $(seq 75); do box=$(messagebox); [ "$(value count "$box")" -ge 1 ] 2>/dev/null && break; sleep 0.2; done
     check "a named file that cannot be read is reported" yes \
-        "$(grep -q 'ファイルを開けません.*missing.dat' <<<"$box" && echo yes || echo no)"
+        "$(grep -q 'Cannot open the file.*missing.dat' <<<"$box" && echo yes || echo no)"
     drive press IDOK >/dev/null
     for _ in $(seq 50); do kill -0 "$named" 2>/dev/null || break; sleep 0.2; done
     check "and the program ends" no "$(kill -0 "$named" 2>/dev/null && echo yes || echo no)"
@@ -362,7 +363,7 @@ if [ "$group" = life ]; then
     drive command ID_EXIT >/dev/null
     box=
     for _ in $(seq 50); do box=$(messagebox); [ "$(value count "$box")" -ge 1 ] 2>/dev/null && break; sleep 0.2; done
-    check "an unwritable public.dat is reported" yes "$(grep -q '設定ファイルの場所を記録できませんでした' <<<"$box" && echo yes || echo no)"
+    check "an unwritable public.dat is reported" yes "$(grep -q 'Could not record where the settings file is' <<<"$box" && echo yes || echo no)"
     drive press IDOK >/dev/null
     check "then the program ends" 0 "$(value status "$(drive wait-exit 30)")"
     check "the settings are written all the same" yes "$(grep -q '^\[app\]' "$app/default.ini" && echo yes || echo no)"
@@ -378,7 +379,7 @@ if [ "$group" = life ]; then
     sleep 2
     box=$(messagebox)
     if [ "$(value count "$box")" -ge 1 ] 2>/dev/null; then
-        check "a read-only settings file is reported" yes "$(grep -q '設定ファイルを保存できませんでした' <<<"$box" && echo yes || echo no)"
+        check "a read-only settings file is reported" yes "$(grep -q 'Could not save the settings file' <<<"$box" && echo yes || echo no)"
         drive press IDOK >/dev/null
         check "the read-only file stays as it was" yes "$(cmp -s "$app/default.ini" "$work/ro.orig" && echo yes || echo no)"
     else

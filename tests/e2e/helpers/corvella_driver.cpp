@@ -263,6 +263,9 @@ int usage() {
         "                             the controls of the program's dialog TITLE\n"
         "  regget                     HKCU\\Control Panel\\desktop wallpaper values\n"
         "  monitors                   each monitor as WxH+X+Y with primary=0|1, then count=\n"
+        "  menu-shot FILE             the program's popup menu's pixels as a BMP, and its rect=\n"
+        "  template-menu EXE ID LANGID X Y FILE  menu ID of EXE in that language shown at X,Y\n"
+        "                             by the driver, its pixels saved as a BMP\n"
         "  own-window SECONDS [TITLE] show a window of the driver's own for SECONDS\n"
         "  setfocus-window TITLE      bring the driver's window TITLE to the foreground\n"
         "  enable-window TITLE 0|1    disable or enable the driver's window TITLE\n"
@@ -321,6 +324,111 @@ int cmdTray(const wchar_t* argument) {
     }
     if (!known) return usage();
     return postToMain(kTrayMessage, kTrayIconId, static_cast<LPARAM>(mouse));
+}
+
+// A popup menu's pixels as the screen shows them, saved as a 24-bit BMP.
+// Another process's menu cannot be read item by item (its handle means
+// nothing here), so what it says is checked by how it looks.
+bool saveWindowPixels(HWND window, const std::wstring& path) {
+    RECT r = {};
+    GetWindowRect(window, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) return false;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool ok = false;
+    if (bitmap && memory) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        ok = BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY) != FALSE;
+        GdiFlush();
+        SelectObject(memory, old);
+    }
+    const DWORD rowBytes = (static_cast<DWORD>(w) * 3 + 3) & ~3u, imageBytes = rowBytes * static_cast<DWORD>(h);
+    if (ok) {
+        BITMAPFILEHEADER file = {};
+        file.bfType = 0x4D42;
+        file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+        file.bfSize = file.bfOffBits + imageBytes;
+        FILE* out = _wfopen(path.c_str(), L"wb");
+        ok = out && fwrite(&file, sizeof file, 1, out) == 1 && fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
+             fwrite(bits, imageBytes, 1, out) == 1;
+        if (out) ok = fclose(out) == 0 && ok;
+    }
+    if (bitmap) DeleteObject(bitmap);
+    if (memory) DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return ok;
+}
+
+HWND visibleMenuOf(DWORD process) {
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); w; w = FindWindowExW(nullptr, w, L"#32768", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (IsWindowVisible(w) && (process == 0 || owner == process)) return w;
+    }
+    return nullptr;
+}
+
+// menu-shot FILE: the program's popup menu (the tray icon's) on the screen.
+int cmdMenuShot(const wchar_t* path) {
+    HWND window = nullptr;
+    for (const DWORD until = GetTickCount() + 5000;;) {
+        if ((window = visibleMenuOf(0)) || static_cast<LONG>(GetTickCount() - until) >= 0) break;
+        Sleep(100);
+    }
+    if (!window) return fail("no popup menu is shown");
+    Sleep(300);  // drawn by now
+    if (!saveWindowPixels(window, path)) return fail("the menu's pixels could not be saved");
+    RECT r = {};
+    GetWindowRect(window, &r);
+    say("rect=" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+        std::to_string(r.bottom));
+    return 0;
+}
+
+// template-menu EXE ID LANGID X Y FILE: the first popup of menu ID from the
+// program file's resources in that language, shown at X,Y by this process as
+// the program shows its own, saved like menu-shot and closed.
+const wchar_t* g_templateShot = nullptr;
+bool g_templateSaved = false;
+
+void CALLBACK shootTemplateMenu(HWND window, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(window, timer);
+    if (HWND menu = visibleMenuOf(GetCurrentProcessId())) g_templateSaved = saveWindowPixels(menu, g_templateShot);
+    EndMenu();
+}
+
+int cmdTemplateMenu(int argc, wchar_t** argv) {
+    unsigned long long id = 0, language = 0, x = 0, y = 0;
+    if (argc != 8 || !parseId(argv[3], id) || !parseNumber(argv[4], language) || !parseNumber(argv[5], x) ||
+        !parseNumber(argv[6], y))
+        return usage();
+    HMODULE module = LoadLibraryExW(argv[2], nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module) return fail("the program file cannot be read");
+    HRSRC found = FindResourceExW(module, MAKEINTRESOURCEW(4), MAKEINTRESOURCEW(id), static_cast<WORD>(language));
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    HMENU menu = loaded ? LoadMenuIndirectW(LockResource(loaded)) : nullptr;
+    if (!menu) return fail("the program file has no such menu in that language");
+    HWND owner = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    SetForegroundWindow(owner);
+    g_templateShot = argv[7];
+    SetTimer(owner, 1, 1500, shootTemplateMenu);
+    TrackPopupMenu(GetSubMenu(menu, 0), TPM_RIGHTBUTTON | TPM_RETURNCMD, static_cast<int>(x), static_cast<int>(y), 0, owner,
+                   nullptr);
+    DestroyMenu(menu);
+    DestroyWindow(owner);
+    FreeLibrary(module);
+    if (!g_templateSaved) return fail("the menu's pixels could not be saved");
+    say("saved=1");
+    return 0;
 }
 
 int cmdWindows() {
@@ -573,11 +681,13 @@ int cmdEnableWindow(const wchar_t* title, bool enable) {
     return 0;
 }
 
-// The settings sheet: the program's visible dialog captioned 設定 that holds
-// a tab control.
+// The settings sheet: the program's visible dialog that holds a tab control
+// (its caption is in the interface's language).
+bool isSheet(HWND dialog) { return FindWindowExW(dialog, nullptr, WC_TABCONTROLW, nullptr) != nullptr; }
+
 HWND settingsSheet() {
     for (HWND dialog : visibleDialogs()) {
-        if (textOf(dialog) == L"設定" && FindWindowExW(dialog, nullptr, WC_TABCONTROLW, nullptr)) return dialog;
+        if (isSheet(dialog)) return dialog;
     }
     return nullptr;
 }
@@ -654,7 +764,7 @@ int cmdSheet(int argc, wchar_t** argv) {
     if (argc >= 3 && std::wstring(argv[2]) == L"count") {
         int n = 0;
         for (HWND dialog : visibleDialogs())
-            if (textOf(dialog) == L"設定" && FindWindowExW(dialog, nullptr, WC_TABCONTROLW, nullptr)) ++n;
+            if (isSheet(dialog)) ++n;
         say("count=" + std::to_string(n));
         return 0;
     }
@@ -677,6 +787,7 @@ int cmdSheet(int argc, wchar_t** argv) {
         RECT r = {};
         GetWindowRect(sheet, &r);
         say("sheet=" + hex(sheet));
+        say("caption=" + oneLine(textOf(sheet)));
         say("rect=" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
             std::to_string(r.bottom));
         say("pages=" + std::to_string(pages));
@@ -764,6 +875,8 @@ int run(int argc, wchar_t** argv) {
     if (command == L"dialog") return cmdDialog(argc, argv);
     if (command == L"regget" && argc == 2) return cmdRegGet();
     if (command == L"monitors" && argc == 2) return cmdMonitors();
+    if (command == L"menu-shot" && argc == 3) return cmdMenuShot(argv[2]);
+    if (command == L"template-menu") return cmdTemplateMenu(argc, argv);
     if (command == L"own-window" && (argc == 3 || argc == 4) && seconds(2, wait))
         return cmdOwnWindow(wait, argc == 4 ? argv[3] : kOwnWindowTitle);
     if (command == L"setfocus-window" && argc == 3) return cmdSetFocusWindow(argv[2]);
