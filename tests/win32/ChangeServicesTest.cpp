@@ -74,7 +74,7 @@ TEST_F(AfterChange, LaunchOfAMissingProgramIsShownAndOneThatStartsIsNot) {
     settings.runProgramAfterChange = 1;
     settings.programAfterChange = "C:\\nowhere\\gone.exe";
     change.changeToCurrent(false);
-    EXPECT_EQ(std::vector<std::string>{"C:\\nowhere\\gone.exeが起動できません"}, messages.shown);
+    EXPECT_EQ(std::vector<std::string>{"ProgramNotStarted: C:\\nowhere\\gone.exe"}, messages.shown);
     EXPECT_EQ(work + "corvella.bmp", wallPaperValue());
 
     // The arguments travel as one value: quotes and an ampersand inside them

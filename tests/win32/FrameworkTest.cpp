@@ -24,6 +24,7 @@
 #include "win32/framework/Dialog.h"
 #include "win32/framework/PropertySheet.h"
 #include "win32/framework/Window.h"
+#include "win32/platform/ResourceLanguage.h"
 #include "win32/platform/UiTexts.h"
 #include "win32/platform/Win32Messages.h"
 
@@ -187,18 +188,26 @@ TEST(Dialog, CommandsArriveWithTheirIdAndCode) {
     expectLetGo(dialog);
 }
 
+// The reports in the English interface's words, whatever the locale.
+struct EnglishInterface {
+    int setting = 2;
+    EnglishInterface() { FollowLanguageSetting(&setting); }
+    ~EnglishInterface() { FollowLanguageSetting(nullptr); }
+};
+
 TEST(Dialog, AnExceptionIsReportedAndEndsTheDialog) {
+    EnglishInterface english;
     const struct {
         Throw where;
         INT_PTR result;
         const wchar_t* report;
     } cases[] = {
-        {Throw::InitDialog, -1, L"error in dialog message 272\ninit failed"},
-        {Throw::Command, -1, L"error in dialog message 273"},
-        {Throw::Message, -1, L"error in dialog message 32768\nboom"},
+        {Throw::InitDialog, -1, L"An unexpected error occurred (dialog, message 272).\ninit failed"},
+        {Throw::Command, -1, L"An unexpected error occurred (dialog, message 273)."},
+        {Throw::Message, -1, L"An unexpected error occurred (dialog, message 32768).\nboom"},
         // The dialog had ended as asked; the last message's failure is still
         // reported and goes no further.
-        {Throw::FinalMessage, IDCANCEL, L"error in dialog message 130\nlate"},
+        {Throw::FinalMessage, IDCANCEL, L"An unexpected error occurred (dialog, message 130).\nlate"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.where));
@@ -251,6 +260,7 @@ protected:
 };
 
 TEST(PropertyPage, AnExceptionIsReportedAndThePageGoesOn) {
+    EnglishInterface english;
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     SheetBase sheet(L"framework test sheet", 0);
@@ -259,8 +269,8 @@ TEST(PropertyPage, AnExceptionIsReportedAndThePageGoesOn) {
     sheet.AddPage(std::move(owned));
     BoxPresser presser;
     EXPECT_FALSE(sheet.Run(nullptr));
-    const std::vector<std::wstring> reports = {L"error in settings page message 32769\nboom",
-                                               L"error in settings page message 273"};
+    const std::vector<std::wstring> reports = {L"An unexpected error occurred (settings page, message 32769).\nboom",
+                                               L"An unexpected error occurred (settings page, message 273)."};
     EXPECT_EQ(reports, presser.stop());
     EXPECT_EQ(7, page.answerAfterFailures);
     expectLetGo(page);

@@ -52,7 +52,7 @@ TEST_F(SheetRig, CountAndOpenSheetThroughTheLifeOfSheets) {
     EXPECT_EQ(second.get(), SettingsSheet::OpenSheet());
     second.reset();
     EXPECT_EQ(0, SettingsSheet::OpenCount());
-    EXPECT_EQ(std::vector<std::string>{"Cpsheet::Cpsheet()で例外が発生"}, f.messages.shown);
+    EXPECT_EQ(std::vector<std::string>{"SettingsNotOpened"}, f.messages.shown);
 }
 
 }  // namespace
