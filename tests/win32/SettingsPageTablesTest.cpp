@@ -161,6 +161,7 @@ std::vector<TableCase> allTables() {
         {"start-up", StartupPage(), nullptr},
         {"shutdown", ShutdownPage(), nullptr},
         {"slideshow", SlideshowPage(), nullptr},
+        {"information", InformationPageTable(), nullptr},
         {"timed-change editor", TimedChangeEditor(),
          [](const PageTable& editor, ControlSurface& c) {
              StartTimedChangeEditor(editor, c);
