@@ -19,13 +19,7 @@ esac
 app=$work/app
 mkdir -p "$app" "$out"
 cp "$root/build/win64/src/corvel.exe" "$app/"
-while IFS= read -r line; do
-    line=${line%$'\r'}
-    if [[ $line =~ ^([0-9]+)=(examples/.*)$ ]]; then
-        line="${BASH_REMATCH[1]}=Z:$(printf '%s' "$root/${BASH_REMATCH[2]}" | tr / '\\')"
-    fi
-    printf '%s\r\n' "$line"
-done <"$root/examples/sample.ini" | sed 's/^nTimeSpan=.*/nTimeSpan=600000\r/' >"$app/default.ini"
+"$root/scripts/sample-settings.sh" | sed 's/^nTimeSpan=.*/nTimeSpan=600000\r/' >"$app/default.ini"
 # Settings 2 and 3 show their lists filled and switched on.
 sed -i 's/^\[app\]\r$/[app]\r\nbChangeAndExecute=1\r\nszChangeAndExecutePath=C:\\Tools\\notify.exe\r\nbDisableInPaticularRunning=1\r\nbClockChange=1\r/' \
     "$app/default.ini"
