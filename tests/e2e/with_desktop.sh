@@ -6,6 +6,9 @@
 # is the script's.
 #
 #   with_desktop.sh COMMAND [ARGS...]
+#
+# CORVELLA_DESKTOP_DPI=N sets the prefix's DPI (96 when unset) before the
+# desktop starts, so that the taskbar and every program share it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 . "$here/scripts/wine-env.sh"
@@ -40,6 +43,13 @@ export DISPLAY=":$display"
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 [ -e "/tmp/.X11-unix/X$display" ] || { echo "with_desktop: Xvfb did not start" >&2; exit 1; }
 
+# Wine 8 takes the DPI from HKCU\Control Panel\Desktop\LogPixels, falling
+# back to the value under HKLM\...\Hardware Profiles\Current\Software\Fonts;
+# each process reads it when it starts.
+if [ -n "${CORVELLA_DESKTOP_DPI:-}" ]; then
+    "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$CORVELLA_DESKTOP_DPI" /f \
+        </dev/null >/dev/null 2>&1
+fi
 # The desktop is started by hand so that it stays between programs.
 "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f </dev/null >/dev/null 2>&1
 "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d 1024x768 /f </dev/null >/dev/null 2>&1
