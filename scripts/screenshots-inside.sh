@@ -1,13 +1,14 @@
 #!/bin/bash
 # The inside of scripts/screenshots.sh, run on the private desktop that
-# tests/e2e/with_desktop.sh provides (1024x768 at the top left of its
-# screen): the pictures of one language into OUT.
+# tests/e2e/with_desktop.sh provides (of WIDTHxHEIGHT, 1024x768 by default,
+# at the top left of its screen): the pictures of one language into OUT.
 #
-#   screenshots-inside.sh ROOT LOCALE OUT
+#   screenshots-inside.sh ROOT LOCALE OUT [WIDTHxHEIGHT]
 set -euo pipefail
 root=$1
 locale=${2:-ja_JP.UTF-8}
 out=${3:-$root/docs}
+IFS=x read -r width height <<<"${4:-1024x768}"
 work=$CORVELLA_DESKTOP_WORK
 driver=$root/build/win64/tests/e2e/corvella_driver.exe
 drive() { LANG=$locale "$root/cmake/wine-run.sh" "$driver" "$@" </dev/null 2>/dev/null || true; }
@@ -66,6 +67,11 @@ done
 sleep 1
 drive command ID_SHOW_SETTINGS >/dev/null
 sleep 2
+# The sheet is the foreground window, but when the program had no message
+# box to answer before it, Wine draws its caption as an inactive one; told
+# again that it is active (WM_NCACTIVATE), it draws the caption as it is.
+drive post "$(value sheet "$(drive sheet)")" 0x86 1 0 >/dev/null
+sleep 0.5
 for page in $(seq 0 12); do
     drive sheet page "$page" >/dev/null
     sleep 0.7
@@ -99,20 +105,20 @@ start
 wait_bitmap
 sleep 3
 xdotool mousemove 600 300
-shoot "$out/desktop.png" 0 0 1024 768
-# The tray menu: a right click on the icon, 10 px from the desktop's right
-# and bottom edges, opens it at the pointer. The pointer then rests on the
+shoot "$out/desktop.png" 0 0 "$width" "$height"
+# The tray menu: a right click on the icon, about 10 px from the desktop's
+# right and bottom edges, opens it at the pointer. The pointer then rests on the
 # first item, as a user's would, and the icon's tooltip goes. The picture
 # holds the menu and the corner of the taskbar below it.
 menu_rect() { drive windows | sed -n 's/.*visible=1 .*rect=\([-0-9,]*\) class=#32768.*/\1/p' | head -n 1; }
-xdotool mousemove 1014 758 click 3
+xdotool mousemove $((width - 10)) $((height - 10)) click 3
 rect=
 for _ in $(seq 25); do rect=$(menu_rect); [ -z "$rect" ] || break; sleep 0.2; done
 if [ -n "$rect" ]; then
     IFS=, read -r l t r b <<<"$rect"
     xdotool mousemove $((l + 40)) $((t + 12))
     sleep 1
-    shoot "$out/tray-menu.png" $((l > 16 ? l - 16 : 0)) $((t > 16 ? t - 16 : 0)) 1024 768
+    shoot "$out/tray-menu.png" $((l > 16 ? l - 16 : 0)) $((t > 16 ? t - 16 : 0)) "$width" "$height"
 else
     echo "screenshots: the tray menu did not open" >&2
 fi

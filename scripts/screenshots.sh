@@ -7,7 +7,9 @@
 # Japanese (ja_JP.UTF-8) and once in English (en_US.UTF-8, where Wine picks
 # the English copies of the dialogs and menus):
 #   scripts/screenshots.sh             -> docs/ and docs/en/, at 96 DPI
-#   scripts/screenshots.sh --dpi 144   -> docs/dpi144/ and docs/en/dpi144/
+#   scripts/screenshots.sh --dpi 144   -> docs/dpi144/ and docs/en/dpi144/, on
+#                                         a desktop as much larger as the
+#                                         DPI, so that the sheet fits
 #   scripts/screenshots.sh --locale LOCALE [OUTDIR]
 #                                      -> one language only, into OUTDIR
 #                                         (by default the folder above that
@@ -53,6 +55,7 @@ for locale in "${locales[@]}"; do
     echo "screenshots: $locale at $dpi DPI into $out"
     # The desktop and its taskbar start in the locale too, so that every
     # window of the picture speaks one language.
-    LANG=$locale LC_ALL=$locale CORVELLA_DESKTOP_DPI=$dpi \
-        bash tests/e2e/with_desktop.sh bash scripts/screenshots-inside.sh "$root" "$locale" "$out"
+    size=$((1024 * dpi / 96))x$((768 * dpi / 96))
+    LANG=$locale LC_ALL=$locale CORVELLA_DESKTOP_DPI=$dpi CORVELLA_DESKTOP_SIZE=$size \
+        bash tests/e2e/with_desktop.sh bash scripts/screenshots-inside.sh "$root" "$locale" "$out" "$size"
 done
