@@ -25,15 +25,9 @@ run=$root/build/run
 mkdir -p "$run"
 cp build/win64/src/corvel.exe "$run/"
 driver=$root/build/win64/tests/e2e/corvella_driver.exe
-# The sample names its folders relative to the repository; the program gets
-# them as Windows paths. Its settings are made anew from the sample each time.
-while IFS= read -r line; do
-    line=${line%$'\r'}
-    if [[ $line =~ ^([0-9]+)=(examples/.*)$ ]]; then
-        line="${BASH_REMATCH[1]}=Z:$(printf '%s' "$root/${BASH_REMATCH[2]}" | tr / '\\')"
-    fi
-    printf '%s\r\n' "$line"
-done <examples/sample.ini >"$run/default.ini"
+# The sample names its folders as Unix paths; the program gets them as
+# Windows paths. Its settings are made anew from the sample each time.
+scripts/sample-settings.sh >"$run/default.ini"
 rm -f "$run/public.dat"
 
 xvfb_pid=

@@ -20,6 +20,10 @@
 # libtiff's and libjpeg-turbo's tools, pngcrush, optipng, icoutils, and the
 # WebP, AVIF and JPEG XL libraries' own encoders and decoders; exiftool tags
 # its photos with orientations.
+# The sample settings that scripts/run.sh starts the program with name the
+# photographs of lomiri-wallpapers-20.04 (four JPEGs in /usr/share/backgrounds,
+# CC BY-SA 3.0, 11 MB, no dependencies): the smallest package of desktop
+# photographs in Debian 12, so that a first run shows real pictures.
 set -euo pipefail
 
 packages=(
@@ -33,6 +37,7 @@ packages=(
     xvfb xserver-xephyr imagemagick xdotool fonts-ipafont-gothic fonts-wine locales
     netpbm libtiff-tools libjpeg-turbo-progs pngcrush optipng icoutils
     webp libavif-bin libjxl-tools libimage-exiftool-perl
+    lomiri-wallpapers-20.04
 )
 
 missing=()

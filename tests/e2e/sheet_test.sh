@@ -37,6 +37,7 @@ wait_sheet
 out=$(drive sheet)
 check "the sheet has thirteen pages" 13 "$(value pages "$out")"
 check "the tray command opens the folder page" 0 "$(value current "$out")"
+check "the sheet is captioned in Japanese" 設定 "$(value caption "$out")"
 drive command ID_SHOW_SETTINGS >/dev/null
 drive hotkey 5 >/dev/null
 drive command ID_ABOUT >/dev/null

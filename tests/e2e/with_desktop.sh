@@ -6,6 +6,11 @@
 # is the script's.
 #
 #   with_desktop.sh COMMAND [ARGS...]
+#
+# CORVELLA_DESKTOP_DPI=N sets the prefix's DPI (96 when unset) before the
+# desktop starts, so that the taskbar and every program share it, and
+# CORVELLA_DESKTOP_SIZE=WxH another size of the desktop (1024x768 when
+# unset), for windows that outgrow it at a higher DPI.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 . "$here/scripts/wine-env.sh"
@@ -34,16 +39,27 @@ for n in $(seq 91 140); do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
 done
 [ -n "$display" ] || { echo "with_desktop: no free X display" >&2; exit 1; }
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+size=${CORVELLA_DESKTOP_SIZE:-1024x768}
+[[ $size =~ ^([0-9]+)x([0-9]+)$ ]] || { echo "with_desktop: bad desktop size $size" >&2; exit 1; }
+screen_w=$((BASH_REMATCH[1] > 1280 ? BASH_REMATCH[1] : 1280))
+screen_h=$((BASH_REMATCH[2] > 1024 ? BASH_REMATCH[2] : 1024))
+Xvfb ":$display" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=":$display"
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 [ -e "/tmp/.X11-unix/X$display" ] || { echo "with_desktop: Xvfb did not start" >&2; exit 1; }
 
+# Wine 8 takes the DPI from HKCU\Control Panel\Desktop\LogPixels, falling
+# back to the value under HKLM\...\Hardware Profiles\Current\Software\Fonts;
+# each process reads it when it starts.
+if [ -n "${CORVELLA_DESKTOP_DPI:-}" ]; then
+    "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$CORVELLA_DESKTOP_DPI" /f \
+        </dev/null >/dev/null 2>&1
+fi
 # The desktop is started by hand so that it stays between programs.
 "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f </dev/null >/dev/null 2>&1
-"$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d 1024x768 /f </dev/null >/dev/null 2>&1
-"$WINE" explorer /desktop=shell,1024x768 </dev/null >/dev/null 2>&1 &
+"$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d "$size" /f </dev/null >/dev/null 2>&1
+"$WINE" explorer "/desktop=shell,$size" </dev/null >/dev/null 2>&1 &
 sleep 3
 
 status=0

@@ -681,13 +681,15 @@ int cmdEnableWindow(const wchar_t* title, bool enable) {
     return 0;
 }
 
-// The settings sheet: the program's visible dialog that holds a tab control
-// (its caption is in the interface's language).
-bool isSheet(HWND dialog) { return FindWindowExW(dialog, nullptr, WC_TABCONTROLW, nullptr) != nullptr; }
+// The settings sheet: the program's visible dialog that holds a tab control.
+// It is known by that control rather than by its caption, which is 設定 in
+// Japanese and another word in another language; no other dialog of the
+// program has tabs.
+bool isSettingsSheet(HWND dialog) { return FindWindowExW(dialog, nullptr, WC_TABCONTROLW, nullptr) != nullptr; }
 
 HWND settingsSheet() {
     for (HWND dialog : visibleDialogs()) {
-        if (isSheet(dialog)) return dialog;
+        if (isSettingsSheet(dialog)) return dialog;
     }
     return nullptr;
 }
@@ -750,7 +752,7 @@ int controlVerb(HWND container, int argc, wchar_t** argv, int first) {
     return -1;
 }
 
-// sheet                  the sheet, its page count and the current page
+// sheet                  the sheet, its caption, its page count and the current page
 // sheet page N           select page N
 // sheet set ID TEXT      put TEXT into control ID of the current page
 // sheet click ID         click button ID of the current page
@@ -764,7 +766,7 @@ int cmdSheet(int argc, wchar_t** argv) {
     if (argc >= 3 && std::wstring(argv[2]) == L"count") {
         int n = 0;
         for (HWND dialog : visibleDialogs())
-            if (isSheet(dialog)) ++n;
+            if (isSettingsSheet(dialog)) ++n;
         say("count=" + std::to_string(n));
         return 0;
     }
