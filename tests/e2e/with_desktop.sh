@@ -6,6 +6,8 @@
 # is the script's.
 #
 #   with_desktop.sh COMMAND [ARGS...]
+#
+# CORVELLA_LOG_PIXELS, when set, is the DPI the desktop's programs run at.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 . "$here/scripts/wine-env.sh"
@@ -39,6 +41,13 @@ xvfb_pid=$!
 export DISPLAY=":$display"
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 [ -e "/tmp/.X11-unix/X$display" ] || { echo "with_desktop: Xvfb did not start" >&2; exit 1; }
+
+# A DPI other than the prefix's 96, when the caller asks for one. Wine reads
+# it when each program starts, so every program of this desktop has it.
+if [ -n "${CORVELLA_LOG_PIXELS:-}" ]; then
+    "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$CORVELLA_LOG_PIXELS" /f \
+        </dev/null >/dev/null 2>&1
+fi
 
 # The desktop is started by hand so that it stays between programs.
 "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f </dev/null >/dev/null 2>&1
