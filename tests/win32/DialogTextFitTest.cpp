@@ -12,6 +12,8 @@
 // an English locale. This executable links resources/corvella.rc, and with
 // it the program's manifest: it is per-monitor DPI aware as the program is.
 //
+// The English templates are also checked for the face they are drawn in.
+//
 // Texts that the program sets while it runs (the link labels of the
 // information page, which size themselves to their text, and the contents of
 // edits and lists) are not in the templates and not measured here.
@@ -258,6 +260,60 @@ TEST_F(DialogTexts, FitTheirControlsInBothLanguages) {
     int total = 0;
     for (const auto& dialog : measuredIn[0]) total += dialog.second;
     EXPECT_GT(total, 100) << "far fewer texts than the pages have";
+}
+
+// Whether a font draws two characters with the same pixels.
+bool drawnAlike(HDC reference, HFONT font, wchar_t a, wchar_t b) {
+    const int side = 64;
+    const auto draw = [&](wchar_t c) {
+        std::vector<COLORREF> pixels;
+        HDC dc = CreateCompatibleDC(reference);
+        HBITMAP bitmap = CreateCompatibleBitmap(reference, side, side);
+        HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+        HGDIOBJ oldFont = SelectObject(dc, font);
+        RECT all = {0, 0, side, side};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        TextOutW(dc, 4, 4, &c, 1);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) pixels.push_back(GetPixel(dc, x, y));
+        SelectObject(dc, oldFont);
+        SelectObject(dc, oldBitmap);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        return pixels;
+    };
+    return draw(a) == draw(b);
+}
+
+// An English page may be shown on a Japanese system. The face the system
+// prefers there draws a path's backslashes as yen signs; the English
+// templates name a Western face that keeps them backslashes, in any locale.
+TEST_F(DialogTexts, EnglishOnesAreDrawnInAWesternFaceInEveryLocale) {
+    int checked = 0;
+    for (WORD id : dialogIds()) {
+        SCOPED_TRACE("dialog " + std::to_string(id));
+        const DLGTEMPLATE* dialogTemplate = templateOf(id, kEnglish);
+        ASSERT_NE(nullptr, dialogTemplate);
+        HWND dialog = CreateDialogIndirectParamW(self(), dialogTemplate, parent_, bareDialog, 0);
+        ASSERT_NE(nullptr, dialog);
+        HFONT font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
+        ASSERT_NE(nullptr, font);
+        HDC dc = GetDC(dialog);
+        HGDIOBJ previous = SelectObject(dc, font);
+        wchar_t face[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        FONTSIGNATURE signature = {};
+        const int charset = GetTextCharsetInfo(dc, &signature, 0);
+        EXPECT_EQ(L"Tahoma", std::wstring(face)) << "the face the system chose: " << Utf8FromWide(face);
+        EXPECT_NE(SHIFTJIS_CHARSET, charset);
+        EXPECT_FALSE(signature.fsCsb[0] & FS_JISJAPAN) << "a face made for the Japanese code page";
+        EXPECT_FALSE(drawnAlike(dc, font, L'\\', 0x00A5)) << "the backslash looks like a yen sign";
+        SelectObject(dc, previous);
+        ReleaseDC(dialog, dc);
+        DestroyWindow(dialog);
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
 }
 
 }  // namespace
