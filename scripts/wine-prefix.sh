@@ -9,7 +9,7 @@ mkdir -p "$(dirname "$WINEPREFIX")"
 exec 9>"$WINEPREFIX.lock"
 flock 9
 # The recipe's version: a prefix made by an older recipe is made again.
-recipe=3
+recipe=4
 if [ "$(cat "$WINEPREFIX/.corvella-ready" 2>/dev/null)" != "$recipe" ]; then
     rm -rf "$WINEPREFIX"
     "$WINE" wineboot -i </dev/null >/dev/null 2>&1 9>&-
@@ -20,8 +20,13 @@ if [ "$(cat "$WINEPREFIX/.corvella-ready" 2>/dev/null)" != "$recipe" ]; then
     for face in "Tahoma" "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft Sans Serif" "Segoe UI" "Arial" "Lucida Sans Unicode"; do
         "$WINE" reg add "$link" /v "$face" /t REG_MULTI_SZ /d 'ipag.ttf,IPAGothic' /f </dev/null >/dev/null 2>&1 9>&-
     done
-    # The caption buttons are drawn with this symbol font.
+    # The caption buttons are drawn with this symbol font. Wine as Debian
+    # builds it does not find the fonts of its own package by itself.
     cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+    # The English dialogs name Tahoma, which every Windows has; without it
+    # Wine draws them in whatever face the locale prefers, a Japanese one in a
+    # Japanese locale.
+    cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
     "$WINESERVER" -w 9>&-
     echo "$recipe" >"$WINEPREFIX/.corvella-ready"
 fi

@@ -1,5 +1,5 @@
 // The link label: the command it falls back to for a web address, and the
-// size it takes from its text.
+// size it takes from its text, at the DPI it starts at and after a change.
 
 #include <windows.h>
 
@@ -58,6 +58,48 @@ TEST(LinkLabel, TakesTheSizeOfItsText) {
         DestroyWindow(label);
     }
     DestroyWindow(parent);
+}
+
+// When a per-monitor aware dialog moves to another DPI, the system gives it
+// a font of the new size and tells its children; the label takes the new
+// size too, still underlined, and the room its text needs at that size.
+TEST(LinkLabel, TakesTheParentsFontOfTheNewDpi) {
+    const auto font = [](int height) {
+        return CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
+    };
+    HFONT small = font(11);
+    HFONT large = font(17);
+    HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 400, 200, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(nullptr, parent);
+    HWND label = CreateWindowExW(0, L"STATIC", L"https://t.example/", WS_CHILD | WS_VISIBLE | SS_LEFT, 40, 30, 300, 40,
+                                 parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(nullptr, label);
+    SendMessageW(parent, WM_SETFONT, reinterpret_cast<WPARAM>(small), FALSE);
+    SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(small), FALSE);
+    {
+        LinkLabel link;
+        ASSERT_TRUE(link.Attach(label, L""));
+        RECT before;
+        GetWindowRect(label, &before);
+
+        SendMessageW(parent, WM_SETFONT, reinterpret_cast<WPARAM>(large), FALSE);
+        SendMessageW(label, LinkLabel::kDpiChangedAfterParent, 0, 0);
+        LOGFONTW face = {};
+        ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)), sizeof face, &face));
+        EXPECT_EQ(-17, face.lfHeight);
+        EXPECT_TRUE(face.lfUnderline);
+        RECT after;
+        GetWindowRect(label, &after);
+        EXPECT_GT(after.right - after.left, before.right - before.left);
+        EXPECT_GT(after.bottom - after.top, before.bottom - before.top);
+        EXPECT_EQ(before.left, after.left);
+        EXPECT_EQ(before.top, after.top);
+    }
+    DestroyWindow(label);
+    DestroyWindow(parent);
+    DeleteObject(small);
+    DeleteObject(large);
 }
 
 }  // namespace

@@ -262,9 +262,10 @@ TEST(ResourceLanguages, EnglishDialogsHaveTheJapaneseControlsInTheirOrder) {
         EXPECT_EQ(japanese.style, english.style);
         EXPECT_EQ(japanese.exStyle, english.exStyle);
         EXPECT_EQ(japanese.caption.empty(), english.caption.empty());
-        // The English templates use the Western dialog font.
+        // The English templates use the Western dialog font, by its own
+        // name: "MS Shell Dlg" would be a Japanese face on a Japanese system.
         EXPECT_EQ(8, english.pointSize);
-        EXPECT_EQ(L"MS Shell Dlg", english.face);
+        EXPECT_EQ(L"Tahoma", english.face);
         // The sheet takes the size of its largest page: the pages of each
         // language are the size of the Japanese ones, so the sheet is one
         // size whichever page is largest.

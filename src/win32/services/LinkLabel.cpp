@@ -36,15 +36,7 @@ bool LinkLabel::Attach(HWND control, const std::wstring& target) {
     target_ = target.empty() ? std::wstring(text.data()) : target;
     if (n == 0) SetWindowTextW(control, target_.c_str());
 
-    LOGFONTW face = {};
-    HFONT current = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
-    if (!current) current = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    if (GetObjectW(current, sizeof face, &face)) {
-        face.lfUnderline = TRUE;
-        font_ = CreateFontIndirectW(&face);
-        if (font_) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
-    }
-
+    underline(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
     resizeToText();
 
     tooltip_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -68,6 +60,19 @@ bool LinkLabel::ColourRequest(HWND control, HDC dc, HBRUSH& brush) const {
     SetBkMode(dc, TRANSPARENT);
     brush = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
     return true;
+}
+
+void LinkLabel::underline(HFONT base) {
+    if (!base) base = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    LOGFONTW face = {};
+    if (!GetObjectW(base, sizeof face, &face)) return;
+    face.lfUnderline = TRUE;
+    HFONT font = CreateFontIndirectW(&face);
+    if (!font) return;
+    SendMessageW(control_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    // The control no longer uses the one before.
+    if (font_) DeleteObject(font_);
+    font_ = font;
 }
 
 void LinkLabel::repaint() {
@@ -160,6 +165,14 @@ LRESULT CALLBACK LinkLabel::Subclass(HWND hwnd, UINT message, WPARAM wParam, LPA
             self->visited_ = true;
             self->repaint();
             self->open();
+            break;
+        case kDpiChangedAfterParent:
+            // The system has scaled the dialog and its own font to the new
+            // DPI, but not this label's underlined copy of that font.
+            if (HFONT scaled = reinterpret_cast<HFONT>(SendMessageW(GetParent(hwnd), WM_GETFONT, 0, 0))) {
+                self->underline(scaled);
+                self->resizeToText();
+            }
             break;
         case WM_NCDESTROY:
             RemoveWindowSubclass(hwnd, Subclass, 1);

@@ -31,9 +31,16 @@ public:
     COLORREF visitedColour = RGB(85, 26, 139);
     COLORREF hoverColour = RGB(255, 0, 0);
 
+    // WM_DPICHANGED_AFTERPARENT, which a child of a per-monitor aware
+    // dialog gets from Windows 10 1703 on when the dialog's DPI changed; the
+    // build's headers do not name it.
+    static constexpr UINT kDpiChangedAfterParent = 0x02E3;
+
 private:
     static LRESULT CALLBACK Subclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                      DWORD_PTR data);
+    // Gives the control an underlined copy of a font.
+    void underline(HFONT base);
     void repaint();
     void resizeToText();
     void open();

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "win32/platform/DpiScale.h"
 #include "win32/platform/Win32Messages.h"
 #include "win32/platform/Win32Text.h"
 #include "win32/platform/UiTexts.h"
@@ -44,7 +45,7 @@ void AddListColumn(HWND view, int column, const wchar_t* caption, int width) {
     c.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
     c.fmt = LVCFMT_LEFT;
     c.pszText = const_cast<wchar_t*>(caption);
-    c.cx = width;
+    c.cx = MulDiv(width, static_cast<int>(DpiOfWindow(view)), static_cast<int>(kDefaultDpi));
     SendMessageW(view, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&c));
 }
 

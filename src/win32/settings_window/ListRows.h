@@ -16,6 +16,8 @@ bool InsertListRow(HWND view, std::size_t row, const std::wstring& text);
 void SetListCell(HWND view, std::size_t row, int column, const std::wstring& text);
 void SelectListRow(HWND view, std::size_t row);
 std::vector<std::size_t> SelectedListRows(HWND view);
+// The width is in pixels at 96 DPI; the column gets as many more as the
+// list's DPI asks for, as the list itself has grown with its dialog.
 void AddListColumn(HWND view, int column, const wchar_t* caption, int width);
 
 // A refill empties the view without drawing it; its end selects the given

@@ -9,6 +9,7 @@
 #include "core/settings/Session.h"
 #include "core/shell/ResidentShell.h"
 #include "resource.h"
+#include "win32/platform/DpiScale.h"
 #include "win32/platform/Win32MainWindow.h"
 #include "win32/platform/Win32Messages.h"
 #include "win32/platform/Win32Ports.h"
@@ -20,15 +21,6 @@
 #include "win32/platform/UiTexts.h"
 
 const wchar_t TrayWindow::kClassName[] = L"CorvellaMainFrame";
-
-namespace {
-
-HICON loadSmallIcon(int id) {
-    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON,
-                                         GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-}
-
-}  // namespace
 
 TrayWindow::TrayWindow(AppSettings& settings, Session& session, const Ports& ports, WallpaperChange& change)
     : context_{settings, session, ports},
@@ -65,28 +57,37 @@ void TrayWindow::Destroy() {
 }
 
 bool TrayWindow::onCreate() {
-    normalIcon_ = loadSmallIcon(IDI_TRAY_NORMAL);
-    pausedIcon_ = loadSmallIcon(IDI_TRAY_PAUSED);
+    loadIconsForDpi(DpiOfWindow(hwnd()));
     // The sound of the start-up change is closed when it has finished too.
     SystemLauncher().setNotifyWindow(hwnd());
     if (!shell_->OnCreate()) return false;
     // From here on changes update the tooltip and post the next timer
     // message; the start-up change above did neither.
-    SystemMainWindow().attach(hwnd(), &icon_, normalIcon_, pausedIcon_);
+    SystemMainWindow().attach(hwnd(), &icon_, icons_.normal(), icons_.paused());
+    attached_ = true;
     return true;
+}
+
+void TrayWindow::loadIconsForDpi(UINT dpi) {
+    if (dpi == icons_.dpi()) return;
+    TrayIcons::Pair previous;
+    // Without new icons the old ones stay, a size off but still there.
+    if (!icons_.load(dpi, previous)) return;
+    if (attached_) SystemMainWindow().attach(hwnd(), &icon_, icons_.normal(), icons_.paused());
+    if (icon_.added()) icon_.SetIcon(context_.session.paused ? icons_.paused() : icons_.normal(), true);
+    // Only now does nothing show the old icons.
+    TrayIcons::destroy(previous);
 }
 
 void TrayWindow::detachPorts() {
     SystemMainWindow().detach();
+    attached_ = false;
     SystemLauncher().setNotifyWindow(nullptr);
 }
 
 void TrayWindow::onDestroy() {
     detachPorts();
     if (icon_.added()) icon_.Delete();
-    if (normalIcon_) DestroyIcon(normalIcon_);
-    if (pausedIcon_) DestroyIcon(pausedIcon_);
-    normalIcon_ = pausedIcon_ = nullptr;
     PostQuitMessage(0);
 }
 
@@ -96,6 +97,12 @@ LRESULT TrayWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_TIMER: shell_->OnTimer(); return 0;
         // A monitor plugged in or out, or a resolution changed.
         case WM_DISPLAYCHANGE: shell_->OnDisplayChange(); return 0;
+        // The DPI of the window's monitor, and with it the size of small
+        // icons, changed; the new DPI comes with the message.
+        case kDpiChangedMessage: loadIconsForDpi(LOWORD(wParam)); return 0;
+        // A change of the scaling reaches a window that is never shown as a
+        // change of settings too.
+        case WM_SETTINGCHANGE: loadIconsForDpi(DpiOfWindow(hwnd())); break;
         case kTrayMessage: {
             TrayClick click;
             if (TrayClickFromMessage(static_cast<UINT>(lParam), click)) shell_->OnTrayNotify(click);
@@ -116,6 +123,8 @@ LRESULT TrayWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ENDSESSION: shell_->OnEndSession(); return 0;
         default:
             if (message == taskbarCreated_ && taskbarCreated_ != 0) {
+                // A restarted shell may come with another scaling.
+                loadIconsForDpi(DpiOfWindow(hwnd()));
                 shell_->OnTaskbarCreated();
                 return 0;
             }
@@ -131,14 +140,14 @@ bool TrayWindow::registerHotKey(int slot, unsigned modifiers, unsigned key) {
 void TrayWindow::unregisterHotKey(int slot) { UnregisterHotKey(hwnd(), slot); }
 
 bool TrayWindow::addTrayIcon(bool paused, const std::string& tooltip) {
-    icon_.Set(hwnd(), Win32MainWindow::kTrayIconId, kTrayMessage, paused ? pausedIcon_ : normalIcon_,
+    icon_.Set(hwnd(), Win32MainWindow::kTrayIconId, kTrayMessage, paused ? icons_.paused() : icons_.normal(),
               WideFromUtf8(tooltip));
     return icon_.Add();
 }
 
 bool TrayWindow::restoreTrayIcon() {
     // The image follows the pause state, which may have changed meanwhile.
-    icon_.SetIcon(context_.session.paused ? pausedIcon_ : normalIcon_, false);
+    icon_.SetIcon(context_.session.paused ? icons_.paused() : icons_.normal(), false);
     return icon_.Restore();
 }
 

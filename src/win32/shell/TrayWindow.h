@@ -9,6 +9,7 @@
 #include "win32/framework/CommandRouter.h"
 #include "win32/framework/Window.h"
 #include "win32/platform/NotifyIcon.h"
+#include "win32/shell/TrayIcons.h"
 
 #include "core/scheduler/IntervalTimer.h"
 #include "core/scheduler/TimedChanges.h"
@@ -63,6 +64,9 @@ private:
     // The system's adapters let go of the window before it goes.
     void detachPorts();
     bool chooseSettingsFile(bool save, std::string& path);
+    // Loads the tray's icons for the DPI the window now has, when that
+    // differs from the one they were loaded for, and shows the new ones.
+    void loadIconsForDpi(UINT dpi);
 
     PageContext context_;
     IntervalTimer timer_;
@@ -70,8 +74,10 @@ private:
     std::unique_ptr<ResidentShell> shell_;
     CommandRouter commands_;
     NotifyIcon icon_;
-    HICON normalIcon_ = nullptr;
-    HICON pausedIcon_ = nullptr;
+    TrayIcons icons_;
+    // The system's main-window adapter holds the icons as well, once the
+    // start-up steps are through.
+    bool attached_ = false;
     // Broadcast by the shell when it starts again, after a crash included.
     UINT taskbarCreated_ = 0;
 };

@@ -23,4 +23,8 @@ protected:
     void OnCommand(int id, int code) override;
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnDestroy() override;
+
+private:
+    // Moves the window over the whole monitor that holds most of an area.
+    void coverMonitorOf(const RECT& area);
 };
