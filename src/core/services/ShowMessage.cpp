@@ -21,8 +21,7 @@ std::string TextOf(const Ports& ports, UiText id, const std::vector<std::string>
 }
 
 void ShowMessage(const Ports& ports, UiText id, const std::vector<std::string>& values) {
-    if (!ports.messages) return;
-    ports.messages->show(cutUtf8(TextOf(ports, id, values), 511));
+    if (ports.messages) ShowSystemText(ports, TextOf(ports, id, values));
 }
 
 void ShowSystemText(const Ports& ports, const std::string& text) {

@@ -1,8 +1,9 @@
 #include "win32/platform/UiTexts.h"
 
-#include "core/text/FormatText.h"
+#include "core/services/ShowMessage.h"
 #include "resource.h"
 #include "win32/platform/ResourceLanguage.h"
+#include "win32/platform/Win32Messages.h"
 #include "win32/platform/Win32Text.h"
 
 UINT ResourceIdOf(UiText id) {
@@ -16,9 +17,8 @@ UINT ResourceIdOf(UiText id) {
 }
 
 std::wstring UiTextW(UiText id, const std::vector<std::string>& values) {
-    const std::wstring pattern = LoadTextIn(ResourceIdOf(id));
-    if (pattern.empty()) return WideFromUtf8(UiTextName(id));
-    return WideFromUtf8(FormatText(Utf8FromWide(pattern), values));
+    // The message box's port has the words; TextOf puts the values in.
+    return WideFromUtf8(TextOf(MessageBoxPorts(), id, values));
 }
 
 std::wstring FileFilter(const std::vector<std::pair<UiText, std::wstring>>& kinds) {

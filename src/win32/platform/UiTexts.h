@@ -10,8 +10,7 @@
 #include "core/text/UiText.h"
 
 UINT ResourceIdOf(UiText id);
-// The text with the values (UTF-8) put in; the name itself where the
-// resources lack the text.
+// The text with the values (UTF-8) put in, as TextOf gives it.
 std::wstring UiTextW(UiText id, const std::vector<std::string>& values = {});
 // A file dialog's filter: each kind's name followed by its patterns.
 std::wstring FileFilter(const std::vector<std::pair<UiText, std::wstring>>& kinds);

@@ -64,27 +64,25 @@ bool DialogControls::browseFile(FileKind kind, std::string& path) {
     FileDialogOptions options;
     options.owner = dialog_;
     options.flags = OFN_HIDEREADONLY;
-    // Every extension the scan takes, from its table.
-    std::wstring imagePattern;
-    for (char c : ImageFilePattern()) imagePattern += static_cast<wchar_t>(c);
-    const std::wstring imageFilter = FileFilter({{UiText::PictureFilesKind, imagePattern}, {UiText::AllFilesKind, L"*.*"}});
-    const std::wstring programFilter =
-        FileFilter({{UiText::ProgramFilesKind, L"*.exe;*.com;*.bat;*.pif"}, {UiText::AllFilesKind, L"*.*"}});
-    const std::wstring soundFilter = FileFilter({{UiText::WaveFilesKind, L"*.wav"}, {UiText::AllFilesKind, L"*.*"}});
+    std::pair<UiText, std::wstring> kindOfFile;
     switch (kind) {
         case FileKind::Image:
-            options.filter = imageFilter.c_str();
+            // Every extension the scan takes, from its table.
+            kindOfFile.first = UiText::PictureFilesKind;
+            for (char c : ImageFilePattern()) kindOfFile.second += static_cast<wchar_t>(c);
             break;
         case FileKind::Program:
-            options.filter = programFilter.c_str();
+            kindOfFile = {UiText::ProgramFilesKind, L"*.exe;*.com;*.bat;*.pif"};
             options.defaultExtension = L"exe";
             options.flags |= OFN_FILEMUSTEXIST;
             break;
         case FileKind::Sound:
-            options.filter = soundFilter.c_str();
+            kindOfFile = {UiText::WaveFilesKind, L"*.wav"};
             options.defaultExtension = L"wav";
             options.flags |= OFN_FILEMUSTEXIST;
             break;
     }
+    const std::wstring filter = FileFilter({kindOfFile, {UiText::AllFilesKind, L"*.*"}});
+    options.filter = filter.c_str();
     return ChooseFile(options, path);
 }

@@ -10,6 +10,8 @@
 #include "core/shell/ResidentShell.h"
 #include "resource.h"
 #include "win32/platform/DpiScale.h"
+#include "win32/platform/ResourceLanguage.h"
+#include "win32/platform/UiTexts.h"
 #include "win32/platform/Win32MainWindow.h"
 #include "win32/platform/Win32Messages.h"
 #include "win32/platform/Win32Ports.h"
@@ -17,8 +19,6 @@
 #include "win32/settings_window/SettingsSheet.h"
 #include "win32/shell/ShellCommandMap.h"
 #include "win32/viewer/WallpaperViewer.h"
-#include "win32/platform/ResourceLanguage.h"
-#include "win32/platform/UiTexts.h"
 
 const wchar_t TrayWindow::kClassName[] = L"CorvellaMainFrame";
 
