@@ -40,10 +40,16 @@ mkdir -p "$corpus" "$crashes" "$(dirname "$log")"
 cp -n "$build/seeds/$format"/* "$corpus"/
 find "$root/fuzz/regressions/$format" -maxdepth 1 -type f ! -name '.*' -exec cp -n {} "$corpus"/ \;
 
+# The memory limits of the regular runs, from fuzz/CMakeLists.txt: a single
+# allocation that large is a finding (fuzz/run_corpus.cmake says why).
+limit() { sed -n "s/^set(CORVELLA_FUZZ_$1 \([0-9]*\))\$/\1/p" "$root/fuzz/CMakeLists.txt"; }
+malloc_limit=$(limit MALLOC_LIMIT_MB) rss_limit=$(limit RSS_LIMIT_MB)
+[ -n "$malloc_limit" ] && [ -n "$rss_limit" ] || { echo "no memory limits in fuzz/CMakeLists.txt" >&2; exit 1; }
+
 # A single input that takes ten seconds to decode is a finding of its own:
 # the same file would hold up the resident program's change of wallpaper.
 status=0
-"$fuzzer" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
+"$fuzzer" -max_total_time="$seconds" -max_len=65536 -malloc_limit_mb="$malloc_limit" -rss_limit_mb="$rss_limit" -timeout=10 \
     -print_final_stats=1 -artifact_prefix="$crashes/" "$@" "$corpus" >"$log" 2>&1 || status=$?
 
 if [ $status -eq 0 ]; then

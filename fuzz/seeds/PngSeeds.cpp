@@ -1,6 +1,6 @@
 // PNG seeds, written through libpng: every colour type, depths from 1 to
 // 16 bits, interlacing, and transparency as palette alphas and as a colour
-// key.
+// key; and pictures with every kind of chunk that only describes them.
 
 #include "PngSeeds.h"
 
@@ -22,6 +22,7 @@ Bytes png(const Picture& p, const PngSeedLayout& l) {
     layout.colorType = l.colourType;
     layout.depth = l.bitDepth;
     layout.interlaced = l.interlaced;
+    layout.descriptiveChunks = l.descriptiveChunks;
     if (l.colourType == PNG_COLOR_TYPE_PALETTE)
         for (const Rgb& c : paletteOf(p.kind)) layout.palette.push_back(png_color{c.r, c.g, c.b});
     if (l.transparency) {
@@ -83,6 +84,8 @@ std::vector<Seed> pngSeeds() {
     add("rgb8_colour_key", {14, 6, Kind::Colour, true}, {PNG_COLOR_TYPE_RGB, 8, false, true});
     add("rgba8", {16, 16, Kind::Colour, true}, {PNG_COLOR_TYPE_RGB_ALPHA, 8});
     add("rgb16", {11, 7, Kind::Colour, true}, {PNG_COLOR_TYPE_RGB, 16});
+    add("rgb8_descriptive_chunks", {15, 8, Kind::Colour, true}, {PNG_COLOR_TYPE_RGB, 8, false, false, true});
+    add("palette8_descriptive_chunks", {9, 6, Kind::Colour, true}, {PNG_COLOR_TYPE_PALETTE, 8, false, true, true});
     return s;
 }
 

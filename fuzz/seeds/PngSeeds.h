@@ -12,6 +12,9 @@ struct PngSeedLayout {
     int bitDepth;
     bool interlaced = false;
     bool transparency = false;
+    // Text, EXIF and the other chunks that describe the picture, whose
+    // lengths the fuzzer may then make claim more than the file holds.
+    bool descriptiveChunks = false;
 };
 
 Bytes png(const Picture& p, const PngSeedLayout& l);

@@ -293,10 +293,18 @@ namespace {
 void limit(png_structp png) {
     // Each side may be no larger than a row an image can hold, and never
     // larger than libpng's own default; the area is checked by Create as soon
-    // as the header is known. Compressed text and colour-profile chunks may
-    // not inflate past a few megabytes.
+    // as the header is known.
     const std::size_t side = std::min<std::size_t>(PNG_USER_WIDTH_MAX, Image::maxPixelBytes() / 3);
     png_set_user_limits(png, static_cast<png_uint_32>(side), static_cast<png_uint_32>(side));
+    // Every chunk but the header, the palette, the transparency and the
+    // pixel data is skipped unread: nothing else changes what is shown, and
+    // libpng sets aside a buffer of the length a text or palette-suggestion
+    // chunk claims before it reads a byte of it. A damaged length of two
+    // gigabytes only warns that it is too large, so a file of a hundred bytes
+    // would cost that much memory. Skipped chunks are read through a small
+    // buffer of libpng's own and end the load where the file ends.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    // A chunk libpng does keep may not inflate past a few megabytes.
     png_set_chunk_malloc_max(png, 8u << 20);
 }
 

@@ -332,6 +332,47 @@ TEST(PngDecoder, InterlacedPicturesDecodeAsTheirPlainTwins) {
     }
 }
 
+// The decoder skips every chunk that only describes the picture, unread, so
+// such chunks change nothing shown; and one that claims more bytes than the
+// file has left fails the load rather than being set aside first.
+TEST(PngDecoder, DescriptiveChunksAreSkippedAndMayNotReachPastTheFile) {
+    std::vector<PngPicture> pictures(3);
+    pictures[0].colorType = PNG_COLOR_TYPE_RGB;
+    pictures[0].samples = [](std::uint32_t x, std::uint32_t y) { return std::vector<unsigned>{x * 19, y * 23, x ^ y}; };
+    pictures[1].colorType = PNG_COLOR_TYPE_PALETTE;
+    pictures[1].depth = 4;
+    pictures[1].palette = pngPalette(6);
+    pictures[1].paletteAlpha = {0, 90};
+    pictures[1].samples = [](std::uint32_t x, std::uint32_t y) { return std::vector<unsigned>{(x + 2 * y) % 6}; };
+    pictures[2].colorType = PNG_COLOR_TYPE_GRAY;
+    pictures[2].depth = 16;
+    pictures[2].samples = [](std::uint32_t x, std::uint32_t y) { return std::vector<unsigned>{x * 4000 + y * 300}; };
+    for (PngPicture& p : pictures) {
+        const std::string label = "colour type " + std::to_string(p.colorType);
+        p.width = 16;
+        p.height = 8;
+        Image plain, described;
+        ASSERT_TRUE(decode(DecodePng, encodePng(p), plain)) << label;
+        p.descriptiveChunks = true;
+        Bytes file = encodePng(p);
+        const std::string text(file.begin(), file.end());
+        for (const char* kind : {"tEXt", "zTXt", "iTXt", "sPLT", "eXIf", "gAMA", "pHYs", "tIME", "bKGD", "prVt"})
+            ASSERT_NE(std::string::npos, text.find(kind)) << label << " has no " << kind;
+        ASSERT_TRUE(decode(DecodePng, file, described)) << label;
+        EXPECT_TRUE(snapshot(plain) == snapshot(described)) << label;
+
+        for (const char* kind : {"tEXt", "zTXt", "iTXt", "sPLT", "prVt"}) {
+            // The length before the kind now claims 1.8 GB.
+            Bytes damaged = file;
+            const std::size_t at = text.find(kind);
+            for (int i = 1; i <= 4; ++i) damaged[at - i] = 0x73;
+            Image image;
+            EXPECT_FALSE(decode(DecodePng, damaged, image)) << label << ", " << kind;
+            EXPECT_FALSE(image.IsValid()) << label << ", " << kind;
+        }
+    }
+}
+
 // The CRC of a PNG chunk, over its type and data.
 std::uint32_t pngCrc(const std::uint8_t* p, std::size_t n) {
     std::uint32_t crc = 0xFFFFFFFFu;
