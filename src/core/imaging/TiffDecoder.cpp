@@ -115,6 +115,22 @@ public:
     TIFF* tif = nullptr;
 };
 
+// libtiff sets aside room for a whole tile before it decodes one, as large
+// as the tile's declared size, and fills what the data does not. A tile may
+// be larger than its picture (a small picture in the usual tiles of 256
+// pixels), but one that needs more than the whole picture and more than a
+// few megabytes is a damaged size: 5120 x 5120 tiles on a picture of 35 x 17
+// took 84 MB for a file of 5 KB.
+bool tilesFitThePicture(TIFF* tif) {
+    if (!TIFFIsTiled(tif)) return true;
+    constexpr std::uint64_t kAnyTile = 16u << 20;
+    std::uint32_t height = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    const std::uint64_t picture = TIFFScanlineSize64(tif) * height;
+    const std::uint64_t tile = TIFFTileSize64(tif);
+    return tile > 0 && tile <= std::max(kAnyTile, picture);
+}
+
 class RgbaReader {
 public:
     RgbaReader() { std::memset(&img, 0, sizeof img); }
@@ -126,7 +142,7 @@ public:
 
     bool begin(TIFF* tif) {
         char message[1024] = {};
-        if (!TIFFRGBAImageOK(tif, message)) return false;
+        if (!TIFFRGBAImageOK(tif, message) || !tilesFitThePicture(tif)) return false;
         begun = TIFFRGBAImageBegin(&img, tif, 1, message) != 0;
         return begun;
     }

@@ -9,7 +9,8 @@
 // tabs. TOLERANCE is the largest difference allowed in any channel, "jpeg"
 // for a lossy file (a small mean and a bounded largest difference), or
 // "fail" for a file a sound reader must refuse, which must then fail to load
-// with no image left behind. Prints one line for each file that does not
+// with no image left behind, or "damaged" for a damaged file that may load
+// (a reader may recover from the damage) or fail, cleanly either way. Prints one line for each file that does not
 // match and a summary; the exit status is 1 when any did not.
 
 #include <cstdio>
@@ -179,6 +180,10 @@ int main(int argc, char** argv) {
         const bool loaded = bytes.read(local(file)) && image.Decode(bytes.data(), bytes.size(), formatOf(file));
         if (f[4] == "fail") {
             if (loaded || image.IsValid()) report("loaded, but a sound reader must refuse it");
+            continue;
+        }
+        if (f[4] == "damaged") {
+            if (loaded != image.IsValid()) report(loaded ? "loaded an empty image" : "failed but left an image");
             continue;
         }
         if (!loaded) {

@@ -5,14 +5,26 @@
 # project's decoders and compared pixel for pixel with the netpbm picture it
 # was made from (corpus_check does the decoding and the comparing).
 #
-# Usage: real_encoders.sh [RUNNER...] CHECKER   (RUNNER: e.g. the Wine wrapper)
+# The damaged set (the rows that must fail, and those damaged as damage.py
+# damages them, which may load or fail) is then loaded once more, each file
+# on its own by corvella-cli render as a change loads it, with the peak
+# memory of that process measured by GNU time: no file may take more than
+# 64 MB plus four bytes a pixel of the picture it was made from above what
+# the same command takes for a file that is no picture at all (the
+# program's own memory, and Wine's under Wine).
+#
+# Usage: real_encoders.sh [RUNNER...] CHECKER CLI   (RUNNER: e.g. the Wine wrapper)
 # Exits 77 (skipped) when an encoder is missing: scripts/setup.sh installs them.
 set -uo pipefail
-checker=${!#}
-runner=("${@:1:$#-1}")
+checker=${*: -2:1}
+cli=${!#}
+runner=("${@:1:$#-2}")
+here=$(cd "$(dirname "$0")" && pwd)
+regressions=$(cd "$here/../../../../fuzz/regressions" && pwd)
+damage="python3 $here/damage.py"
 
 for tool in convert-im6.q16 pnmtopng ppmtobmp tiffcp cjpeg jpegtran pngcrush optipng icotool \
-            cwebp dwebp avifenc avifdec cjxl djxl exiftool tiffset; do
+            cwebp dwebp webpmux avifenc avifdec cjxl djxl exiftool tiffset python3 /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup.sh as root"; exit 77; }
 done
 im=convert-im6.q16
@@ -34,7 +46,9 @@ sizes="1x1 2x7 3x3 5x6 6x5 7x2 12x9 35x17"
 # channel; "jpeg": lossy. A 16-bit source may differ by one level of rounding,
 # a 5-bit one by one 5-bit level (ImageMagick truncates where others round).
 # "fail": a file cut short that a sound reader must refuse, and that must fail
-# to load cleanly. The expected size is the source's: "=" as it is, "v"
+# to load cleanly; "damaged": a file of the damaged set that a reader may
+# load (libtiff, say, recovers from a strip's byte count past the end) or
+# refuse, cleanly either way. The expected size is the source's: "=" as it is, "v"
 # upside down; "r" the reference decoder's output, which the command writes
 # to $REF: the library's own command-line decoder, whose pixels the
 # project's decoder, running the same library, must give exactly. djxl of
@@ -211,6 +225,40 @@ orientation_rows() {
     done
 }
 
+# The damaged set beyond files cut short: lengths and counts that claim far
+# more than the file holds, in every format, and parts that would need far
+# more memory than their picture; and the PNG a fuzzer found, whose damaged
+# palette-suggestion chunk once cost 1.9 GB. Made at one size only: what
+# matters is what the damage claims, not the picture.
+damaged_rows() {
+    local kind
+    for kind in tEXt zTXt iTXt sPLT iCCP eXIf prVt; do
+        echo "dmg-png-$kind|rgb8|png|damaged|=|pnmtopng \$IN > \$T.png && \$damage png-chunk:$kind \$T.png \$OUT"
+    done
+    cat <<'ROWS'
+dmg-png-fuzzed    |rgb8  |png |fail   |=|cp $regressions/png/splt_length_past_the_file.png $OUT
+dmg-tif-strip     |rgb8  |tif |damaged|=|pnmtotiff -lzw $IN > $T.tif && $damage tiff-bytes $T.tif $OUT
+dmg-tif-raw-strip |rgb8  |tif |damaged|=|pnmtotiff $IN > $T.tif && $damage tiff-bytes $T.tif $OUT
+dmg-tif-offsets   |rgb8  |tif |damaged|=|pnmtotiff $IN > $T.tif && $damage tiff-count $T.tif $OUT
+dmg-tif-tile-count|rgb8  |tif |damaged|=|pnmtotiff $IN > $T.tif && tiffcp -c zip -t -w 16 -l 16 $T.tif $T-t.tif && $damage tiff-count $T-t.tif $OUT
+dmg-tif-tile-size |rgb8  |tif |fail   |=|pnmtotiff $IN > $T.tif && tiffcp -c zip -t -w 16 -l 16 $T.tif $T-t.tif && $damage tiff-tile:5120 $T-t.tif $OUT
+dmg-tif-entries   |rgb8  |tif |damaged|=|pnmtotiff $IN > $T.tif && $damage tiff-entries $T.tif $OUT
+dmg-webp-lossless |rgb8  |webp|damaged|=|$im $IN $T.png && cwebp -quiet -lossless $T.png -o $T.webp && $damage webp-chunk $T.webp $OUT
+dmg-webp-lossy    |smooth|webp|damaged|=|$im $IN $T.png && cwebp -quiet $T.png -o $T.webp && $damage webp-chunk $T.webp $OUT
+dmg-webp-exif     |rgb8  |webp|damaged|=|$im $IN $T.png && cwebp -quiet -lossless $T.png -o $T.webp && printf 'Exif\0\0MM\0*\0\0\0\010\0\0' > $T.exif && webpmux -set exif $T.exif $T.webp -o $T-x.webp >/dev/null && $damage webp-chunk:EXIF $T-x.webp $OUT
+dmg-webp-riff     |rgb8  |webp|damaged|=|$im $IN $T.png && cwebp -quiet -lossless $T.png -o $T.webp && $damage riff-size $T.webp $OUT
+dmg-jxl-box       |rgb8  |jxl |damaged|=|$im $IN $T.png && cjxl --quiet --container=1 -d 0 $T.png $T.jxl 2>/dev/null && $damage box:jxlc $T.jxl $OUT
+dmg-jxl-ftyp      |rgb8  |jxl |damaged|=|$im $IN $T.png && cjxl --quiet --container=1 -d 0 $T.png $T.jxl 2>/dev/null && $damage box:ftyp $T.jxl $OUT
+dmg-avif-meta     |rgb8  |avif|damaged|=|$im $IN $T.png && avifenc -j 1 $T.png $T.avif >/dev/null && $damage box:meta $T.avif $OUT
+dmg-avif-iloc     |rgb8  |avif|damaged|=|$im $IN $T.png && avifenc -j 1 $T.png $T.avif >/dev/null && $damage box:iloc $T.avif $OUT
+dmg-avif-ipco     |rgb8  |avif|damaged|=|$im $IN $T.png && avifenc -j 1 $T.png $T.avif >/dev/null && $damage box:ipco $T.avif $OUT
+dmg-avif-mdat     |rgb8  |avif|damaged|=|$im $IN $T.png && avifenc -j 1 $T.png $T.avif >/dev/null && $damage box:mdat $T.avif $OUT
+dmg-jpg-segment   |smooth|jpg |damaged|=|cjpeg $IN > $T.jpg && $damage jpeg-segment $T.jpg $OUT
+dmg-ico-entry     |rgb8  |ico |damaged|=|$im $IN -crop 1x1+0+0 PNG24:$T-s.png && $im $IN PNG24:$T.png && icotool -c -o $T.ico $T-s.png $T.png && $damage ico-entry $T.ico $OUT
+dmg-bmp-palette   |pal256|bmp |damaged|=|ppmtobmp -bpp 8 $IN > $T.bmp && $damage bmp-palette $T.bmp $OUT
+ROWS
+}
+
 # The sources of one size, in netpbm form.
 make_sources() {  # SIZE DIR
     local s=$1 d=$2 w=${1%x*} h=${1#*x}
@@ -234,7 +282,7 @@ encode_size() {  # SIZE
     local s=$1 d=$work/$1 made=0 broken=0 name src ext tol size cmd IN OUT T REF w h rows=$table
     make_sources "$s" "$d" 2>"$d.errors" || { echo "cannot make the sources for $s:"; cat "$d.errors"; return 1; }
     : > "$d.table"
-    [ "$s" = 35x17 ] && rows+=$'\n'$(orientation_rows)
+    [ "$s" = 35x17 ] && rows+=$'\n'$(orientation_rows)$'\n'$(damaged_rows)
     while IFS='|' read -r name src ext tol size cmd; do
         name=${name// /}; src=${src// /}; ext=${ext// /}; tol=${tol// /}; size=${size// /}
         case $src in bw) IN=$d/$src.pbm ;; grey*) IN=$d/$src.pgm ;; *) IN=$d/$src.ppm ;; esac
@@ -286,4 +334,38 @@ cat "$work"/*.table > "$out"
 made=$(wc -l < "$out")
 echo "made $made files with $(wc -l <<< "$table") encoder settings at sizes $sizes"
 "${runner[@]}" "$checker" "$out" || status=1
+
+# The peak memory of one load of FILE, in kilobytes, or the exit status of a
+# load that crashed. A Windows build sees the script's paths on Wine's Z:.
+drive=
+[ ${#runner[@]} -gt 0 ] && drive=Z:
+printf '[app]\n' > "$work/empty.ini"
+peak_of() {  # FILE
+    local code
+    /usr/bin/time -o "$work/time.$BASHPID" -f %M "${runner[@]}" "$cli" render --ini "$drive$work/empty.ini" \
+        --screen 64x64 "$drive$1" "$drive$work/out.$BASHPID.bmp" >/dev/null 2>&1
+    code=$?
+    # 0 loaded, 1 refused; anything else is a crash.
+    if [ $code -gt 1 ]; then echo "crashed:$code"; else tail -n 1 "$work/time.$BASHPID"; fi
+}
+printf 'not a picture' > "$work/none.png"
+baseline=$( (peak_of "$work/none.png"; peak_of "$work/none.png"; peak_of "$work/none.png") | sort -n | sed -n 2p)
+measured=0 worst=0 worst_name=
+while IFS=$'\t' read -r file _ w h tol label; do
+    [ "$tol" = fail ] || [ "$tol" = damaged ] || continue
+    ext=${file##*.}
+    peak=$(peak_of "$file")
+    limit=$((65536 + 4 * w * h / 1024))
+    measured=$((measured + 1))
+    case $peak in
+        crashed:*) echo "FAIL $label ($file): the load $peak"; status=1; continue ;;
+    esac
+    above=$((peak - baseline))
+    if [ "$above" -gt "$limit" ]; then
+        echo "FAIL $label ($file): $above KB above the baseline, more than $limit KB"
+        status=1
+    fi
+    if [ "$above" -gt "$worst" ]; then worst=$above worst_name=$label; fi
+done < "$out"
+echo "peak memory of $measured damaged files, each loaded alone: at most $worst KB above the baseline of $baseline KB ($worst_name)"
 exit $status
