@@ -6,7 +6,7 @@
 # FORMAT is one of bmp jpeg png ico tiff tga pcx wbmp webp avif jxl. The working corpus,
 # build/fuzz/corpus/FORMAT, carries over from run to run; the seeds and the
 # regression inputs are added to it whenever they are missing. Crashing,
-# leaking and slow inputs are saved in build/fuzz/crashes/FORMAT/ and
+# leaking, slow and memory-hungry inputs are saved in build/fuzz/crashes/FORMAT/ and
 # libFuzzer's whole output in build/fuzz/logs/FORMAT.log; what is printed is
 # its closing statistics and, when it stopped on a failure, the report.
 # Flags after SECONDS go to libFuzzer and win over the ones given here.
