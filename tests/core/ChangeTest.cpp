@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 
 #include "Fakes.h"
+#include "TempFolder.h"
 #include "core/render/WallpaperChange.h"
 #include "core/scheduler/ChangeConditions.h"
 #include "core/scheduler/IntervalTimer.h"
@@ -20,12 +20,13 @@ using imaging::RGBQuad;
 
 namespace {
 
-// A small picture on the disk, and a name beside it that holds nothing. The
-// names carry the test's own name: CTest runs the tests of this file in
-// parallel processes, and one test must not rewrite a picture another reads.
+// Small pictures on the disk, and a name beside them that holds nothing, in
+// a folder of the test's own: CTest runs the tests of this file in parallel
+// processes, and one test must not rewrite a picture another reads. The
+// folder goes with the test.
 struct Pictures {
-    std::string dir = testing::TempDir() + "change_" +
-                      testing::UnitTest::GetInstance()->current_test_info()->name() + "_";
+    TempFolder folder{"corvella-change"};
+    std::string dir = folder.path();
     std::string red = dir + "red.bmp";
     std::string blue = dir + "blue.bmp";
     std::string missing = dir + "missing.bmp";
@@ -33,7 +34,6 @@ struct Pictures {
     Pictures() {
         write(red, RGBQuad{0, 0, 255, 0});
         write(blue, RGBQuad{255, 0, 0, 0});
-        std::remove(missing.c_str());
     }
     static void write(const std::string& path, RGBQuad colour) {
         Image im;
@@ -198,7 +198,6 @@ TEST_F(ChangeRig, TooltipIsCutTo127BytesOnACharacterBoundary) {
     Pictures::write(longName, RGBQuad{1, 2, 3, 0});
     ASSERT_TRUE(change.changeTo(longName, false));
     EXPECT_EQ("Corvella:" + longName.substr(0, 117), window.tooltip);
-    std::remove(longName.c_str());
 }
 
 TEST_F(ChangeRig, ChangeToCurrentTakesAnIndexOutsideTheListAsTheFirst) {

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "Fakes.h"
+#include "TempFolder.h"
 #include "core/imaging/Decoders.h"
 #include "core/render/WallpaperChange.h"
 
@@ -18,24 +19,12 @@ using imaging::RGBQuad;
 
 namespace {
 
-std::string pictureNamed(const std::string& name) {
-    return testing::TempDir() + "monitors_" + testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-           name;
-}
-
-std::string writePicture(const std::string& name, std::uint32_t w, std::uint32_t h, RGBQuad colour) {
-    Image im;
-    im.Create(w, h, 24);
-    for (std::uint32_t y = 0; y < h; ++y)
-        for (std::uint32_t x = 0; x < w; ++x) im.SetPixelColor(x, y, colour);
-    const std::string path = pictureNamed(name);
-    std::ofstream(path, std::ios::binary) << im.EncodeBmp();
-    return path;
-}
-
 const RGBQuad kRed{0, 0, 255, 0}, kBlue{255, 0, 0, 0}, kGreen{0, 255, 0, 0};
 
 struct MonitorRig : testing::Test {
+    // The pictures' folder, the test's own, comes first: the pictures below
+    // are written into it as the rig is made.
+    TempFolder pictures{"corvella-monitors"};
     EventLog log;
     FakeFileSystem fs;
     FakeDesktop desktop;
@@ -71,6 +60,16 @@ struct MonitorRig : testing::Test {
         object.attached = {{"\\\\?\\DISPLAY#1", {0, 0, 32, 24}}, {"\\\\?\\DISPLAY#2", {-16, 0, 16, 32}}};
         session.order = std::make_shared<OrderState>(session.wallpapers);
         session.order->setOrder(0);
+    }
+    std::string pictureNamed(const std::string& name) const { return pictures.file(name); }
+    std::string writePicture(const std::string& name, std::uint32_t w, std::uint32_t h, RGBQuad colour) const {
+        Image im;
+        im.Create(w, h, 24);
+        for (std::uint32_t y = 0; y < h; ++y)
+            for (std::uint32_t x = 0; x < w; ++x) im.SetPixelColor(x, y, colour);
+        const std::string path = pictureNamed(name);
+        std::ofstream(path, std::ios::binary) << im.EncodeBmp();
+        return path;
     }
     void list(std::vector<std::string> files) {
         session.wallpapers = std::move(files);

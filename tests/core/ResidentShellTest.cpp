@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "Fakes.h"
+#include "TempFolder.h"
 #include "core/render/WallpaperChange.h"
 #include "core/scheduler/IntervalTimer.h"
 #include "core/scheduler/TimedChanges.h"
@@ -85,10 +86,11 @@ public:
 };
 
 struct ShellRig : testing::Test {
-    std::string dir = testing::TempDir() + "shell_" +
-                      testing::UnitTest::GetInstance()->current_test_info()->name() + "_";
-    std::string red = dir + "red.bmp";
-    std::string blue = dir + "blue.bmp";
+    // Two pictures on the disk, in a folder of the test's own that goes with
+    // it: CTest runs the tests of this file in parallel processes.
+    TempFolder pictures{"corvella-shell"};
+    std::string red = pictures.file("red.bmp");
+    std::string blue = pictures.file("blue.bmp");
     EventLog log;
     FakeFileSystem fs;
     FakeDesktop desktop;

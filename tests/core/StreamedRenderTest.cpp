@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "Fakes.h"
 #include "JpegWriter.h"
 #include "PngWriter.h"
+#include "TempFolder.h"
 #include "TiffWriter.h"
 #include "core/imaging/Decoders.h"
 #include "core/ports/Desktop.h"
@@ -161,8 +161,9 @@ Bytes tgaOf(const Noise& n, int depth, bool rle, bool topDown, bool rightToLeft)
     return b;
 }
 
-std::string tempFile(const std::string& name, const Bytes& bytes) {
-    std::string path = SystemPorts().desktop->tempFolder() + "corvella-streamed-" + std::to_string(std::rand()) + name;
+// Writes bytes to a file of that name in folder, and gives its path.
+std::string tempFile(const TempFolder& folder, const std::string& name, const Bytes& bytes) {
+    const std::string path = folder.file(name);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f) {
         std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -259,8 +260,9 @@ TEST(StreamedRender, GivesTheBytesOfTheWholePicturePath) {
         {2, 1, 1, 8, 640, 480}, {2, 0, 1, 4, 640, 480}, {2, 3, 0, 0, 640, 100}, {4, 1, 1, 4, 300, 200},
         {2, 1, 0, 0, 97, 61},   {2, 2, 1, 2, 1000, 20}, {1, 1, 0, 0, 100, 100},
     };
+    const TempFolder folder("corvella-streamed");
     for (const Sample& s : samples()) {
-        const std::string path = tempFile(s.name, s.bytes);
+        const std::string path = tempFile(folder, s.name, s.bytes);
         for (const auto& c : cases) {
             FakeApp f;
             f.read("");
@@ -281,7 +283,6 @@ TEST(StreamedRender, GivesTheBytesOfTheWholePicturePath) {
             EXPECT_EQ(f.fs.files["whole.bmp"], f.fs.files["streamed.bmp"])
                 << s.name << ": " << c.method << "/" << c.resize << "/" << c.aspect << " on " << c.w << "x" << c.h;
         }
-        std::remove(path.c_str());
     }
 }
 
@@ -301,6 +302,7 @@ TEST(StreamedRender, AFailureHalfWayLeavesThePreviousWallpaper) {
     for (std::size_t i = directory / 2; i < directory; ++i) tiff[i] = 0xFF;
     const Sample broken[] = {{"cut.jpg", jpeg}, {"cut.png", png}, {"damaged.tif", tiff}};
 
+    const TempFolder folder("corvella-streamed");
     for (const Sample& s : broken) {
         CountingReceiver counting;
         EXPECT_FALSE(imaging::DecodeRows(s.bytes.data(), s.bytes.size(), 0, counting)) << s.name;
@@ -308,7 +310,7 @@ TEST(StreamedRender, AFailureHalfWayLeavesThePreviousWallpaper) {
         EXPECT_GT(counting.done, 0u) << s.name << ": the failure must come half-way";
         EXPECT_LT(counting.done, counting.height) << s.name;
 
-        const std::string path = tempFile(s.name, s.bytes);
+        const std::string path = tempFile(folder, s.name, s.bytes);
         for (int resize : {0, 1, 3}) {
             FakeApp f;
             f.read("");
@@ -321,7 +323,6 @@ TEST(StreamedRender, AFailureHalfWayLeavesThePreviousWallpaper) {
             EXPECT_FALSE(renderer.render(path)) << s.name;
             EXPECT_EQ("the previous wallpaper", f.fs.files["wallpaper.bmp"]) << s.name;
         }
-        std::remove(path.c_str());
     }
 }
 
@@ -331,7 +332,10 @@ TEST(StreamedRender, AFailureHalfWayLeavesThePreviousWallpaper) {
 TEST(StreamedRender, AChangeToTheWallpaperFileItselfReplacesIt) {
     const Noise n(263, 197);
     for (bool sepia : {false, true}) {
-        const std::string path = tempFile("wallpaper.bmp", bmpOf(n, 24, false));
+        // A folder for each round, made before the renderer and the picture
+        // read back, so that both have let go of the file when it is removed.
+        const TempFolder folder("corvella-streamed");
+        const std::string path = tempFile(folder, "wallpaper.bmp", bmpOf(n, 24, false));
         FakeDesktop desktop;
         desktop.screen = {120, 90};
         FakeMessages messages;
@@ -351,7 +355,6 @@ TEST(StreamedRender, AChangeToTheWallpaperFileItselfReplacesIt) {
         ASSERT_TRUE(written.Load(path, 0)) << (sepia ? "whole" : "streamed");
         EXPECT_EQ(120u, written.GetWidth()) << (sepia ? "whole" : "streamed");
         EXPECT_EQ(90u, written.GetHeight()) << (sepia ? "whole" : "streamed");
-        std::remove(path.c_str());
     }
 }
 

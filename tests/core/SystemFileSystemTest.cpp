@@ -3,16 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "core/imaging/FileBytes.h"
 #include "core/ports/FileSystem.h"
-#include "core/ports/Desktop.h"
 #include "core/ports/SystemPorts.h"
 #include "core/util/PathSep.h"
+#include "TempFolder.h"
 
 #ifdef _WIN32
 #include <direct.h>
@@ -39,49 +37,37 @@ void writeAll(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// A fresh folder of the test's own below the system's temporary folder.
-struct TempFolder {
-    std::string path;
-    TempFolder() {
-        static int counter = 0;
-        std::string base = SystemPorts().desktop->tempFolder();
-        for (;;) {
-            path = base + "corvella-test-" + std::to_string(std::rand()) + "-" + std::to_string(++counter);
-            if (mkdir(path.c_str(), 0700) == 0) break;
-        }
-        path += path_sep::kSep;
-    }
-    std::vector<std::string> entries() {
-        std::vector<std::string> names;
-        SystemPorts().fileSystem->listFolder(path, names);
-        std::vector<std::string> files;
-        for (auto& n : names)
-            if (n != "." && n != "..") files.push_back(n);
-        return files;
-    }
-};
+// The names in a folder, "." and ".." left out.
+std::vector<std::string> entriesOf(const TempFolder& dir) {
+    std::vector<std::string> names;
+    SystemPorts().fileSystem->listFolder(dir.path(), names);
+    std::vector<std::string> files;
+    for (auto& n : names)
+        if (n != "." && n != "..") files.push_back(n);
+    return files;
+}
 
 TEST(SystemFileSystem, ReplaceFileSwapsInTheNewBytes) {
     TempFolder dir;
     FileSystem& fs = *SystemPorts().fileSystem;
-    const std::string file = dir.path + "settings.ini";
+    const std::string file = dir.path() + "settings.ini";
     writeAll(file, "old settings");
     std::string bytes(100000, 'n');
     ASSERT_TRUE(fs.replaceFile(file, bytes));
     EXPECT_EQ(bytes, readAll(file));
-    EXPECT_EQ(std::vector<std::string>{"settings.ini"}, dir.entries());
+    EXPECT_EQ(std::vector<std::string>{"settings.ini"}, entriesOf(dir));
     std::string back;
     ASSERT_TRUE(fs.readFile(file, back));
     EXPECT_EQ(bytes, back);
-    EXPECT_FALSE(fs.readFile(dir.path + "missing.ini", back));
-    EXPECT_FALSE(fs.readFile(dir.path, back));
+    EXPECT_FALSE(fs.readFile(dir.path() + "missing.ini", back));
+    EXPECT_FALSE(fs.readFile(dir.path(), back));
 }
 
 TEST(SystemFileSystem, FailedReplaceLeavesTheOldFileWhole) {
     TempFolder dir;
     FileSystem& fs = *SystemPorts().fileSystem;
-    EXPECT_FALSE(fs.replaceFile(dir.path + "no-such-folder" + path_sep::kSep + "x.ini", "data"));
-    const std::string file = dir.path + "settings.ini";
+    EXPECT_FALSE(fs.replaceFile(dir.path() + "no-such-folder" + path_sep::kSep + "x.ini", "data"));
+    const std::string file = dir.path() + "settings.ini";
     writeAll(file, "old settings");
 #ifdef _WIN32
     // A file that another program holds open without sharing cannot be
@@ -105,39 +91,39 @@ TEST(SystemFileSystem, FailedReplaceLeavesTheOldFileWhole) {
     EXPECT_FALSE(replaced);
 #endif
     EXPECT_EQ("old settings", readAll(file));
-    EXPECT_EQ(std::vector<std::string>{"settings.ini"}, dir.entries());
+    EXPECT_EQ(std::vector<std::string>{"settings.ini"}, entriesOf(dir));
 }
 
 TEST(SystemFileSystem, ListsFoldersAndTellsMissingOnes) {
     TempFolder dir;
     FileSystem& fs = *SystemPorts().fileSystem;
-    writeAll(dir.path + "a.jpg", "");
-    ASSERT_EQ(0, mkdir((dir.path + "old.jpg").c_str(), 0700));
-    EXPECT_TRUE(fs.isFolder(dir.path));
-    EXPECT_TRUE(fs.isFolder(dir.path + "old.jpg"));
-    EXPECT_FALSE(fs.isFolder(dir.path + "a.jpg"));
+    writeAll(dir.path() + "a.jpg", "");
+    ASSERT_EQ(0, mkdir((dir.path() + "old.jpg").c_str(), 0700));
+    EXPECT_TRUE(fs.isFolder(dir.path()));
+    EXPECT_TRUE(fs.isFolder(dir.path() + "old.jpg"));
+    EXPECT_FALSE(fs.isFolder(dir.path() + "a.jpg"));
     std::vector<std::string> names;
-    EXPECT_EQ(FileSystem::ListResult::Listed, fs.listFolder(dir.path, names));
+    EXPECT_EQ(FileSystem::ListResult::Listed, fs.listFolder(dir.path(), names));
     std::sort(names.begin(), names.end());
     EXPECT_EQ((std::vector<std::string>{".", "..", "a.jpg", "old.jpg"}), names);
     names.clear();
     EXPECT_EQ(FileSystem::ListResult::NotFound,
-              fs.listFolder(dir.path + "missing" + path_sep::kSep, names));
-    EXPECT_EQ(FileSystem::ListResult::NotFound, fs.listFolder(dir.path + "a.jpg" + path_sep::kSep, names));
+              fs.listFolder(dir.path() + "missing" + path_sep::kSep, names));
+    EXPECT_EQ(FileSystem::ListResult::NotFound, fs.listFolder(dir.path() + "a.jpg" + path_sep::kSep, names));
     EXPECT_TRUE(names.empty());
 }
 
 TEST(SystemFileSystem, ListsEntriesWithFoldersLinksAndIdentities) {
     TempFolder dir;
     FileSystem& fs = *SystemPorts().fileSystem;
-    writeAll(dir.path + "a.jpg", "");
-    ASSERT_EQ(0, mkdir((dir.path + "sub").c_str(), 0700));
+    writeAll(dir.path() + "a.jpg", "");
+    ASSERT_EQ(0, mkdir((dir.path() + "sub").c_str(), 0700));
 #ifndef _WIN32
     // A link back to the folder itself, the smallest loop a walk can meet.
-    ASSERT_EQ(0, symlink(dir.path.c_str(), (dir.path + "back").c_str()));
+    ASSERT_EQ(0, symlink(dir.path().c_str(), (dir.path() + "back").c_str()));
 #endif
     std::vector<FileSystem::Entry> entries;
-    ASSERT_EQ(FileSystem::ListResult::Listed, fs.listEntries(dir.path, entries));
+    ASSERT_EQ(FileSystem::ListResult::Listed, fs.listEntries(dir.path(), entries));
     std::sort(entries.begin(), entries.end(),
               [](const FileSystem::Entry& x, const FileSystem::Entry& y) { return x.name < y.name; });
     std::vector<std::string> seen;
@@ -147,29 +133,29 @@ TEST(SystemFileSystem, ListsEntriesWithFoldersLinksAndIdentities) {
     EXPECT_EQ((std::vector<std::string>{"a.jpg file", "sub folder"}), seen);
 #else
     EXPECT_EQ((std::vector<std::string>{"a.jpg file", "back folder link", "sub folder"}), seen);
-    EXPECT_EQ(fs.folderIdentity(dir.path), fs.folderIdentity(dir.path + "back"));
+    EXPECT_EQ(fs.folderIdentity(dir.path()), fs.folderIdentity(dir.path() + "back"));
 #endif
-    const std::string self = fs.folderIdentity(dir.path);
+    const std::string self = fs.folderIdentity(dir.path());
     EXPECT_FALSE(self.empty());
-    EXPECT_EQ(self, fs.folderIdentity(dir.path + "sub" + path_sep::kSep + ".."));
-    EXPECT_NE(self, fs.folderIdentity(dir.path + "sub"));
-    EXPECT_EQ("", fs.folderIdentity(dir.path + "a.jpg"));
-    EXPECT_EQ("", fs.folderIdentity(dir.path + "missing"));
+    EXPECT_EQ(self, fs.folderIdentity(dir.path() + "sub" + path_sep::kSep + ".."));
+    EXPECT_NE(self, fs.folderIdentity(dir.path() + "sub"));
+    EXPECT_EQ("", fs.folderIdentity(dir.path() + "a.jpg"));
+    EXPECT_EQ("", fs.folderIdentity(dir.path() + "missing"));
     entries.clear();
-    EXPECT_EQ(FileSystem::ListResult::NotFound, fs.listEntries(dir.path + "missing" + path_sep::kSep, entries));
+    EXPECT_EQ(FileSystem::ListResult::NotFound, fs.listEntries(dir.path() + "missing" + path_sep::kSep, entries));
     EXPECT_TRUE(entries.empty());
-#ifndef _WIN32
-    ::unlink((dir.path + "back").c_str());
-#endif
 }
 
 // The bytes a decoder reads: the file's own, also while another program
 // holds it open for writing; nothing for a folder or a missing file.
 TEST(FileBytes, ReadsFilesWholeAndRefusesFoldersAndMissingOnes) {
+    // The folder comes first, so that the bytes, which may keep the file
+    // mapped, let go of it before the folder is removed: Windows deletes no
+    // file that is still mapped.
     TempFolder dir;
     std::string bytes(70001, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
-    const std::string file = dir.path + "photo.jpg", empty = dir.path + "empty.jpg";
+    const std::string file = dir.path() + "photo.jpg", empty = dir.path() + "empty.jpg";
     writeAll(file, bytes);
     writeAll(empty, "");
 
@@ -178,9 +164,9 @@ TEST(FileBytes, ReadsFilesWholeAndRefusesFoldersAndMissingOnes) {
     EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(f.data()), f.size()));
     ASSERT_TRUE(f.read(empty));
     EXPECT_EQ(0u, f.size());
-    EXPECT_FALSE(f.read(dir.path));
-    EXPECT_FALSE(f.read(dir.path.substr(0, dir.path.size() - 1)));
-    EXPECT_FALSE(f.read(dir.path + "missing.jpg"));
+    EXPECT_FALSE(f.read(dir.path()));
+    EXPECT_FALSE(f.read(dir.path().substr(0, dir.path().size() - 1)));
+    EXPECT_FALSE(f.read(dir.path() + "missing.jpg"));
     EXPECT_EQ(0u, f.size());
 
 #ifdef _WIN32
@@ -191,9 +177,6 @@ TEST(FileBytes, ReadsFilesWholeAndRefusesFoldersAndMissingOnes) {
     EXPECT_EQ(bytes.size(), f.size());
     CloseHandle(writer);
 #endif
-    f.read(dir.path + "missing.jpg");
-    std::remove(file.c_str());
-    std::remove(empty.c_str());
 }
 
 }  // namespace

@@ -27,6 +27,14 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# Wine's server keeps its socket and lock below the temporary folder, in a
+# folder named after the prefix's device and inode, and leaves the folder
+# there when it ends: every copy of the prefix would leave one. So everything
+# started from here takes its temporary folder inside the work folder, which
+# goes with the rest. The server is ended in cleanup with the same setting,
+# and so found where it was started.
+export TMPDIR="$work/tmpdir"
+mkdir "$TMPDIR"
 (
     flock 9
     cp -a "$WINEPREFIX" "$work/prefix"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "core/ports/Desktop.h"
 #include "core/ports/Messages.h"
 #include "core/ports/SystemPorts.h"
@@ -31,11 +32,14 @@ public:
 
 // A change to a real picture through the real desktop, launcher and sound,
 // in a working folder of its own (one per test: CTest runs them in parallel).
+// The folder comes before the launcher, which closes a sound device it left
+// open when it goes, so that nothing in the folder is held when it is
+// removed.
 struct AfterChange : testing::Test {
+    TempFolder folder{"corvella-after-change"};
     RecordedMessages messages;
     Win32Launcher launcher;
-    std::string work = SystemPorts().desktop->tempFolder() + "corvella-after-change-" +
-                       testing::UnitTest::GetInstance()->current_test_info()->name() + "\\";
+    std::string work = folder.path();
     std::string picture = work + "picture.bmp";
     Ports ports;
     AppSettings settings;
@@ -43,7 +47,6 @@ struct AfterChange : testing::Test {
     WallpaperChange change{settings, session, ports};
 
     void SetUp() override {
-        CreateDirectoryA(work.c_str(), nullptr);
         imaging::Image im;
         im.Create(4, 4, 24);
         std::ofstream(picture, std::ios::binary) << im.EncodeBmp();
@@ -57,12 +60,6 @@ struct AfterChange : testing::Test {
         session.order = std::make_shared<OrderState>(session.wallpapers);
         session.order->setOrder(0);
         session.order->index = 0;
-    }
-    void TearDown() override {
-        DeleteFileA(picture.c_str());
-        DeleteFileA((work + "corvella.bmp").c_str());
-        DeleteFileA((work + "notes.wav").c_str());
-        RemoveDirectoryA(work.c_str());
     }
     std::string wallPaperValue() {
         RegistryProfileStore desktop(HKEY_CURRENT_USER, "Control Panel\\desktop");

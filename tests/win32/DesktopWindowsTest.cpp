@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "TempFolder.h"
 #include "win32/platform/Win32Launcher.h"
 #include "win32/platform/Win32MainWindow.h"
 #include "win32/platform/Win32Messages.h"
@@ -163,9 +164,10 @@ TEST(LauncherPort, ClosesTheDeviceWhenItsSoundHasFinished) {
     HWND window = CreateWindowA("CorvellaTestSound", "", 0, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleA(nullptr),
                                 nullptr);
     ASSERT_NE(nullptr, window);
-    char temp[MAX_PATH];
-    ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0u);
-    const std::string file = std::string(temp) + "corvella-launcher-sound.wav";
+    // The folder is made before the launcher, which closes a device it left
+    // open when it goes, so that the sound file is free to be removed.
+    const TempFolder folder("corvella-launcher");
+    const std::string file = folder.file("sound.wav");
     std::ofstream(file, std::ios::binary) << silentWave();
 
     Win32Launcher launcher;
@@ -189,7 +191,6 @@ TEST(LauncherPort, ClosesTheDeviceWhenItsSoundHasFinished) {
     EXPECT_FALSE(deviceOpen(device));
 
     DestroyWindow(window);
-    DeleteFileA(file.c_str());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "core/catalogue/PathListModel.h"
 #include "win32/settings_window/FolderListPage.h"
 
@@ -31,23 +32,15 @@ HDROP dropOf(const std::vector<std::string>& paths) {
 }
 
 struct DropRig : testing::Test {
-    std::string root;
+    // Two folders and a file in a folder of the test's own, removed with it.
+    TempFolder scratch{"corvella-drop"};
+    std::string root = scratch.path().substr(0, scratch.path().size() - 1);
     void SetUp() override {
-        char temp[MAX_PATH];
-        ASSERT_NE(0u, GetTempPathA(MAX_PATH, temp));
-        root = std::string(temp) + "corvella-drop-" + std::to_string(GetCurrentProcessId());
-        ASSERT_TRUE(CreateDirectoryA(root.c_str(), nullptr));
         ASSERT_TRUE(CreateDirectoryA((root + "\\X").c_str(), nullptr));
         ASSERT_TRUE(CreateDirectoryA((root + "\\Y").c_str(), nullptr));
         HANDLE file = CreateFileA((root + "\\file.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
         ASSERT_NE(INVALID_HANDLE_VALUE, file);
         CloseHandle(file);
-    }
-    void TearDown() override {
-        DeleteFileA((root + "\\file.txt").c_str());
-        RemoveDirectoryA((root + "\\X").c_str());
-        RemoveDirectoryA((root + "\\Y").c_str());
-        RemoveDirectoryA(root.c_str());
     }
 };
 

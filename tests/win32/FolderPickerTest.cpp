@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "win32/services/FolderPicker.h"
 
 namespace {
@@ -22,12 +23,9 @@ struct ItemOf {
     LPITEMIDLIST p;
 };
 
-std::wstring tempFolder() {
-    wchar_t buf[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, buf);
-    std::wstring folder = std::wstring(buf) + L"corvella-picker-" + std::to_wstring(GetCurrentProcessId());
-    CreateDirectoryW(folder.c_str(), nullptr);
-    return folder;
+// The folder, without the separator it ends in: the shell spells it so.
+std::wstring withoutSeparator(const TempFolder& folder) {
+    return folder.widePath().substr(0, folder.widePath().size() - 1);
 }
 
 bool ansiCanSpell(const std::wstring& text) {
@@ -39,7 +37,8 @@ bool ansiCanSpell(const std::wstring& text) {
 }
 
 TEST(FolderPathOfItem, GivesFileSystemFoldersAndRefusesWhatItCannotSpell) {
-    const std::wstring base = tempFolder();
+    const TempFolder scratch("corvella-picker");
+    const std::wstring base = withoutSeparator(scratch);
     const std::wstring plain = base + L"\\plain";
     CreateDirectoryW(plain.c_str(), nullptr);
 
@@ -69,10 +68,6 @@ TEST(FolderPathOfItem, GivesFileSystemFoldersAndRefusesWhatItCannotSpell) {
     ASSERT_NE(nullptr, foreignItem.p);
     EXPECT_FALSE(FolderPathOfItem(foreignItem.p, path));
     EXPECT_EQ("unchanged", path);
-
-    RemoveDirectoryW(foreign.c_str());
-    RemoveDirectoryW(plain.c_str());
-    RemoveDirectoryW(base.c_str());
 }
 
 // A window that keeps the status texts the callback sets on it.
@@ -97,7 +92,8 @@ TEST(FolderBrowser, CallbackReadsAnItemOnlyFromASelectionChange) {
     ASSERT_NE(nullptr, hwnd);
     gStatus.clear();
 
-    const std::wstring folder = tempFolder();
+    const TempFolder scratch("corvella-picker");
+    const std::wstring folder = withoutSeparator(scratch);
     ItemOf item(folder);
     ASSERT_NE(nullptr, item.p);
     EXPECT_EQ(0, FolderBrowser::Callback(hwnd, BFFM_SELCHANGED, reinterpret_cast<LPARAM>(item.p), 0));
@@ -113,7 +109,6 @@ TEST(FolderBrowser, CallbackReadsAnItemOnlyFromASelectionChange) {
     EXPECT_EQ(1u, gStatus.size());
 
     DestroyWindow(hwnd);
-    RemoveDirectoryW(folder.c_str());
 }
 
 }  // namespace

@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../core/IniCases.h"
+#include "TempFolder.h"
 #include "core/ports/SystemPorts.h"
 #include "core/settings/IniDocument.h"
 #include "core/settings/IniProfileStore.h"
@@ -27,39 +29,25 @@ namespace {
 const char kDefault[] = "\x01" "default";
 const int kIntDefault = -7777;
 
-// A folder of its own for the files of one test run, removed at the end.
+// A folder of its own for the files of one test run, removed with all of
+// them at the end, whether the tests passed or not.
 class ScratchFolder : public testing::Environment {
 public:
-    static std::string file(const std::string& name) { return folder() + name; }
+    static std::string file(const std::string& name) { return folder()->file(name); }
 
     void SetUp() override {
         // The program adopts the system code page at start-up; the reader's
         // cut of long values depends on it.
         UseSystemCodePage();
-        char temp[MAX_PATH];
-        DWORD n = GetTempPathA(MAX_PATH, temp);
-        ASSERT_TRUE(n > 0 && n < MAX_PATH);
-        folder() = std::string(temp, n) + "corvella-ini-" + std::to_string(GetCurrentProcessId()) + "-" +
-                   std::to_string(GetTickCount()) + "\\";
-        ASSERT_TRUE(CreateDirectoryA(folder().c_str(), nullptr)) << folder();
+        folder() = std::make_unique<TempFolder>("corvella-ini");
     }
 
-    void TearDown() override {
-        WIN32_FIND_DATAA found;
-        HANDLE h = FindFirstFileA((folder() + "*").c_str(), &found);
-        if (h != INVALID_HANDLE_VALUE) {
-            do {
-                if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileA(file(found.cFileName).c_str());
-            } while (FindNextFileA(h, &found));
-            FindClose(h);
-        }
-        RemoveDirectoryA(folder().c_str());
-    }
+    void TearDown() override { folder().reset(); }
 
 private:
-    static std::string& folder() {
-        static std::string path;
-        return path;
+    static std::unique_ptr<TempFolder>& folder() {
+        static std::unique_ptr<TempFolder> held;
+        return held;
     }
 };
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "ChildProcess.h"
+#include "TempFolder.h"
 #include "core/ports/SystemPorts.h"
 #include "core/scheduler/ChangeConditions.h"
 #include "core/settings/AppSettings.h"
@@ -128,37 +129,22 @@ TEST_F(ProcessProbe, FindsTheTestProgramItself) {
 }
 
 // A copy of the waiter under a folder and a name that need the system's ANSI
-// code page, removed again when the test is done.
+// code page, in the test's own temporary folder, which removes it.
 class WaiterCopy {
 public:
-    WaiterCopy(const std::wstring& folderName, const std::wstring& fileName) {
-        wchar_t temp[MAX_PATH];
-        const DWORD n = GetTempPathW(MAX_PATH, temp);
-        if (n == 0 || n >= MAX_PATH) return;
-        base_ = std::wstring(temp, n) + L"corvella-probe-" + std::to_wstring(GetCurrentProcessId());
-        folder_ = base_ + L"\\" + folderName;
+    WaiterCopy(const TempFolder& scratch, const std::wstring& folderName, const std::wstring& fileName) {
+        folder_ = scratch.widePath() + folderName;
         path_ = folder_ + L"\\" + fileName;
-        if (!MakeFolder(base_) || !MakeFolder(folder_)) return;
+        // Several copies may share a folder.
+        if (!CreateDirectoryW(folder_.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return;
         made_ = CopyFileW(WideFromAnsi(BesideTestProgram(kWaiter)).c_str(), path_.c_str(), TRUE) != FALSE;
-    }
-    ~WaiterCopy() {
-        // What cannot be removed stays in the prefix's temporary folder; it
-        // does not change what a later run finds.
-        DeleteFileW(path_.c_str());
-        RemoveDirectoryW(folder_.c_str());
-        RemoveDirectoryW(base_.c_str());
     }
 
     bool made() const { return made_; }
     const std::wstring& path() const { return path_; }
 
 private:
-    // Several copies may share a folder.
-    static bool MakeFolder(const std::wstring& folder) {
-        return CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
-    }
-
-    std::wstring base_, folder_, path_;
+    std::wstring folder_, path_;
     bool made_ = false;
 };
 
@@ -179,9 +165,11 @@ TEST_F(ProcessProbe, FindsAProgramWhoseEntryNeedsTheSystemCodePage) {
         {1252, L"caf\u0192", L"caf\u00E9.exe", L"", "\\caf\x83\\caf\xE9.exe"},
     };
     const UINT codePage = GetACP();
+    // Made before the waiters, so that they have ended when it is removed.
+    const TempFolder scratch("corvella-probe");
     for (const auto& s : spellings) {
         if (s.codePage != codePage) continue;
-        WaiterCopy copy(s.folder, s.name);
+        WaiterCopy copy(scratch, s.folder, s.name);
         ASSERT_TRUE(copy.made()) << Utf8FromWide(copy.path());
         std::string entry;
         ASSERT_TRUE(AnsiFromWideExactly(copy.path(), entry));
@@ -190,7 +178,7 @@ TEST_F(ProcessProbe, FindsAProgramWhoseEntryNeedsTheSystemCodePage) {
         Win32Processes processes;
         EXPECT_FALSE(processes.isRunning(entry)) << "found before it runs";
         if (!s.decoy.empty()) {
-            WaiterCopy decoyCopy(s.folder, s.decoy);
+            WaiterCopy decoyCopy(scratch, s.folder, s.decoy);
             ASSERT_TRUE(decoyCopy.made()) << Utf8FromWide(decoyCopy.path());
             std::string decoyEntry;
             ASSERT_TRUE(AnsiFromWideExactly(decoyCopy.path(), decoyEntry));

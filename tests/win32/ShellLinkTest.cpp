@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "TempFolder.h"
 #include "win32/services/ShellLink.h"
 
 namespace {
@@ -117,20 +118,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
         gCreations = 0;
-        char temp[MAX_PATH] = {};
-        ASSERT_GT(GetTempPathA(MAX_PATH, temp), 0u);
-        folder_ = std::string(temp) + "corvella-link-" + std::to_string(GetCurrentProcessId()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name() + "\\";
-        ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
         target_ = folder_ + "corvel.exe";
         writeFile(target_, "MZ");
     }
-    void TearDown() override {
-        removeOtherFiles();
-        DeleteFileA(target_.c_str());
-        RemoveDirectoryA(folder_.c_str());
-        CoUninitialize();
-    }
+    void TearDown() override { CoUninitialize(); }
 
     // Names of the files in the test's folder other than the target, each
     // followed by a semicolon. The file names are listed in UTF-16, since a
@@ -157,7 +148,10 @@ protected:
 
     ShellLinkProperties startupProperties() const { return StartupShortcutProperties(folder_); }
 
-    std::string folder_;
+    // The test's own folder, with everything the test makes in it, goes
+    // with the test.
+    const TempFolder scratch_{"corvella-link"};
+    const std::string folder_ = scratch_.path();
     std::string target_;
 };
 
