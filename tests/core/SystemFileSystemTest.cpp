@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "core/imaging/FileBytes.h"
+#include "core/imaging/PassingRows.h"
+#include "core/imaging/SystemMemory.h"
 #include "core/ports/FileSystem.h"
 #include "core/ports/SystemPorts.h"
 #include "core/util/PathSep.h"
@@ -147,7 +149,10 @@ TEST(SystemFileSystem, ListsEntriesWithFoldersLinksAndIdentities) {
 }
 
 // The bytes a decoder reads: the file's own, also while another program
-// holds it open for writing; nothing for a folder or a missing file.
+// holds it open for writing; nothing for a folder or a missing file. The
+// same through the platform's own mapping of files and through the kit's
+// plain reading, which serves until the platform's is installed; and the
+// stamp that tells a changed file, from either.
 TEST(FileBytes, ReadsFilesWholeAndRefusesFoldersAndMissingOnes) {
     // The folder comes first, so that the bytes, which may keep the file
     // mapped, let go of it before the folder is removed: Windows deletes no
@@ -159,24 +164,76 @@ TEST(FileBytes, ReadsFilesWholeAndRefusesFoldersAndMissingOnes) {
     writeAll(file, bytes);
     writeAll(empty, "");
 
-    imaging::FileBytes f;
-    ASSERT_TRUE(f.read(file));
-    EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(f.data()), f.size()));
-    ASSERT_TRUE(f.read(empty));
-    EXPECT_EQ(0u, f.size());
-    EXPECT_FALSE(f.read(dir.path()));
-    EXPECT_FALSE(f.read(dir.path().substr(0, dir.path().size() - 1)));
-    EXPECT_FALSE(f.read(dir.path() + "missing.jpg"));
-    EXPECT_EQ(0u, f.size());
+    for (const bool platform : {true, false}) {
+        const std::string label = platform ? "the platform's" : "the kit's own";
+        if (platform) {
+            UsePlatformImaging();
+        } else {
+            imaging::SetSystemMemory(nullptr);
+        }
+        imaging::FileBytes f;
+        ASSERT_TRUE(f.read(file)) << label;
+        EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(f.data()), f.size())) << label;
+        f.forget(0, f.size());
+        EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(f.data()), f.size())) << label << ", forgotten";
+        ASSERT_TRUE(f.read(empty)) << label;
+        EXPECT_EQ(0u, f.size()) << label;
+        EXPECT_FALSE(f.read(dir.path())) << label;
+        EXPECT_FALSE(f.read(dir.path().substr(0, dir.path().size() - 1))) << label;
+        EXPECT_FALSE(f.read(dir.path() + "missing.jpg")) << label;
+        EXPECT_EQ(0u, f.size()) << label;
+
+        imaging::FileStamp stamp, again;
+        ASSERT_TRUE(imaging::ReadFileStamp(file, stamp)) << label;
+        EXPECT_EQ(bytes.size(), stamp.size) << label;
+        ASSERT_TRUE(imaging::ReadFileStamp(file, again)) << label;
+        EXPECT_TRUE(stamp == again) << label;
+        EXPECT_FALSE(imaging::ReadFileStamp(dir.path() + "missing.jpg", again)) << label;
+        EXPECT_FALSE(imaging::ReadFileStamp(dir.path().substr(0, dir.path().size() - 1), again)) << label;
 
 #ifdef _WIN32
-    HANDLE writer = CreateFileA(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                0, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, writer);
-    EXPECT_TRUE(f.read(file));
-    EXPECT_EQ(bytes.size(), f.size());
-    CloseHandle(writer);
+        HANDLE writer = CreateFileA(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, writer) << label;
+        EXPECT_TRUE(f.read(file)) << label;
+        EXPECT_EQ(bytes.size(), f.size()) << label;
+        CloseHandle(writer);
 #endif
+    }
+    UsePlatformImaging();
+}
+
+// Room for rows from the system: zeroed, writable, and still whole past the
+// rows given back, through the platform's memory and through the heap.
+TEST(PassingRows, RowsStayWholeBeyondThoseHandedOn) {
+    for (const bool platform : {true, false}) {
+        const std::string label = platform ? "the platform's" : "the kit's own";
+        if (platform) {
+            UsePlatformImaging();
+        } else {
+            imaging::SetSystemMemory(nullptr);
+        }
+        const std::size_t stride = 3 * 1000;
+        const std::uint32_t height = 2000;
+        imaging::PassingRows rows;
+        ASSERT_TRUE(rows.allocate(stride, height)) << label;
+        EXPECT_EQ(stride * height, rows.size()) << label;
+        bool zeroed = true;
+        for (std::uint32_t y = 0; y < height; y += 97) zeroed = zeroed && rows.row(y)[stride - 1] == 0;
+        EXPECT_TRUE(zeroed) << label;
+        for (std::uint32_t y = 0; y < height; ++y) {
+            std::uint8_t* row = rows.row(y);
+            row[0] = static_cast<std::uint8_t>(y);
+            row[stride - 1] = static_cast<std::uint8_t>(y * 3);
+            // Handing rows on gives back the pages before the row before
+            // this one, and never this row's own.
+            if (y > 0) rows.passed(y - 1);
+            EXPECT_EQ(static_cast<std::uint8_t>(y), rows.row(y)[0]) << label << " row " << y;
+        }
+        EXPECT_EQ(static_cast<std::uint8_t>(height - 1), rows.row(height - 1)[0]) << label;
+        EXPECT_EQ(static_cast<std::uint8_t>((height - 1) * 3), rows.row(height - 1)[stride - 1]) << label;
+    }
+    UsePlatformImaging();
 }
 
 }  // namespace

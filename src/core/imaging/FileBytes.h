@@ -1,6 +1,6 @@
 #pragma once
 // The whole content of a file, read for decoding. The file is mapped instead
-// of copied (on Windows when it is on a fixed drive): a photo of tens of
+// of copied where the system can (see SystemMemory.h): a photo of tens of
 // megabytes then costs neither a copy nor the zeroing of a buffer for it. The pages come in as they are read,
 // with the system reading ahead, and a streaming decoder gives back those it
 // has passed, so a large file is never resident whole.
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/imaging/Image.h"
+#include "core/imaging/SystemMemory.h"
 
 namespace imaging {
 
@@ -39,12 +40,6 @@ private:
     PixelMemory copy_;
 };
 
-// The size and last-write time of a file, which tell whether it changed.
-struct FileStamp {
-    std::uint64_t size = 0;
-    std::int64_t modified = 0;
-    bool operator==(const FileStamp& o) const { return size == o.size && modified == o.modified; }
-};
 // False when path is no file that can be looked at.
 bool ReadFileStamp(const std::string& path, FileStamp& stamp);
 

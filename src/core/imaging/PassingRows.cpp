@@ -1,13 +1,9 @@
 #include "core/imaging/PassingRows.h"
 
+#include <cstdint>
 #include <cstdlib>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#elif defined(_WIN32)
-#include <windows.h>
-#endif
+#include "core/imaging/SystemMemory.h"
 
 // Under AddressSanitizer the room comes from the allocator it watches, so
 // that a library writing past it is caught; nothing is given back early.
@@ -21,54 +17,22 @@
 
 namespace imaging {
 
-namespace {
-
-std::size_t pageSize() {
-#if defined(__linux__)
-    static const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    return page;
-#elif defined(_WIN32)
-    static const std::size_t page = [] {
-        SYSTEM_INFO info;
-        ::GetSystemInfo(&info);
-        return static_cast<std::size_t>(info.dwPageSize);
-    }();
-    return page;
-#else
-    return 4096;
-#endif
-}
-
-}  // namespace
-
 PassingRows::~PassingRows() {
     if (!data_) return;
-    if (!fromSystem_) {
+    if (fromSystem_) {
+        TheSystemMemory().releasePages(data_, size_);
+    } else {
         std::free(data_);
-        return;
     }
-#if defined(__linux__)
-    ::munmap(data_, size_);
-#elif defined(_WIN32)
-    ::VirtualFree(data_, 0, MEM_RELEASE);
-#endif
 }
 
 bool PassingRows::allocate(std::size_t stride, std::uint32_t height) {
     if (data_ || stride == 0 || height == 0 || stride > SIZE_MAX / height) return false;
     stride_ = stride;
     size_ = stride * height;
-#if !defined(CORVELLA_PLAIN_ROWS) && defined(__linux__)
-    void* p = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (p != MAP_FAILED) {
-        data_ = static_cast<std::uint8_t*>(p);
-        fromSystem_ = true;
-        return true;
-    }
-#elif !defined(CORVELLA_PLAIN_ROWS) && defined(_WIN32)
-    // Committed memory has no pages until it is touched.
-    if (void* p = ::VirtualAlloc(nullptr, size_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE)) {
-        data_ = static_cast<std::uint8_t*>(p);
+#if !defined(CORVELLA_PLAIN_ROWS)
+    if (std::uint8_t* p = TheSystemMemory().reservePages(size_)) {
+        data_ = p;
         fromSystem_ = true;
         return true;
     }
@@ -79,14 +43,10 @@ bool PassingRows::allocate(std::size_t stride, std::uint32_t height) {
 
 void PassingRows::passed(std::uint32_t end) {
     if (!fromSystem_) return;
-    const std::size_t page = pageSize();
+    const std::size_t page = TheSystemMemory().pageSize();
     const std::size_t upTo = (stride_ * end) / page * page;
     if (upTo <= givenBack_ + (std::size_t(1) << 20)) return;
-#if defined(__linux__)
-    ::madvise(data_ + givenBack_, upTo - givenBack_, MADV_DONTNEED);
-#elif defined(_WIN32)
-    ::VirtualFree(data_ + givenBack_, upTo - givenBack_, MEM_DECOMMIT);
-#endif
+    TheSystemMemory().givePagesBack(data_ + givenBack_, upTo - givenBack_);
     givenBack_ = upTo;
 }
 

@@ -66,5 +66,6 @@ Ports SystemPorts() {
 void UseSystemCodePage() {}
 
 // There is no metafile player here; the imaging kit's table keeps its empty
-// entry and metafiles fail to load.
+// entry and metafiles fail to load. Files are mapped and rows given back by
+// the kit's own memory, which maps with mmap natively.
 void UsePlatformImaging() {}

@@ -2,6 +2,7 @@
 #include <mmsystem.h>
 
 #include "core/imaging/Decoders.h"
+#include "core/imaging/SystemMemory.h"
 #include "core/ports/Clock.h"
 #include "core/ports/ScreenSaver.h"
 #include "core/ports/SystemPorts.h"
@@ -17,6 +18,7 @@
 #include "win32/platform/Win32CpuUsage.h"
 #include "win32/platform/Win32Processes.h"
 #include "win32/platform/Win32ScreenSaver.h"
+#include "win32/platform/Win32SystemMemory.h"
 
 namespace {
 
@@ -85,6 +87,8 @@ void UseSystemCodePage() {
 }
 
 void UsePlatformImaging() {
+    static Win32SystemMemory memory;
+    imaging::SetSystemMemory(&memory);
     imaging::SetMetafileDecoder(DecodeWindowsMetafile);
     UseDibSectionCanvas();
 }

@@ -26,6 +26,7 @@
 #include "core/imaging/Decoders.h"
 #include "core/imaging/FileBytes.h"
 #include "core/imaging/Image.h"
+#include "core/ports/SystemPorts.h"
 
 namespace {
 
@@ -144,6 +145,8 @@ std::string local(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Files are read as a change reads them, through the platform's mapping.
+    UsePlatformImaging();
     if (argc != 2) {
         std::cerr << "usage: corpus_check TABLE\n";
         return 2;
