@@ -17,6 +17,8 @@
 #ifdef _WIN32
 #include <direct.h>
 #include <windows.h>
+
+#include "win32/platform/Win32Text.h"
 #define mkdir(p, m) _mkdir(p)
 #else
 #include <csignal>
@@ -148,6 +150,17 @@ TEST(SystemFileSystem, ListsEntriesWithFoldersLinksAndIdentities) {
     EXPECT_TRUE(entries.empty());
 }
 
+// Installs the platform's memory for the imaging kit, or its own, and names
+// which for the messages of a round that runs with it.
+std::string useMemory(bool platform) {
+    if (platform) {
+        UsePlatformImaging();
+        return "the platform's";
+    }
+    imaging::SetSystemMemory(nullptr);
+    return "the kit's own";
+}
+
 // The bytes a decoder reads: the file's own, also while another program
 // holds it open for writing; nothing for a folder or a missing file. The
 // same through the platform's own mapping of files and through the kit's
@@ -165,12 +178,7 @@ TEST(FileBytes, ReadsFilesWholeAndRefusesFoldersAndMissingOnes) {
     writeAll(empty, "");
 
     for (const bool platform : {true, false}) {
-        const std::string label = platform ? "the platform's" : "the kit's own";
-        if (platform) {
-            UsePlatformImaging();
-        } else {
-            imaging::SetSystemMemory(nullptr);
-        }
+        const std::string label = useMemory(platform);
         imaging::FileBytes f;
         ASSERT_TRUE(f.read(file)) << label;
         EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(f.data()), f.size())) << label;
@@ -192,7 +200,7 @@ TEST(FileBytes, ReadsFilesWholeAndRefusesFoldersAndMissingOnes) {
         EXPECT_FALSE(imaging::ReadFileStamp(dir.path().substr(0, dir.path().size() - 1), again)) << label;
 
 #ifdef _WIN32
-        HANDLE writer = CreateFileA(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        HANDLE writer = CreateFileW(WideFromAnsi(file).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(INVALID_HANDLE_VALUE, writer) << label;
         EXPECT_TRUE(f.read(file)) << label;
@@ -207,12 +215,7 @@ TEST(FileBytes, ReadsFilesWholeAndRefusesFoldersAndMissingOnes) {
 // rows given back, through the platform's memory and through the heap.
 TEST(PassingRows, RowsStayWholeBeyondThoseHandedOn) {
     for (const bool platform : {true, false}) {
-        const std::string label = platform ? "the platform's" : "the kit's own";
-        if (platform) {
-            UsePlatformImaging();
-        } else {
-            imaging::SetSystemMemory(nullptr);
-        }
+        const std::string label = useMemory(platform);
         const std::size_t stride = 3 * 1000;
         const std::uint32_t height = 2000;
         imaging::PassingRows rows;

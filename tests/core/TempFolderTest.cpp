@@ -11,9 +11,12 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "core/util/PathSep.h"
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "win32/platform/Win32Text.h"
 #else
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,7 +26,7 @@ namespace {
 
 bool exists(const std::string& path) {
 #ifdef _WIN32
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(WideFromAnsi(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 #else
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
@@ -34,17 +37,13 @@ void write(const std::string& path, const std::string& bytes) { std::ofstream(pa
 
 bool makeFolder(const std::string& path) {
 #ifdef _WIN32
-    return CreateDirectoryA(path.c_str(), nullptr) != FALSE;
+    return CreateDirectoryW(WideFromAnsi(path).c_str(), nullptr) != FALSE;
 #else
     return mkdir(path.c_str(), 0700) == 0;
 #endif
 }
 
-#ifdef _WIN32
-const char kSep = '\\';
-#else
-const char kSep = '/';
-#endif
+using path_sep::kSep;
 
 TEST(TempFolder, HoldersAtTheSameTimeHaveEmptyFoldersOfTheirOwn) {
     TempFolder a, b("corvella-test");

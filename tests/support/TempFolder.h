@@ -12,6 +12,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "win32/platform/Win32Text.h"
 #else
 #include <dirent.h>
 #include <sys/stat.h>
@@ -103,13 +105,10 @@ public:
         // The code under test spells paths in the system's code page; the
         // folder's own name is plain ASCII, and the temporary folder's is one
         // the system gives its own programs.
-        const int bytes = WideCharToMultiByte(CP_ACP, 0, widePath_.c_str(), -1, nullptr, 0, nullptr, nullptr);
-        std::string ansi(bytes > 0 ? bytes : 1, '\0');
-        if (bytes <= 0 || WideCharToMultiByte(CP_ACP, 0, widePath_.c_str(), -1, &ansi[0], bytes, nullptr, nullptr) <= 0) {
+        if (!AnsiFromWideExactly(widePath_, path_)) {
             RemoveDirectoryW(widePath_.c_str());
             throw std::runtime_error("the temporary folder's name does not convert to the system's code page");
         }
-        path_ = ansi.c_str();
 #else
         const std::string base = testing::TempDir();
         for (;;) {

@@ -45,16 +45,19 @@ bool decode(const Bytes& file, Image& image) {
 }
 
 // Fills the middle half of a w x h picture (in the metafile's own units)
-// with red, leaving the rest as the white it is played onto.
-void drawRedMiddle(HDC dc, int w, int h) {
-    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-    HGDIOBJ oldBrush = SelectObject(dc, red);
+// with the brush, which it then deletes, leaving the rest as the white it is
+// played onto.
+void fillMiddle(HDC dc, int w, int h, HBRUSH brush) {
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
     Rectangle(dc, w / 4, h / 4, w * 3 / 4 + 1, h * 3 / 4 + 1);
     SelectObject(dc, oldPen);
     SelectObject(dc, oldBrush);
-    DeleteObject(red);
+    DeleteObject(brush);
 }
+
+// The middle half in red.
+void drawRedMiddle(HDC dc, int w, int h) { fillMiddle(dc, w, h, CreateSolidBrush(RGB(255, 0, 0))); }
 
 // The pixels of a small red bitmap, bottom-up, 24 bits deep, rows padded to
 // four bytes.
@@ -130,13 +133,7 @@ void drawRedMiddleDibBrush(HDC dc, int w, int h) {
     Bytes packed(sizeof(BITMAPINFOHEADER) + sizeof dib.bits);
     std::memcpy(packed.data(), &dib.info.bmiHeader, sizeof(BITMAPINFOHEADER));
     std::memcpy(packed.data() + sizeof(BITMAPINFOHEADER), dib.bits, sizeof dib.bits);
-    HBRUSH brush = CreateDIBPatternBrushPt(packed.data(), DIB_RGB_COLORS);
-    HGDIOBJ oldBrush = SelectObject(dc, brush);
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-    Rectangle(dc, w / 4, h / 4, w * 3 / 4 + 1, h * 3 / 4 + 1);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-    DeleteObject(brush);
+    fillMiddle(dc, w, h, CreateDIBPatternBrushPt(packed.data(), DIB_RGB_COLORS));
 }
 
 // Draws a picture of w x h units of the metafile's own.
@@ -420,16 +417,15 @@ TEST(MetafileDecoder, DamagedRecordsFail) {
         bool enhanced;
     };
     std::vector<Case> cases;
-    auto emfCase = [&](const std::string& name, const Bytes& sound, auto damage) {
-        Bytes file = sound;
-        damage(file);
-        cases.push_back({name, file, true});
+    // A damaged copy of a sound file, of the one kind or the other.
+    auto caseOf = [&cases](bool enhanced) {
+        return [&cases, enhanced](const std::string& name, const Bytes& sound, auto damage) {
+            Bytes file = sound;
+            damage(file);
+            cases.push_back({name, file, enhanced});
+        };
     };
-    auto wmfCase = [&](const std::string& name, const Bytes& sound, auto damage) {
-        Bytes file = sound;
-        damage(file);
-        cases.push_back({name, file, false});
-    };
+    const auto emfCase = caseOf(true), wmfCase = caseOf(false);
     const std::size_t emfDrawing = emfRecords(emf).at(1);
     const std::size_t wmfDrawing = wmfRecords(wmf).at(1);
 

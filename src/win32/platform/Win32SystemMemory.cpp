@@ -4,15 +4,17 @@
 
 #include <cstdint>
 
+#include "win32/platform/Win32Text.h"
+
 namespace {
 
 // A view of a file on a network or removable drive fails with an exception,
 // not an error, when the drive goes away while it is read; such files are
 // copied instead.
-bool onFixedDrive(const std::string& path) {
-    char root[MAX_PATH];
-    if (!GetVolumePathNameA(path.c_str(), root, MAX_PATH)) return false;
-    const UINT type = GetDriveTypeA(root);
+bool onFixedDrive(const std::wstring& path) {
+    wchar_t root[MAX_PATH];
+    if (!GetVolumePathNameW(path.c_str(), root, MAX_PATH)) return false;
+    const UINT type = GetDriveTypeW(root);
     return type == DRIVE_FIXED || type == DRIVE_RAMDISK;
 }
 
@@ -20,17 +22,18 @@ bool onFixedDrive(const std::string& path) {
 
 imaging::SystemMemory::Mapping Win32SystemMemory::mapFile(const std::string& path, const std::uint8_t*& data,
                                                           std::size_t& size) {
-    if (!onFixedDrive(path)) return Mapping::notMapped;
+    const std::wstring wide = WideFromAnsi(path);
+    if (!onFixedDrive(wide)) return Mapping::notMapped;
     // Shared as the runtime's own open shares it, so that a picture another
     // program holds open can still be shown. While the view exists the file
     // cannot be cut shorter than it.
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) return Mapping::failed;
     LARGE_INTEGER length;
     bool ok = GetFileSizeEx(file, &length) && static_cast<unsigned long long>(length.QuadPart) <= SIZE_MAX;
     if (ok && length.QuadPart > 0) {
-        HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+        HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
         void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
         // The view keeps the mapping alive.
         if (mapping) CloseHandle(mapping);
@@ -50,7 +53,8 @@ void Win32SystemMemory::unmapFile(const std::uint8_t* data, std::size_t) {
 
 bool Win32SystemMemory::readFileStamp(const std::string& path, imaging::FileStamp& stamp) {
     WIN32_FILE_ATTRIBUTE_DATA a;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &a) || (a.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    if (!GetFileAttributesExW(WideFromAnsi(path).c_str(), GetFileExInfoStandard, &a) ||
+        (a.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return false;
     stamp.size = (std::uint64_t(a.nFileSizeHigh) << 32) | a.nFileSizeLow;
     stamp.modified = static_cast<std::int64_t>((std::uint64_t(a.ftLastWriteTime.dwHighDateTime) << 32) |

@@ -10,8 +10,9 @@
 // for a lossy file (a small mean and a bounded largest difference), or
 // "fail" for a file a sound reader must refuse, which must then fail to load
 // with no image left behind, or "damaged" for a damaged file that may load
-// (a reader may recover from the damage) or fail, cleanly either way. Prints one line for each file that does not
-// match and a summary; the exit status is 1 when any did not.
+// (a reader may recover from the damage) or fail, cleanly either way. Prints
+// one line for each file that does not match and a summary; the exit status
+// is 1 when any did not.
 
 #include <cstdio>
 #include <cstdlib>

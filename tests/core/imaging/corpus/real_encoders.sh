@@ -353,7 +353,6 @@ baseline=$( (peak_of "$work/none.png"; peak_of "$work/none.png"; peak_of "$work/
 measured=0 worst=0 worst_name=
 while IFS=$'\t' read -r file _ w h tol label; do
     [ "$tol" = fail ] || [ "$tol" = damaged ] || continue
-    ext=${file##*.}
     peak=$(peak_of "$file")
     limit=$((65536 + 4 * w * h / 1024))
     measured=$((measured + 1))
