@@ -77,7 +77,7 @@ TEST(TempFolder, RemovesEverythingInsideAndNothingALinkLeadsTo) {
 #ifdef _WIN32
     // Windows deletes no read-only file as it is.
     write(inner->file("locked.txt"), "read only");
-    ASSERT_TRUE(SetFileAttributesA(inner->file("locked.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(SetFileAttributesW(WideFromAnsi(inner->file("locked.txt")).c_str(), FILE_ATTRIBUTE_READONLY));
 #else
     ASSERT_EQ(0, symlink(kept.c_str(), inner->file("to-file").c_str()));
     ASSERT_EQ(0, symlink(keptFolder.c_str(), inner->file("to-folder").c_str()));
