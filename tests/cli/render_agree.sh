@@ -44,14 +44,20 @@ for settings in "nMethod=0 nTileStartPoint=4" "nMethod=2 nResizeMethod=0" "nMeth
     for kv in $settings; do printf '%s\r\n' "$kv" >> "$work/s.ini"; done
     for image in "$work/wide.bmp" "$work/big.bmp" "$work/pal.png" "$here/examples/pictures/evening/dusk.tga"; do
         rm -f "$work/n.bmp" "$work/w.bmp"
-        "$native" render --ini "$work/s.ini" --screen 640x480 "$image" "$work/n.bmp" >/dev/null
+        "$native" render --ini "$work/s.ini" --screen 640x480 "$image" "$work/n.bmp" >"$work/n.out" 2>&1
+        native_status=$?
         "${runner[@]}" "$win" render --ini "$(topath "$work/s.ini")" --screen 640x480 "$(topath "$image")" \
-            "$(topath "$work/w.bmp")" >/dev/null
-        if [ -s "$work/n.bmp" ] && cmp -s "$work/n.bmp" "$work/w.bmp"; then
+            "$(topath "$work/w.bmp")" >"$work/w.out" 2>&1
+        win_status=$?
+        if [ $native_status -eq 0 ] && [ $win_status -eq 0 ] && [ -s "$work/n.bmp" ] &&
+            cmp -s "$work/n.bmp" "$work/w.bmp"; then
             passes=$((passes + 1))
         else
             failures=$((failures + 1))
             echo "FAIL: $settings on $(basename "$image"): the two builds wrote different bitmaps"
+            echo "  native: status $native_status, $(stat -c %s "$work/n.bmp" 2>/dev/null || echo no) bytes: $(tr -d '\r' <"$work/n.out" | head -c 300)"
+            echo "  Windows: status $win_status, $(stat -c %s "$work/w.bmp" 2>/dev/null || echo no) bytes: $(tr -d '\r' <"$work/w.out" | head -c 300)"
+            [ -s "$work/n.bmp" ] && [ -s "$work/w.bmp" ] && cmp "$work/n.bmp" "$work/w.bmp" | head -n 1
         fi
     done
 done
