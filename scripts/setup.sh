@@ -15,7 +15,8 @@
 # The IPA font gives Wine's windows Japanese glyphs, and Wine's own fonts the
 # symbols of the caption buttons. Wine takes its code page
 # from the locale, so the pictures of the settings pages need the Japanese and
-# a Western UTF-8 locale generated.
+# a Western UTF-8 locale generated, and the tests of names in every script a
+# Russian one besides (code page 1251).
 # The real-encoder corpus test writes its pictures with ImageMagick, netpbm,
 # libtiff's and libjpeg-turbo's tools, pngcrush, optipng, icoutils, and the
 # WebP, AVIF and JPEG XL libraries' own encoders and decoders; exiftool tags
@@ -47,7 +48,7 @@ for p in "${packages[@]}"; do
     [ "$status" = "install ok installed" ] || missing+=("$p")
 done
 locales=()
-for l in ja_JP en_US; do
+for l in ja_JP en_US ru_RU; do
     locale -a 2>/dev/null | grep -qix "$l.utf8" || locales+=("$l")
 done
 [ ${#missing[@]} -eq 0 ] && [ ${#locales[@]} -eq 0 ] && exit 0

@@ -9,11 +9,7 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
+#include "cli/Console.h"
 #include "core/ports/Desktop.h"
 #include "core/ports/FileSystem.h"
 #include "core/render/MonitorLayout.h"
@@ -47,8 +43,9 @@ struct Arguments {
     std::vector<std::pair<std::string, std::string>> options;
     std::vector<std::string> words;
 
-    Arguments(int argc, char** argv, const std::vector<std::string>& known) {
-        for (int i = 2; i < argc; ++i) {
+    Arguments(const std::vector<std::string>& argv, const std::vector<std::string>& known) {
+        const std::size_t argc = argv.size();
+        for (std::size_t i = 2; i < argc; ++i) {
             std::string a = argv[i];
             if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
                 std::string name = a.substr(2);
@@ -123,10 +120,10 @@ void readSettings(Program& app, CheckedFileSystem& fs, const std::string& path) 
 }
 
 void writeOut(const std::string& text) {
-    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
-        throw RunError{"cannot write to standard output"};
-    if (std::fflush(stdout) != 0) throw RunError{"cannot write to standard output"};
+    if (!WriteText(stdout, text)) throw RunError{"cannot write to standard output"};
 }
+
+void complain(const std::string& text) { WriteText(stderr, "corvella-cli: " + text + "\n"); }
 
 int scan(Program& app, CheckedFileSystem& fs, const Arguments& args) {
     if (!args.words.empty()) throw UsageError{"unexpected argument " + args.words.front()};
@@ -249,7 +246,7 @@ int renderMonitors(Program& app, CheckedFileSystem& fs, const Arguments& args) {
     try {
         if (mode == 0) {
             if (!renderer.render(images[0])) {
-                std::fprintf(stderr, "corvella-cli: cannot load the image %s\n", images[0].c_str());
+                complain("cannot load the image " + images[0]);
                 return 1;
             }
             writeOut(renderer.centred() ? "centred\n" : "composed\n");
@@ -260,12 +257,12 @@ int renderMonitors(Program& app, CheckedFileSystem& fs, const Arguments& args) {
         for (std::size_t k : PictureOrder(monitors)) pictures.push_back(images[mode == 1 ? k : 0]);
         WallpaperRenderer::Composition whole;
         if (!renderer.composeDesktop(monitors, pictures, mode == 2, TileOrigin::Primary, whole)) {
-            std::fprintf(stderr, "corvella-cli: cannot load an image of %s\n", args.get("monitors").c_str());
+            complain("cannot load an image of " + args.get("monitors"));
             return 1;
         }
         renderer.save(whole, out);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "corvella-cli: %s\n", e.what());
+        complain(e.what());
         return 2;
     }
     writeOut("composed\n");
@@ -289,12 +286,12 @@ int render(Program& app, CheckedFileSystem& fs, const Arguments& args) {
     renderer.setBitmapPath(args.words[1]);
     try {
         if (!renderer.render(args.words[0])) {
-            std::fprintf(stderr, "corvella-cli: cannot load the image %s\n", args.words[0].c_str());
+            complain("cannot load the image " + args.words[0]);
             return 1;
         }
     } catch (const std::exception& e) {
         // Anything thrown once the picture has loaded is a composition failure.
-        std::fprintf(stderr, "corvella-cli: %s\n", e.what());
+        complain(e.what());
         return 2;
     }
     writeOut(renderer.centred() ? "centred\n" : "composed\n");
@@ -304,40 +301,39 @@ int render(Program& app, CheckedFileSystem& fs, const Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef _WIN32
-    // Paths go out as the bytes stored, with plain line feeds on every platform.
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
+    // Paths go out as UTF-8, with plain line feeds on every platform.
+    PrepareStandardStreams();
     UseSystemCodePage();
     UsePlatformImaging();
-    if (argc < 2) {
-        std::fputs("corvella-cli: no command given (corvella-cli --help shows the usage)\n", stderr);
+    const std::vector<std::string> args = Utf8Arguments(argc, argv);
+    if (args.size() < 2) {
+        complain("no command given (corvella-cli --help shows the usage)");
         return 2;
     }
-    std::string command = argv[1];
+    const std::string& command = args[1];
     try {
         Ports ports = SystemPorts();
         CheckedFileSystem fs(*ports.fileSystem);
         ports.fileSystem = &fs;
         Program app;
         app.ports = ports;
-        if (command == "scan") return scan(app, fs, Arguments(argc, argv, {"ini"}));
-        if (command == "settings") return settings(app, fs, Arguments(argc, argv, {"ini", "out"}));
-        if (command == "order") return order(app, fs, Arguments(argc, argv, {"ini", "seed"}));
-        if (command == "render") return render(app, fs, Arguments(argc, argv, {"ini", "screen", "monitors"}));
+        if (command == "scan") return scan(app, fs, Arguments(args, {"ini"}));
+        if (command == "settings") return settings(app, fs, Arguments(args, {"ini", "out"}));
+        if (command == "order") return order(app, fs, Arguments(args, {"ini", "seed"}));
+        if (command == "render") return render(app, fs, Arguments(args, {"ini", "screen", "monitors"}));
         if (command == "--help" || command == "-h" || command == "help") {
-            std::fputs(kUsage, stdout);
+            writeOut(kUsage);
             return 0;
         }
         throw UsageError{"unknown command " + command};
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "corvella-cli: %s (corvella-cli --help shows the usage)\n", e.message.c_str());
+        complain(e.message + " (corvella-cli --help shows the usage)");
         return 2;
     } catch (const RunError& e) {
-        std::fprintf(stderr, "corvella-cli: %s\n", e.message.c_str());
+        complain(e.message);
         return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "corvella-cli: %s\n", e.what());
+        complain(e.what());
         return 1;
     }
 }

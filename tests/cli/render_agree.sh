@@ -46,9 +46,16 @@ for settings in "nMethod=0 nTileStartPoint=4" "nMethod=2 nResizeMethod=0" "nMeth
         rm -f "$work/n.bmp" "$work/w.bmp"
         "$native" render --ini "$work/s.ini" --screen 640x480 "$image" "$work/n.bmp" >"$work/n.out" 2>&1
         native_status=$?
-        "${runner[@]}" "$win" render --ini "$(topath "$work/s.ini")" --screen 640x480 "$(topath "$image")" \
-            "$(topath "$work/w.bmp")" >"$work/w.out" 2>&1
-        win_status=$?
+        # The tool prints a line whether it composes or fails; a run that
+        # printed nothing never got as far as the tool (Wine could not start
+        # it on a busy machine) and is tried again.
+        for attempt in 1 2 3; do
+            "${runner[@]}" "$win" render --ini "$(topath "$work/s.ini")" --screen 640x480 "$(topath "$image")" \
+                "$(topath "$work/w.bmp")" >"$work/w.out" 2>&1
+            win_status=$?
+            [ $win_status -ne 0 ] && [ ! -s "$work/w.out" ] || break
+            echo "the Windows tool printed nothing (status $win_status), run $attempt: $settings on $(basename "$image")"
+        done
         if [ $native_status -eq 0 ] && [ $win_status -eq 0 ] && [ -s "$work/n.bmp" ] &&
             cmp -s "$work/n.bmp" "$work/w.bmp"; then
             passes=$((passes + 1))
