@@ -127,3 +127,36 @@ xdotool mousemove 300 300 click 1
 sleep 0.5
 drive command ID_EXIT >/dev/null
 drive wait-exit 20 >/dev/null
+
+# Last, names in every script: the folder list and the image list of a folder
+# of such pictures, and the tray icon's tooltip naming the picture shown.
+. "$root/tests/cli/names.sh"
+make_named_pictures "$work/names" >/dev/null
+winpath() { printf 'Z:%s' "$(printf '%s' "$1" | tr / '\\')"; }
+{
+    printf '[FilePath]\r\n0=%s\r\n1=%s\r\n' "$(winpath "$pics")" "$(winpath "$deep")"
+    printf '[app]\r\nnTurn=0\r\nnTimeSpan=600000\r\nnMethod=2\r\nnResizeMethod=1\r\nbChangeWhenStart=1\r\nbAutoChangeWhenStart=0\r\n'
+    printf 'szFileWhenStart=%s\r\nszTempPath=%s\r\n' "$(winpath "$pics/${names[6]}")" "$(winpath "$work/temp/")"
+} >"$app/default.ini"
+rm -f "$work/temp/corvella.bmp"
+start
+wait_bitmap
+sleep 2
+# The pointer rests on the icon until its tooltip shows.
+xdotool mousemove $((width - 10)) $((height - 10))
+sleep 2.5
+shoot "$out/names-tooltip.png" $((width - 420)) $((height - 90)) "$width" "$height"
+xdotool mousemove 300 300
+drive command ID_SHOW_SETTINGS >/dev/null
+sleep 2
+drive post "$(value sheet "$(drive sheet)")" 0x86 1 0 >/dev/null
+for page in 0 11; do
+    drive sheet page "$page" >/dev/null
+    sleep 0.7
+    rect=$(value rect "$(drive sheet)")
+    IFS=, read -r l t r b <<<"$rect"
+    shoot "$out/names-$( [ "$page" = 0 ] && echo folders || echo pictures ).png" "$l" "$t" "$r" "$b"
+done
+drive sheet cancel >/dev/null
+drive command ID_EXIT >/dev/null
+drive wait-exit 20 >/dev/null
