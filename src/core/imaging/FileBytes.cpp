@@ -35,7 +35,7 @@ bool FileBytes::read(const std::string& path) {
     case SystemMemory::Mapping::notMapped:
         break;
     }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = TheSystemMemory().openForReading(path);
     if (!f) return false;
     bool ok = std::fseek(f, 0, SEEK_END) == 0;
     long length = ok ? std::ftell(f) : -1;

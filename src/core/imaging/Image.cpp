@@ -346,16 +346,6 @@ std::string Image::BmpHeader() const {
     return out;
 }
 
-bool Image::Save(const std::string& path, int format) const {
-    if (format != 1 || !IsValid()) return false;
-    std::string bytes = EncodeBmp();
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
-}
-
 // ---- Pixels -------------------------------------------------------------
 
 std::uint8_t Image::GetPixelIndex(long x, long y) const {

@@ -84,8 +84,6 @@ public:
     // is 0, every decoder is tried in turn.
     bool Load(const std::string& path, int format);
     bool Decode(const std::uint8_t* data, std::size_t size, int format);
-    // Writes a BMP at the image's own depth and palette (format 1 only).
-    bool Save(const std::string& path, int format) const;
     std::string EncodeBmp() const;
     // The BMP file and info headers with the palette, for the pixel rows
     // bottom-up after them.

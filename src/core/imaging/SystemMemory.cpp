@@ -74,6 +74,8 @@ bool SystemMemory::readFileStamp(const std::string& path, FileStamp& stamp) {
     return true;
 }
 
+std::FILE* SystemMemory::openForReading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
+
 std::uint8_t* SystemMemory::reservePages(std::size_t bytes) {
 #if defined(__linux__)
     void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);

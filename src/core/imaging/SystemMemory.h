@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace imaging {
@@ -37,6 +38,9 @@ public:
     virtual void forgetMapped(const std::uint8_t* data, std::size_t from, std::size_t to);
     // False when path is no file that can be looked at.
     virtual bool readFileStamp(const std::string& path, FileStamp& stamp);
+    // Opens a file that is not mapped for reading in binary; nullptr when
+    // it cannot be opened. The path is UTF-8, as every text of the program.
+    virtual std::FILE* openForReading(const std::string& path);
 
     // Zeroed room of bytes that takes no memory until it is touched, or
     // nullptr when the system gives none and the heap must serve.
