@@ -44,9 +44,9 @@ for fixture in "$legacy" utf8 utf8-bom; do
     case "$fixture" in cp*) encoding=$fixture ;; *) encoding=UTF-8 ;; esac
     dir=$work/$fixture
     mkdir -p "$dir"
-    # The file in UTF-8 with this platform's separators, to learn its names.
+    # The file in UTF-8 with Unix paths, to learn its names.
     text=$(iconv -f "$encoding" -t UTF-8 "$here/settings/$fixture.ini" | sed "1s/^\xef\xbb\xbf//; s|@WORK@|$dir|g")
-    [ "$sep" = / ] && text=${text//\\//}
+    text=${text//\\//}
     folders=()
     while IFS= read -r folder; do folders+=("$folder"); done < <(sed -n 's/\r$//; /^\[FilePath\]/,/^\[/s/^[01]=//p' <<<"$text")
     program=$(tr -d '\r' <<<"$text" | sed -n '/^\[Invalid Soft\]/,/^\[/s/^0=//p')
