@@ -130,9 +130,10 @@ sleep 0.5
 drive sheet ok >/dev/null
 check "OK closes the sheet" yes "$(wait_for 15 sheet_shown 0 && echo yes || echo no)"
 
-# C: sorts before Z:, where the test's own files are.
-expected_programs=$(printf '0='"$sjis"'\n1=%s\n2=%s\n3=%s' "$(prog a.exe)" "$(prog b.exe)" "$(prog c.exe)")
-check "the excluded programs are stored sorted, the Shift-JIS one byte for byte" "$expected_programs" "$(group 'Invalid soft')"
+# C: sorts before Z:, where the test's own files are. The file was read in
+# the locale's code page, 932, and is written in UTF-8.
+expected_programs=$(printf '0=C:\\ソフト.exe\n1=%s\n2=%s\n3=%s' "$(prog a.exe)" "$(prog b.exe)" "$(prog c.exe)")
+check "the excluded programs are stored sorted, the Shift-JIS one in UTF-8" "$expected_programs" "$(group 'Invalid soft')"
 check "the program path is stored though disabled" "$(prog other.exe)" "$(key szChangeAndExecutePath)"
 check "with the command line" '/quiet /now' "$(key szChangeAndExecuteCommandLine)"
 check "and the program switched off" 0 "$(key bChangeAndExecute)"

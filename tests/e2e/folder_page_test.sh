@@ -42,9 +42,12 @@ cp "$corvel" "$app/corvel.exe"
     printf '[FilePath]\r\n0=%s\r\n' "$late"
     printf '[app]\r\nnTurn=0\r\nnTimeSpan=600000\r\nszTempPath=%s\r\n' "$(winpath "$work/temp/")"
 } >"$app/default.ini"
-# C:\表示\ソフト in Shift-JIS: the second byte of 表 and of ソ is a backslash.
-sjis='C:\\\x95\x5c\x8e\xa6\\\x83\x5c\x83\x74\x83\x67'
-printf "$sjis"'\r\n%s\n' "$b" >"$work/in.lst"
+# A list file of the past: C:\Café\Ürlaub in code page 1252, the ANSI code
+# page of the test's English locale. It is read in that code page and
+# written back in UTF-8.
+legacy='C:\\Caf\xe9\\\xdcrlaub'
+utf8='C:\\Café\\Ürlaub'
+printf "$legacy"'\r\n%s\n' "$b" >"$work/in.lst"
 
 start_program
 convert -size 64x48 xc:'#FF0000' "$pics/late/red.png"
@@ -60,7 +63,7 @@ drive sheet cancel >/dev/null
 wait_for 10 sheet_shown 0
 check "Apply without a folder change does not rebuild the list" no "$(next_changes 5)"
 
-# Add from a list file (Shift-JIS, a CRLF and a bare LF line end), Apply:
+# Add from a list file (code page 1252, a CRLF and a bare LF line end), Apply:
 # the list is rebuilt and finds the picture that came late.
 drive command ID_SHOW_SETTINGS >/dev/null
 wait_for 10 sheet_shown 1
@@ -75,12 +78,12 @@ check "Apply with the folder page changed rebuilds the list" yes "$(next_changes
 drive sheet command ID_FOLDER_EXPORT >/dev/null
 drive filedialog "$(winpath "$work/out.lst")" >/dev/null
 wait_for 10 test -s "$work/out.lst" || true
-printf '%s\r\n'"$sjis"'\r\n%s\r\n' "$late" "$b" >"$work/expected.lst"
-check "export writes the items with CR LF" yes "$(cmp -s "$work/out.lst" "$work/expected.lst" && echo yes || echo no)"
+printf '%s\r\n'"$utf8"'\r\n%s\r\n' "$late" "$b" >"$work/expected.lst"
+check "export writes the items in UTF-8 with CR LF" yes "$(cmp -s "$work/out.lst" "$work/expected.lst" && echo yes || echo no)"
 check "no message box is open beside the sheet" 1 "$(value count "$(drive messagebox)")"
 
 # The same list once more, then the duplicates deleted, a descending sort
-# and the top row moved down: the items are now b, late and the Shift-JIS
+# and the top row moved down: the items are now b, late and the legacy
 # path (C: sorts before Z:, b before late).
 drive sheet command ID_FOLDER_IMPORT_ADD >/dev/null
 drive filedialog "$(winpath "$work/in.lst")" >/dev/null
@@ -101,9 +104,9 @@ drive sheet click IDC_FOLDERS_DOWN >/dev/null
 # OK: the sources reach the settings file byte for byte.
 drive sheet ok >/dev/null
 wait_for 10 sheet_shown 0
-printf '0=%s\r\n1=%s\r\n2='"$sjis"'\r\n' "$b" "$late" >"$work/expected.ini"
+printf '0=%s\r\n1=%s\r\n2='"$utf8"'\r\n' "$b" "$late" >"$work/expected.ini"
 LC_ALL=C sed -n '/^\[FilePath\]/,/^\[/p' "$app/default.ini" | LC_ALL=C grep -av '^\[' >"$work/got.ini" || true
-check "OK writes the sources byte for byte" yes "$(cmp -s "$work/got.ini" "$work/expected.ini" && echo yes || echo no)"
+check "OK writes the sources in UTF-8" yes "$(cmp -s "$work/got.ini" "$work/expected.ini" && echo yes || echo no)"
 
 drive command ID_EXIT >/dev/null
 check "exit" 0 "$(value status "$(drive wait-exit 30)")"
