@@ -27,11 +27,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniRead, testing::ValuesIn(inicases::readCases()
                              return n;
                          });
 
-TEST(IniDocument, CutNeverSplitsADoubleByteCharacter) {
-    std::string file = "[a]\r\nk=" + std::string(4094, 'x') + "\x95\x5C" + "\r\n";
-    std::string v;
-    ASSERT_TRUE(IniDocument::parse(file).getString("a", "k", v));
-    EXPECT_EQ(std::string(4094, 'x'), v);
+TEST(IniDocument, CutNeverSplitsACharacter) {
+    // The read keeps at most 4095 bytes; a character across the limit goes
+    // whole. In a quoted value that fills the buffer exactly, the character
+    // given up in place of the closing quote goes whole too.
+    const std::string x4093(4093, 'x'), x4094(4094, 'x');
+    const struct {
+        const char* what;
+        std::string value, read;
+    } cases[] = {
+        {"two bytes across the limit", x4094 + "é", x4094},
+        {"two bytes up to the limit", x4093 + "é", x4093 + "é"},
+        {"three bytes across the limit", x4093 + "表", x4093},
+        {"four bytes across the limit", x4093 + "😀", x4093},
+        {"four bytes after a short run", std::string(4091, 'x') + "😀", std::string(4091, 'x') + "😀"},
+        {"quoted, last character dropped whole", "\"" + std::string(4092, 'x') + "表\"", std::string(4092, 'x')},
+        {"quoted, fits with its quote", "\"" + std::string(4090, 'x') + "表\"", std::string(4090, 'x') + "表"},
+    };
+    for (const auto& c : cases) {
+        std::string v;
+        ASSERT_TRUE(IniDocument::parse("[a]\r\nk=" + c.value + "\r\n").getString("a", "k", v)) << c.what;
+        EXPECT_EQ(c.read, v) << c.what;
+    }
 }
 
 TEST(IniDocument, IntegersReadLikeTheSystem) {

@@ -18,7 +18,6 @@
 #include "core/scheduler/ChangeConditions.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/Session.h"
-#include "core/text/Mbcs.h"
 #include "win32/platform/Win32Processes.h"
 #include "win32/platform/Win32Text.h"
 
@@ -55,16 +54,16 @@ private:
     bool ready_ = false;
 };
 
-// The path with its separators turned into '/', found character by
-// character: a backslash that is the second byte of a character stays.
+// The path with its separators turned into '/'. The path is UTF-8, in which
+// a backslash byte is never part of another character.
 std::string WithForwardSlashes(std::string path) {
-    for (std::size_t i = 0; i < path.size(); i += mbcs::charLength(path, i))
-        if (path[i] == '\\') path[i] = '/';
+    for (char& c : path)
+        if (c == '\\') c = '/';
     return path;
 }
 
-// The program adopts the system's code page at start-up, and so does every
-// test here, since the probe splits entries with the lead-byte table.
+// The program adopts the system's conventions at start-up, and so does every
+// test here, since the probe compares names as the program installs it.
 class ProcessProbe : public ::testing::Test {
 protected:
     void SetUp() override { UseSystemCodePage(); }

@@ -28,8 +28,4 @@ void ShowSystemText(const Ports& ports, const std::string& text) {
     if (ports.messages) ports.messages->show(cutUtf8(text, 511));
 }
 
-std::string DisplayText(const Ports& ports, const std::string& ansi) {
-    return ports.messages ? ports.messages->displayText(ansi) : ansi;
-}
-
 std::string GetLastErrorText(const Ports& ports) { return ports.messages ? ports.messages->lastErrorText() : std::string(); }
