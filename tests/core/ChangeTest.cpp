@@ -167,14 +167,16 @@ TEST_F(ChangeRig, WorkingFolderFallsBackAndAlwaysEndsInASeparator) {
         std::string expected;
     };
     const char sep = path_sep::kSep;
-    // 表 is 0x95 0x5C in Shift-JIS: its second byte is a backslash's byte.
-    const std::string hyou = "\x95\x5c";
+    // 表 is 0x95 0x5C in Shift-JIS, whose second byte is a backslash's byte;
+    // in UTF-8 no byte of it is.
+    const std::string hyou = "表";
     const std::vector<Case> cases = {
         {"missing folder", P({"gone", ""}), {}, desktop.temp},
         {"empty setting", "", {}, desktop.temp},
         {"no separator at the end", P({"work"}), {P({"work"})}, P({"work", ""})},
-        {"double-byte name whose trail byte is a backslash", P({"w", "a" + hyou}), {P({"w", "a" + hyou})},
+        {"name ending in a character beyond ASCII", P({"w", "a" + hyou}), {P({"w", "a" + hyou})},
          P({"w", "a" + hyou}) + sep},
+        {"name ending in one beyond the basic plane", P({"w", "a😀"}), {P({"w", "a😀"})}, P({"w", "a😀"}) + sep},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
