@@ -25,8 +25,10 @@ cp "$corvel" "$app/corvel.exe"
 : >"$progs/b.exe"
 : >"$progs/other.exe"
 prog() { winpath "$progs/$1"; }
-# C:\ソフト.exe in Shift-JIS: the second byte of ソ is a backslash.
+# C:\ソフト.exe in Shift-JIS: the second byte of ソ is a backslash. The
+# program reads the file of the earlier code page and writes it in UTF-8.
 sjis='C:\\\x83\x5c\x83\x74\x83\x67.exe'
+utf8='C:\\\xe3\x82\xbd\xe3\x83\x95\xe3\x83\x88.exe'
 {
     printf '[app]\r\nnTimeSpan=600000\r\nszTempPath=%s\r\n' "$(winpath "$work/temp/")"
     printf 'bChangeAndExecute=1\r\nszChangeAndExecutePath=C:\\old.exe\r\nszChangeAndExecuteCommandLine=/x\r\n'
@@ -131,8 +133,8 @@ drive sheet ok >/dev/null
 check "OK closes the sheet" yes "$(wait_for 15 sheet_shown 0 && echo yes || echo no)"
 
 # C: sorts before Z:, where the test's own files are.
-expected_programs=$(printf '0='"$sjis"'\n1=%s\n2=%s\n3=%s' "$(prog a.exe)" "$(prog b.exe)" "$(prog c.exe)")
-check "the excluded programs are stored sorted, the Shift-JIS one byte for byte" "$expected_programs" "$(group 'Invalid soft')"
+expected_programs=$(printf '0='"$utf8"'\n1=%s\n2=%s\n3=%s' "$(prog a.exe)" "$(prog b.exe)" "$(prog c.exe)")
+check "the excluded programs are stored sorted, the Shift-JIS one in UTF-8" "$expected_programs" "$(group 'Invalid soft')"
 check "the program path is stored though disabled" "$(prog other.exe)" "$(key szChangeAndExecutePath)"
 check "with the command line" '/quiet /now' "$(key szChangeAndExecuteCommandLine)"
 check "and the program switched off" 0 "$(key bChangeAndExecute)"

@@ -42,9 +42,12 @@ cp "$corvel" "$app/corvel.exe"
     printf '[FilePath]\r\n0=%s\r\n' "$late"
     printf '[app]\r\nnTurn=0\r\nnTimeSpan=600000\r\nszTempPath=%s\r\n' "$(winpath "$work/temp/")"
 } >"$app/default.ini"
-# C:\表示\ソフト in Shift-JIS: the second byte of 表 and of ソ is a backslash.
-sjis='C:\\\x95\x5c\x8e\xa6\\\x83\x5c\x83\x74\x83\x67'
-printf "$sjis"'\r\n%s\n' "$b" >"$work/in.lst"
+# C:\Café\Ægir in code page 1252, the ANSI code page of the test's locale,
+# as a list file of an earlier version holds it. The program reads the file
+# in that code page and writes the name back in UTF-8.
+legacy='C:\\Caf\xe9\\\xc6gir'
+utf8='C:\\Caf\xc3\xa9\\\xc3\x86gir'
+printf "$legacy"'\r\n%s\n' "$b" >"$work/in.lst"
 
 start_program
 convert -size 64x48 xc:'#FF0000' "$pics/late/red.png"
@@ -60,7 +63,7 @@ drive sheet cancel >/dev/null
 wait_for 10 sheet_shown 0
 check "Apply without a folder change does not rebuild the list" no "$(next_changes 5)"
 
-# Add from a list file (Shift-JIS, a CRLF and a bare LF line end), Apply:
+# Add from a list file (code page 1252, a CRLF and a bare LF line end), Apply:
 # the list is rebuilt and finds the picture that came late.
 drive command ID_SHOW_SETTINGS >/dev/null
 wait_for 10 sheet_shown 1
@@ -71,17 +74,17 @@ drive sheet apply >/dev/null
 sleep 1
 check "Apply with the folder page changed rebuilds the list" yes "$(next_changes 20)"
 
-# Export to a file that does not exist yet: every item with CR LF.
+# Export to a file that does not exist yet: every item with CR LF, in UTF-8.
 drive sheet command ID_FOLDER_EXPORT >/dev/null
 drive filedialog "$(winpath "$work/out.lst")" >/dev/null
 wait_for 10 test -s "$work/out.lst" || true
-printf '%s\r\n'"$sjis"'\r\n%s\r\n' "$late" "$b" >"$work/expected.lst"
+printf '%s\r\n'"$utf8"'\r\n%s\r\n' "$late" "$b" >"$work/expected.lst"
 check "export writes the items with CR LF" yes "$(cmp -s "$work/out.lst" "$work/expected.lst" && echo yes || echo no)"
 check "no message box is open beside the sheet" 1 "$(value count "$(drive messagebox)")"
 
 # The same list once more, then the duplicates deleted, a descending sort
-# and the top row moved down: the items are now b, late and the Shift-JIS
-# path (C: sorts before Z:, b before late).
+# and the top row moved down: the items are now b, late and the path of the
+# legacy file (C: sorts before Z:, b before late).
 drive sheet command ID_FOLDER_IMPORT_ADD >/dev/null
 drive filedialog "$(winpath "$work/in.lst")" >/dev/null
 sleep 1
@@ -98,10 +101,11 @@ xdotool mousemove $((left + 40)) $((top + 30)) click 1
 sleep 0.5
 drive sheet click IDC_FOLDERS_DOWN >/dev/null
 
-# OK: the sources reach the settings file byte for byte.
+# OK: the sources reach the settings file byte for byte, the legacy one as
+# the UTF-8 the program read it to.
 drive sheet ok >/dev/null
 wait_for 10 sheet_shown 0
-printf '0=%s\r\n1=%s\r\n2='"$sjis"'\r\n' "$b" "$late" >"$work/expected.ini"
+printf '0=%s\r\n1=%s\r\n2='"$utf8"'\r\n' "$b" "$late" >"$work/expected.ini"
 LC_ALL=C sed -n '/^\[FilePath\]/,/^\[/p' "$app/default.ini" | LC_ALL=C grep -av '^\[' >"$work/got.ini" || true
 check "OK writes the sources byte for byte" yes "$(cmp -s "$work/got.ini" "$work/expected.ini" && echo yes || echo no)"
 

@@ -54,16 +54,16 @@ private:
     bool ready_ = false;
 };
 
-// The path with its separators turned into '/'. The path is UTF-8, in which
-// a backslash byte is never part of another character.
+// The path with its separators turned into '/'. In UTF-8 no byte of another
+// character is a backslash.
 std::string WithForwardSlashes(std::string path) {
     for (char& c : path)
         if (c == '\\') c = '/';
     return path;
 }
 
-// The program adopts the system's conventions at start-up, and so does every
-// test here, since the probe compares names as the program installs it.
+// The program adopts the system's code page at start-up, and so does every
+// test here, since the probe splits entries with the lead-byte table.
 class ProcessProbe : public ::testing::Test {
 protected:
     void SetUp() override { UseSystemCodePage(); }
