@@ -27,22 +27,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniRead, testing::ValuesIn(inicases::readCases()
                              return n;
                          });
 
-TEST(IniDocument, CutNeverSplitsACharacter) {
-    // The read keeps at most 4095 bytes; a character across the limit goes
-    // whole. In a quoted value that fills the buffer exactly, the character
-    // given up in place of the closing quote goes whole too.
-    const std::string x4093(4093, 'x'), x4094(4094, 'x');
+TEST(IniDocument, CutCountsUtf16UnitsAndNeverSplitsACharacter) {
+    // The read keeps at most 4095 UTF-16 units, however many bytes they take;
+    // a character across the limit goes whole. In a quoted value that fills
+    // the buffer exactly, the character given up in place of the closing
+    // quote goes whole too.
+    const auto x = [](std::size_t n) { return std::string(n, 'x'); };
+    const auto times = [](const std::string& s, std::size_t n) {
+        std::string out;
+        for (std::size_t i = 0; i < n; ++i) out += s;
+        return out;
+    };
     const struct {
         const char* what;
         std::string value, read;
     } cases[] = {
-        {"two bytes across the limit", x4094 + "é", x4094},
-        {"two bytes up to the limit", x4093 + "é", x4093 + "é"},
-        {"three bytes across the limit", x4093 + "表", x4093},
-        {"four bytes across the limit", x4093 + "😀", x4093},
-        {"four bytes after a short run", std::string(4091, 'x') + "😀", std::string(4091, 'x') + "😀"},
-        {"quoted, last character dropped whole", "\"" + std::string(4092, 'x') + "表\"", std::string(4092, 'x')},
-        {"quoted, fits with its quote", "\"" + std::string(4090, 'x') + "表\"", std::string(4090, 'x') + "表"},
+        {"two bytes, one unit, up to the limit", x(4094) + "é", x(4094) + "é"},
+        {"three bytes across the limit", x(4095) + "表", x(4095)},
+        {"three-byte characters up to the limit", times("表", 4095), times("表", 4095)},
+        {"three-byte characters beyond the limit", times("表", 4096), times("表", 4095)},
+        {"two units across the limit", x(4094) + "😀", x(4094)},
+        {"two units up to the limit", x(4093) + "😀", x(4093) + "😀"},
+        {"quoted, last character dropped whole", "\"" + x(4094) + "表\"", x(4094)},
+        {"quoted, two units dropped whole", "\"" + x(4093) + "😀\"", x(4093)},
+        {"quoted, fits with its quote", "\"" + x(4093) + "表\"", x(4093) + "表"},
     };
     for (const auto& c : cases) {
         std::string v;

@@ -20,16 +20,17 @@
 
 class IniDocument {
 public:
-    // The longest value a read returns, as with a 4096-byte buffer.
+    // The longest value a read returns, in UTF-16 units, as with a buffer of
+    // 4096 characters.
     static constexpr std::size_t kMaxValue = 4095;
 
     static IniDocument parse(const std::string& bytes);
     std::string serialize() const;
 
-    // The value of key in group as GetPrivateProfileStringA gives it with a
-    // buffer of bufferSize bytes (quotes removed, cut to bufferSize - 1 bytes
-    // where a character starts), or false when the key is missing or has no
-    // '='.
+    // The value of key in group as GetPrivateProfileString gives it with a
+    // buffer of bufferSize characters (quotes removed, cut to bufferSize - 1
+    // UTF-16 units where a character starts), or false when the key is
+    // missing or has no '='.
     bool getString(const std::string& group, const std::string& key, std::string& value,
                    std::size_t bufferSize = kMaxValue + 1) const;
 
