@@ -25,10 +25,8 @@ cp "$corvel" "$app/corvel.exe"
 : >"$progs/b.exe"
 : >"$progs/other.exe"
 prog() { winpath "$progs/$1"; }
-# C:\ソフト.exe in Shift-JIS: the second byte of ソ is a backslash. The
-# program reads the file of the earlier code page and writes it in UTF-8.
+# C:\ソフト.exe in Shift-JIS: the second byte of ソ is a backslash.
 sjis='C:\\\x83\x5c\x83\x74\x83\x67.exe'
-utf8='C:\\\xe3\x82\xbd\xe3\x83\x95\xe3\x83\x88.exe'
 {
     printf '[app]\r\nnTimeSpan=600000\r\nszTempPath=%s\r\n' "$(winpath "$work/temp/")"
     printf 'bChangeAndExecute=1\r\nszChangeAndExecutePath=C:\\old.exe\r\nszChangeAndExecuteCommandLine=/x\r\n'
@@ -132,8 +130,9 @@ sleep 0.5
 drive sheet ok >/dev/null
 check "OK closes the sheet" yes "$(wait_for 15 sheet_shown 0 && echo yes || echo no)"
 
-# C: sorts before Z:, where the test's own files are.
-expected_programs=$(printf '0='"$utf8"'\n1=%s\n2=%s\n3=%s' "$(prog a.exe)" "$(prog b.exe)" "$(prog c.exe)")
+# C: sorts before Z:, where the test's own files are. The file was read in
+# the locale's code page, 932, and is written in UTF-8.
+expected_programs=$(printf '0=C:\\ソフト.exe\n1=%s\n2=%s\n3=%s' "$(prog a.exe)" "$(prog b.exe)" "$(prog c.exe)")
 check "the excluded programs are stored sorted, the Shift-JIS one in UTF-8" "$expected_programs" "$(group 'Invalid soft')"
 check "the program path is stored though disabled" "$(prog other.exe)" "$(key szChangeAndExecutePath)"
 check "with the command line" '/quiet /now' "$(key szChangeAndExecuteCommandLine)"

@@ -42,11 +42,11 @@ cp "$corvel" "$app/corvel.exe"
     printf '[FilePath]\r\n0=%s\r\n' "$late"
     printf '[app]\r\nnTurn=0\r\nnTimeSpan=600000\r\nszTempPath=%s\r\n' "$(winpath "$work/temp/")"
 } >"$app/default.ini"
-# C:\Café\Ægir in code page 1252, the ANSI code page of the test's locale,
-# as a list file of an earlier version holds it. The program reads the file
-# in that code page and writes the name back in UTF-8.
-legacy='C:\\Caf\xe9\\\xc6gir'
-utf8='C:\\Caf\xc3\xa9\\\xc3\x86gir'
+# A list file of the past: C:\Café\Ürlaub in code page 1252, the ANSI code
+# page of the test's English locale. It is read in that code page and
+# written back in UTF-8.
+legacy='C:\\Caf\xe9\\\xdcrlaub'
+utf8='C:\\Café\\Ürlaub'
 printf "$legacy"'\r\n%s\n' "$b" >"$work/in.lst"
 
 start_program
@@ -74,17 +74,17 @@ drive sheet apply >/dev/null
 sleep 1
 check "Apply with the folder page changed rebuilds the list" yes "$(next_changes 20)"
 
-# Export to a file that does not exist yet: every item with CR LF, in UTF-8.
+# Export to a file that does not exist yet: every item with CR LF.
 drive sheet command ID_FOLDER_EXPORT >/dev/null
 drive filedialog "$(winpath "$work/out.lst")" >/dev/null
 wait_for 10 test -s "$work/out.lst" || true
 printf '%s\r\n'"$utf8"'\r\n%s\r\n' "$late" "$b" >"$work/expected.lst"
-check "export writes the items with CR LF" yes "$(cmp -s "$work/out.lst" "$work/expected.lst" && echo yes || echo no)"
+check "export writes the items in UTF-8 with CR LF" yes "$(cmp -s "$work/out.lst" "$work/expected.lst" && echo yes || echo no)"
 check "no message box is open beside the sheet" 1 "$(value count "$(drive messagebox)")"
 
 # The same list once more, then the duplicates deleted, a descending sort
-# and the top row moved down: the items are now b, late and the path of the
-# legacy file (C: sorts before Z:, b before late).
+# and the top row moved down: the items are now b, late and the legacy
+# path (C: sorts before Z:, b before late).
 drive sheet command ID_FOLDER_IMPORT_ADD >/dev/null
 drive filedialog "$(winpath "$work/in.lst")" >/dev/null
 sleep 1
@@ -101,13 +101,12 @@ xdotool mousemove $((left + 40)) $((top + 30)) click 1
 sleep 0.5
 drive sheet click IDC_FOLDERS_DOWN >/dev/null
 
-# OK: the sources reach the settings file byte for byte, the legacy one as
-# the UTF-8 the program read it to.
+# OK: the sources reach the settings file byte for byte.
 drive sheet ok >/dev/null
 wait_for 10 sheet_shown 0
 printf '0=%s\r\n1=%s\r\n2='"$utf8"'\r\n' "$b" "$late" >"$work/expected.ini"
 LC_ALL=C sed -n '/^\[FilePath\]/,/^\[/p' "$app/default.ini" | LC_ALL=C grep -av '^\[' >"$work/got.ini" || true
-check "OK writes the sources byte for byte" yes "$(cmp -s "$work/got.ini" "$work/expected.ini" && echo yes || echo no)"
+check "OK writes the sources in UTF-8" yes "$(cmp -s "$work/got.ini" "$work/expected.ini" && echo yes || echo no)"
 
 drive command ID_EXIT >/dev/null
 check "exit" 0 "$(value status "$(drive wait-exit 30)")"
