@@ -144,7 +144,6 @@ public:
     long shown = 0;
     void show(const std::string&) override { ++shown; }
     std::string lastErrorText() override { return real_ ? real_->lastErrorText() : "error"; }
-    std::string displayText(const std::string& a) override { return real_ ? real_->displayText(a) : a; }
     std::string text(UiText id) override { return real_ ? real_->text(id) : std::string(); }
 
 private:

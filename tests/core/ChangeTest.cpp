@@ -167,14 +167,16 @@ TEST_F(ChangeRig, WorkingFolderFallsBackAndAlwaysEndsInASeparator) {
         std::string expected;
     };
     const char sep = path_sep::kSep;
-    // 表 is 0x95 0x5C in Shift-JIS: its second byte is a backslash's byte.
-    const std::string hyou = "\x95\x5c";
+    // 表 is 0x95 0x5C in Shift-JIS, whose second byte is a backslash's byte;
+    // in UTF-8 no byte of it is.
+    const std::string hyou = "表";
     const std::vector<Case> cases = {
         {"missing folder", P({"gone", ""}), {}, desktop.temp},
         {"empty setting", "", {}, desktop.temp},
         {"no separator at the end", P({"work"}), {P({"work"})}, P({"work", ""})},
-        {"double-byte name whose trail byte is a backslash", P({"w", "a" + hyou}), {P({"w", "a" + hyou})},
+        {"name ending in a character beyond ASCII", P({"w", "a" + hyou}), {P({"w", "a" + hyou})},
          P({"w", "a" + hyou}) + sep},
+        {"name ending in one beyond the basic plane", P({"w", "a😀"}), {P({"w", "a😀"})}, P({"w", "a😀"}) + sep},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,18 +189,50 @@ TEST_F(ChangeRig, WorkingFolderFallsBackAndAlwaysEndsInASeparator) {
     }
 }
 
-TEST_F(ChangeRig, TooltipIsCutTo127BytesOnACharacterBoundary) {
-    // "Corvella:" is 9 bytes; the path gets 118. A run of double-byte
-    // characters after an odd start puts a character across byte 118.
-    std::string longName = pictures.dir + "x";
-    while (longName.size() < 117) longName += "x";
-    longName = longName.substr(0, 117);
-    // あ (0x82 0xA0) twice: a name any code page can store on the disk.
-    longName += std::string("\x82\xa0\x82\xa0") + ".bmp";
+TEST_F(ChangeRig, TooltipIsCutTo127Utf16UnitsOnACharacterBoundary) {
+    // The label and the names share the icon's 127 UTF-16 units. 壁紙😀: is
+    // 5 units in 11 bytes, so a path of ASCII gets 122 characters of it, not
+    // the 116 a count of bytes would leave.
+    messages.words[UiText::TooltipLabel] = "壁紙😀:";
+    std::string longName = pictures.dir;
+    while (longName.size() < 130) longName += "x";
+    longName += ".bmp";
     Pictures::write(longName, RGBQuad{1, 2, 3, 0});
     ASSERT_TRUE(change.changeTo(longName, false));
-    EXPECT_EQ("Corvella:" + longName.substr(0, 117), window.tooltip);
+    EXPECT_EQ("壁紙😀:" + longName.substr(0, 122), window.tooltip);
 }
+
+#ifndef _WIN32
+// Names beyond ASCII on the disk: natively a file name is its UTF-8 bytes.
+// (On Windows the name reaches the disk through the front end's conversion,
+// which the files here, written by the runtime, do not share.)
+TEST_F(ChangeRig, TooltipNeverCutsACharacterOfThePath) {
+    // "Corvella:" is 9 units; the path gets 118.
+    const auto padded = [this](std::size_t units) {
+        std::string name = pictures.dir;
+        while (name.size() < units) name += "x";
+        return name;
+    };
+    const struct {
+        const char* what;
+        std::string path;
+        std::size_t keptBytes;  // of the path, in the tooltip
+    } cases[] = {
+        // 😀 takes units 118 and 119: it goes whole.
+        {"emoji across the limit", padded(117) + "😀😀.bmp", 117},
+        // 😀 takes units 117 and 118: it stays, and the cut follows it.
+        {"emoji at the limit", padded(116) + "😀😀.bmp", 120},
+        // あ is one unit in three bytes: 17 of them fit after 101 units.
+        {"characters of three bytes", padded(101) + "ああああああああああああああああああ.bmp", 101 + 17 * 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pictures::write(c.path, RGBQuad{1, 2, 3, 0});
+        ASSERT_TRUE(change.changeTo(c.path, false));
+        EXPECT_EQ("Corvella:" + c.path.substr(0, c.keptBytes), window.tooltip);
+    }
+}
+#endif
 
 TEST_F(ChangeRig, ChangeToCurrentTakesAnIndexOutsideTheListAsTheFirst) {
     list({pictures.red, pictures.blue});

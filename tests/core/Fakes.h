@@ -207,8 +207,6 @@ public:
     std::string lastError = "The system cannot find the path specified.";
     void show(const std::string& text) override { shown.push_back(text); }
     std::string lastErrorText() override { return lastError; }
-    // Data text is shown as the bytes it is; tests use ASCII or compare bytes.
-    std::string displayText(const std::string& ansi) override { return ansi; }
     // Words a test gives; any other text reads as its name and values
     // ("CannotOpenPath: C:\\a.bmp"), so tests see what was said and with what.
     // The tooltip's texts keep the Japanese interface's words, which the

@@ -69,6 +69,7 @@ inline std::vector<ReadCase> readCases() {
         {"keys before any group", "k=v\r\n[a]\r\n", "a", "k", false, ""},
         {"comment lines are not keys", "[a]\r\n;k=v\r\nk=w\r\n", "a", "k", true, "w"},
         {"Shift-JIS value", "[a]\r\nk=C:\\\x95\x5C\\\r\n", "a", "k", true, "C:\\\x95\x5C\\"},
+        {"UTF-8 value", "[a]\r\nk=C:\\写真\\😀\r\n", "a", "k", true, "C:\\写真\\😀"},
     };
 
     // A read returns at most 4095 bytes, as through a 4096-byte buffer.

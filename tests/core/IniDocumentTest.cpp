@@ -27,11 +27,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniRead, testing::ValuesIn(inicases::readCases()
                              return n;
                          });
 
-TEST(IniDocument, CutNeverSplitsADoubleByteCharacter) {
-    std::string file = "[a]\r\nk=" + std::string(4094, 'x') + "\x95\x5C" + "\r\n";
-    std::string v;
-    ASSERT_TRUE(IniDocument::parse(file).getString("a", "k", v));
-    EXPECT_EQ(std::string(4094, 'x'), v);
+TEST(IniDocument, CutCountsUtf16UnitsAndNeverSplitsACharacter) {
+    // The read keeps at most 4095 UTF-16 units, however many bytes they take;
+    // a character across the limit goes whole. In a quoted value that fills
+    // the buffer exactly, the character given up in place of the closing
+    // quote goes whole too.
+    const auto x = [](std::size_t n) { return std::string(n, 'x'); };
+    const auto times = [](const std::string& s, std::size_t n) {
+        std::string out;
+        for (std::size_t i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::string value, read;
+    } cases[] = {
+        {"two bytes, one unit, up to the limit", x(4094) + "é", x(4094) + "é"},
+        {"three bytes across the limit", x(4095) + "表", x(4095)},
+        {"three-byte characters up to the limit", times("表", 4095), times("表", 4095)},
+        {"three-byte characters beyond the limit", times("表", 4096), times("表", 4095)},
+        {"two units across the limit", x(4094) + "😀", x(4094)},
+        {"two units up to the limit", x(4093) + "😀", x(4093) + "😀"},
+        {"quoted, last character dropped whole", "\"" + x(4094) + "表\"", x(4094)},
+        {"quoted, two units dropped whole", "\"" + x(4093) + "😀\"", x(4093)},
+        {"quoted, fits with its quote", "\"" + x(4093) + "表\"", x(4093) + "表"},
+    };
+    for (const auto& c : cases) {
+        std::string v;
+        ASSERT_TRUE(IniDocument::parse("[a]\r\nk=" + c.value + "\r\n").getString("a", "k", v)) << c.what;
+        EXPECT_EQ(c.read, v) << c.what;
+    }
 }
 
 TEST(IniDocument, IntegersReadLikeTheSystem) {

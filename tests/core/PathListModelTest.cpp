@@ -3,19 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "Fakes.h"
+#include "LegacyText.h"
 #include "core/catalogue/ListFile.h"
 #include "core/catalogue/PathListModel.h"
-#include "core/text/Mbcs.h"
 
 namespace {
 
 using Items = std::vector<std::string>;
 
-// Shift-JIS characters whose second byte is a backslash, and a half-width
-// katakana, which is a single byte above the ASCII range.
-const std::string kHyo = "\x95\x5C";  // 表
-const std::string kSo = "\x83\x5C";   // ソ
-const std::string kHalfA = "\xB1";    // ｱ
+// Characters whose Shift-JIS second byte is a backslash, and a half-width
+// katakana, a single byte in Shift-JIS; here, as the program holds them, in
+// UTF-8.
+const std::string kHyo = "表";   // U+8868
+const std::string kSo = "ソ";    // U+30BD
+const std::string kHalfA = "ｱ";  // U+FF71
 
 struct ParseCase {
     const char* name;
@@ -35,8 +36,16 @@ TEST(ListFile, ParsesEveryLineEndAndKeepsTheBytes) {
         {"only a line end", "\r\n", {""}},
         {"empty file", "", {}},
         {"blanks kept", " a \t\r\n", {" a \t"}},
-        {"trail byte 0x5C", "C:\\" + kHyo + "\r\nC:\\" + kSo + "\\\r\n", {"C:\\" + kHyo, "C:\\" + kSo + "\\"}},
+        {"UTF-8", "C:\\" + kHyo + "\r\nC:\\" + kSo + "\\\r\n", {"C:\\" + kHyo, "C:\\" + kSo + "\\"}},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + legacy_text::kPhotosUtf8 + "\r\nD:\\a\r\n",
+         {legacy_text::kPhotosUtf8, "D:\\a"}},
+        // A file of earlier versions, in code page 932; the second bytes
+        // 0x5C stay inside their characters.
+        {"Shift-JIS", legacy_text::kPhotosSjis + "\r\n" + legacy_text::kTableSjis + "\\\r\n",
+         {legacy_text::kPhotosUtf8, legacy_text::kTableUtf8 + "\\"}},
+        {"Shift-JIS with a UTF-8 line", "C:\\\xC3\xA9\r\nC:\\\x95\x5C\r\n", {"C:\\ﾃｩ", "C:\\" + kHyo}},
     };
+    legacy_text::Cp932Reading cp932;
     for (const ParseCase& c : cases) {
         Items items{"before"};
         EXPECT_TRUE(list_file::parse(c.bytes, items)) << c.name;
@@ -61,9 +70,22 @@ TEST(ListFile, SerialisesWithCrLfAfterEveryLine) {
     EXPECT_EQ(tricky, back);
 }
 
+TEST(ListFile, WritesUtf8AndAsciiAsBefore) {
+    // ASCII is written byte for byte as ever; other names as UTF-8, without
+    // a byte-order mark, whatever code page the file they came from had.
+    legacy_text::Cp932Reading cp932;
+    Items items;
+    ASSERT_TRUE(list_file::parse(legacy_text::kPhotosSjis + "\r\nD:\\a\r\n", items));
+    EXPECT_EQ(legacy_text::kPhotosUtf8 + "\r\nD:\\a\r\n", list_file::serialise(items));
+    ASSERT_TRUE(list_file::parse("\xEF\xBB\xBF" "D:\\a\r\n", items));
+    EXPECT_EQ("D:\\a\r\n", list_file::serialise(items));
+}
+
 TEST(PathListModel, ImportsAddAndReplaceOnlyAfterTheFileWasRead) {
+    legacy_text::Cp932Reading cp932;
     FakeFileSystem fs;
     fs.files["good.lst"] = "E:\\x\r\n" + kHyo + "\r\n";
+    fs.files["old.lst"] = legacy_text::kTableSjis + "\r\n";
     fs.files["nul.lst"] = std::string("E:\\x\0\r\n", 7);
 
     for (const char* bad : {"missing.lst", "nul.lst"}) {
@@ -83,6 +105,12 @@ TEST(PathListModel, ImportsAddAndReplaceOnlyAfterTheFileWasRead) {
     ASSERT_TRUE(replaced.replaceFromListFile(fs, "good.lst"));
     EXPECT_EQ((Items{"E:\\x", kHyo}), replaced.items());
     EXPECT_TRUE(replaced.changed());
+
+    PathListModel old({"A"});
+    ASSERT_TRUE(old.addFromListFile(fs, "old.lst"));
+    EXPECT_EQ((Items{"A", legacy_text::kTableUtf8}), old.items());
+    ASSERT_TRUE(old.replaceFromListFile(fs, "old.lst"));
+    EXPECT_EQ((Items{legacy_text::kTableUtf8}), old.items());
 }
 
 TEST(PathListModel, ExportReplacesTheFileWholeOrNotAtAll) {
@@ -107,16 +135,16 @@ TEST(PathListModel, ExportReplacesTheFileWholeOrNotAtAll) {
     }
 }
 
-TEST(PathListModel, SortsByMultibyteOrderBothWays) {
-    // Upper case before lower case, a prefix before the longer text, every
-    // single byte (half-width katakana included) before every double-byte
-    // character, and double-byte characters by lead * 256 + trail. A byte
-    // order would put ソ (0x83 0x5C) before ｱ (0xB1).
-    const Items ascending{"C:",   "C:\\",      "C:\\B", "C:\\B",     "C:\\a", "C:\\a" + kSo,
-                          kHalfA, "\xDF",      "\x83\x40", kSo,       "\x88\x9F", kHyo,
-                          kHyo + "\\"};
-    const Items shuffled{kHyo, "C:\\a", kHalfA, "C:\\B", kSo + "", "\x88\x9F", "C:", "C:\\a" + kSo,
-                         "\xDF", kHyo + "\\", "C:\\", "C:\\B", "\x83\x40"};
+TEST(PathListModel, SortsByCodePointOrderBothWays) {
+    // Upper case before lower case, a prefix before the longer text, and
+    // every other character by its code point: é (U+00E9), ァ (U+30A1), ソ
+    // (U+30BD), 亜 (U+4E9C), 表 (U+8868), ｱ (U+FF71), then 😀 (U+1F600),
+    // which an order of UTF-16 units would put before ｱ.
+    const Items ascending{"C:",     "C:\\",      "C:\\B", "C:\\B",     "C:\\a", "C:\\a" + kSo,
+                          "C:\\é", "ァ",       kSo,      "亜",        kHyo,    kHyo + "\\",
+                          kHalfA,   "😀"};
+    const Items shuffled{kHyo,    "C:\\a", kHalfA,  "C:\\B", kSo + "", "亜", "C:", "C:\\a" + kSo, "😀",
+                         "C:\\é", kHyo + "\\", "C:\\", "C:\\B", "ァ"};
     ASSERT_EQ(ascending.size(), shuffled.size());
 
     PathListModel up(shuffled);
@@ -128,9 +156,6 @@ TEST(PathListModel, SortsByMultibyteOrderBothWays) {
     down.sort(PathListModel::SortDirection::Descending);
     EXPECT_EQ(Items(ascending.rbegin(), ascending.rend()), down.items());
 
-    EXPECT_LT(mbcs::compare(kHalfA, kSo), 0);
-    EXPECT_GT(mbcs::compare(kSo, "\x83\x40"), 0);
-    EXPECT_EQ(0, mbcs::compare(kHyo, kHyo));
 }
 
 TEST(PathListModel, RemovesLaterDuplicatesOnlyWhenByteEqual) {
@@ -181,11 +206,11 @@ TEST(PathListModel, AddsToTopAndDeletesSelections) {
 
 TEST(PathListModel, AddSortedKeepsASortedListSortedAndAddsTwins) {
     PathListModel m;
-    // C, A, B, then A again and a half-width katakana name, which sorts
-    // before every double-byte one.
-    for (const char* p : {"C:\\c.exe", "C:\\a.exe", "C:\\b.exe", "C:\\a.exe", "C:\\\x82\xa0.exe", "C:\\\xb1.exe"})
+    // C, A, B, then A again, a half-width katakana name and an emoji's, which
+    // sort after あ (U+3042) by their code points.
+    for (const char* p : {"C:\\c.exe", "C:\\a.exe", "C:\\😀.exe", "C:\\b.exe", "C:\\a.exe", "C:\\ｱ.exe", "C:\\あ.exe"})
         m.addSorted(p);
-    EXPECT_EQ((Items{"C:\\a.exe", "C:\\a.exe", "C:\\b.exe", "C:\\c.exe", "C:\\\xb1.exe", "C:\\\x82\xa0.exe"}),
+    EXPECT_EQ((Items{"C:\\a.exe", "C:\\a.exe", "C:\\b.exe", "C:\\c.exe", "C:\\あ.exe", "C:\\ｱ.exe", "C:\\😀.exe"}),
               m.items());
     EXPECT_TRUE(m.changed());
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "core/catalogue/PathParts.h"
-#include "core/text/Mbcs.h"
 
 namespace {
 
@@ -20,14 +19,18 @@ TEST(PathParts, SplitsLikeTheRuntime) {
         {"C:a.b.jpg", "C:", "", "a.b", ".jpg", "C:"},
         {"\\\\server\\share\\x", "", "\\\\server\\share\\", "x", "", "\\\\server\\share\\"},
         {"C:\\d.ir\\name", "C:", "\\d.ir\\", "name", "", "C:\\d.ir\\"},
-        // The second byte of 0x95 0x5C is not a separator.
-        {"C:\\\x95\x5C\\a.jpg", "C:", "\\\x95\x5C\\", "a", ".jpg", "C:\\\x95\x5C\\"},
-        {"C:\\x\x95\x5C" "a.jpg", "C:", "\\", "x\x95\x5C" "a", ".jpg", "C:\\"},
+        // Names beyond ASCII: 表 (three bytes), 😀 (four), split at the
+        // separators and the dot like any other.
+        {"C:\\表\\a.jpg", "C:", "\\表\\", "a", ".jpg", "C:\\表\\"},
+        {"C:\\x表😀.jpg", "C:", "\\", "x表😀", ".jpg", "C:\\"},
+        {"C:/写真/旅行.写真", "C:", "/写真/", "旅行", ".写真", "C:\\写真\\"},
 #else
         {"/pics/sea/a.jpg", "", "/pics/sea/", "a", ".jpg", "/pics/sea/"},
         {"C:/pics/a.jpg", "", "C:/pics/", "a", ".jpg", "C:/pics/"},
         {"a\\b.jpg", "", "", "a\\b", ".jpg", ""},
         {"/d.ir/name", "", "/d.ir/", "name", "", "/d.ir/"},
+        {"/写真/旅行.jpg", "", "/写真/", "旅行", ".jpg", "/写真/"},
+        {"/x表😀.写真", "", "/", "x表😀", ".写真", "/"},
 #endif
         {"", "", "", "", "", ""},
         {"name", "", "", "name", "", ""},
@@ -51,17 +54,6 @@ TEST(PathParts, HandlesPathsOfAnyLength) {
     EXPECT_EQ(dir, PathParts(dir + "file.jpg").dir());
     EXPECT_EQ("file", p.fname());
     EXPECT_GT(p.folder().size(), 259u);
-}
-
-TEST(Mbcs, LastCharacterAndCaseFolding) {
-    EXPECT_TRUE(mbcs::lastCharIs("C:\\a\\", '\\'));
-    EXPECT_FALSE(mbcs::lastCharIs("C:\\\x95\x5C", '\\'));
-    EXPECT_TRUE(mbcs::lastCharIs("C:\\\x95\x5C\\", '\\'));
-    EXPECT_FALSE(mbcs::lastCharIs("", '\\'));
-    EXPECT_TRUE(mbcs::lastCharIs("\x95", '\x95'));  // a lone lead byte at the end is a character
-    EXPECT_EQ("abc.jpg\x82\x60", mbcs::toLower("ABC.JPG\x82\x60"));
-    EXPECT_EQ("\x83\x41", mbcs::toLower("\x83\x41"));  // 'A' as a second byte stays
-    EXPECT_EQ("ab", mbcs::cutOnCharBoundary("ab\x95\x5C", 3));
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "core/ports/SystemPorts.h"
 #include "core/scheduler/ProgramName.h"
-#include "core/text/Mbcs.h"
+#include "core/text/StoredText.h"
+#include "core/text/Utf8Text.h"
 
 namespace {
 
@@ -17,11 +19,17 @@ struct NameCase {
     bool same;
 };
 
-// The lead-byte table is shared by the whole program; each test that changes
-// it puts code page 932 back, the table every test starts from.
+// The comparison of names is shared by the whole program; a test that lets
+// the platform install its own puts the default back.
 class ProgramNameTest : public ::testing::Test {
 protected:
-    void TearDown() override { mbcs::useCodePage932(); }
+    void TearDown() override {
+        utf8_text::SetCaseBlindEqual(nullptr);
+        stored_text::SetLegacyDecoder(decoderBefore_);
+    }
+
+private:
+    stored_text::LegacyDecoder decoderBefore_ = stored_text::InstalledLegacyDecoder();
 };
 
 TEST_F(ProgramNameTest, MatchesTheEntrysFileNameWithTheProcessName) {
@@ -45,19 +53,14 @@ TEST_F(ProgramNameTest, MatchesTheEntrysFileNameWithTheProcessName) {
         {"entry ending the name", "C:\\Tools\\editor.exe", "myeditor.exe", false},
         {"folder name alone", "C:\\editor.exe\\run.exe", "editor.exe", false},
         {"another extension", "C:\\Tools\\editor.com", "editor.exe", false},
-        // C:\ソフト.exe: the second byte of ソ is a backslash, which must not
-        // split the name into フト.exe.
-        {"Shift-JIS name whose trail byte is 0x5C", "C:\\\x83\x5C\x83\x74\x83\x67.exe", "\x83\x5C\x83\x74\x83\x67.exe",
-         true},
-        {"Shift-JIS name not split at its trail byte", "C:\\\x83\x5C\x83\x74\x83\x67.exe", "\x83\x74\x83\x67.exe",
-         false},
-        // C:\表\editor.exe: the folder's last byte is 0x5C, the separator follows.
-        {"Shift-JIS folder ending in 0x5C", "C:\\\x95\x5C\\editor.exe", "editor.exe", true},
-        {"Shift-JIS folder, name at its trail byte", "C:\\\x95\x5C", "", false},
-        // A (0x41) as the second byte of ア (0x83 0x41) is not a letter to
-        // fold: 0x83 0x61 is another character.
-        {"trail byte that looks like a capital", "C:\\\x83\x41.exe", "\x83\x61.exe", false},
-        {"Shift-JIS name, ASCII case ignored", "C:\\\x83\x41.EXE", "\x83\x41.exe", true},
+        {"Japanese name", "C:\\ツール\\ソフト.exe", "ソフト.exe", true},
+        {"Japanese name not a part of another", "C:\\ツール\\ソフト.exe", "フト.exe", false},
+        {"Japanese folder", "C:\\表\\editor.exe", "editor.exe", true},
+        {"Japanese folder, no name", "C:\\表\\", "", false},
+        {"name beyond ASCII, ASCII case ignored", "C:\\Tools\\Äpfel😀.EXE", "Äpfel😀.exe", true},
+        // Names are compared as they are spelt: é as one character (U+00E9)
+        // is not e with a combining accent (U+0065 U+0301).
+        {"no normalisation", "C:\\caf\xC3\xA9.exe", "cafe\xCC\x81.exe", false},
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -65,17 +68,27 @@ TEST_F(ProgramNameTest, MatchesTheEntrysFileNameWithTheProcessName) {
     }
 }
 
-TEST_F(ProgramNameTest, SeparatorsFollowTheCodePageInForce) {
-    // C:\cafƒ\editor.exe in code page 1252, where 0x83 is a character of its
-    // own; in code page 932 it would take the backslash after it as its
-    // second byte.
-    const std::string entry = "C:\\caf\x83\\editor.exe";
-    mbcs::useSingleByteCodePage();
-    EXPECT_EQ(ProgramFileName(entry), "editor.exe");
-    EXPECT_TRUE(SameProgramName(entry, "editor.exe"));
-    mbcs::useCodePage932();
-    EXPECT_EQ(ProgramFileName(entry), "caf\x83\\editor.exe");
-    EXPECT_FALSE(SameProgramName(entry, "editor.exe"));
+TEST_F(ProgramNameTest, LettersBeyondAsciiFoldAsThePlatformFoldsThem) {
+    // Windows compares file names with every letter folded, and the program
+    // installs that comparison at start-up; natively only ASCII letters fold.
+#ifdef _WIN32
+    const bool beyondAsciiFolds = true;
+#else
+    const bool beyondAsciiFolds = false;
+#endif
+    const NameCase cases[] = {
+        {"ASCII", "C:\\Windows\\NOTEPAD.EXE", "notepad.exe", true},
+        {"Latin capitals", "C:\\Spiele\\ÄPFEL.EXE", "äpfel.exe", beyondAsciiFolds},
+        {"Greek and Cyrillic", "D:\\ΣΟΦΤ\\ПРОГА.EXE", "прога.exe", beyondAsciiFolds},
+        {"Japanese, no case", "C:\\表\\ソフト.EXE", "ソフト.exe", true},
+        {"other letters", "C:\\ÄPFEL.EXE", "öpfel.exe", false},
+        {"no normalisation", "C:\\CAF\xC3\x89.EXE", "cafe\xCC\x81.exe", false},
+    };
+    UseSystemCodePage();
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SameProgramName(c.entry, c.processName), c.same) << c.entry << " / " << c.processName;
+    }
 }
 
 TEST_F(ProgramNameTest, FileNameIsWhatFollowsTheLastSeparator) {
@@ -88,8 +101,9 @@ TEST_F(ProgramNameTest, FileNameIsWhatFollowsTheLastSeparator) {
         {"C:\\a\\", ""},
         {"", ""},
         {"\\\\host\\share\\b.exe", "b.exe"},
-        {"C:\\\x83\x5C\x83\x74\x83\x67.exe", "\x83\x5C\x83\x74\x83\x67.exe"},
-        // A lone lead byte at the end stands for itself, so a separator
+        {"C:\\ソフト.exe", "ソフト.exe"},
+        {"/写真/旅行😀", "旅行😀"},
+        // A byte that begins no character stands for itself, so a separator
         // before it still counts.
         {"C:\\a\\\x83", "\x83"},
     };

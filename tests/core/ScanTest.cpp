@@ -48,13 +48,16 @@ TEST(Scan, EmptySourceIsTheRootFolder) {
     EXPECT_EQ((std::vector<std::string>{root + "r.png"}), scan(f, {""}));
 }
 
-// 0x95 0x5C is one Shift-JIS character whose second byte is the value of '\'.
-TEST(Scan, DoubleByteCharacterEndingInBackslashByteGetsASeparator) {
-    FakeApp f;
-    const std::string source = P({"pics", "\x95\x5C"});
-    const std::string folder = source + path_sep::kSep;
-    f.fs.addFolder(folder, {"\x95\x5C.jpg"});
-    EXPECT_EQ((std::vector<std::string>{folder + "\x95\x5C.jpg"}), scan(f, {source}));
+// 表 (0x95 0x5C in Shift-JIS, whose second byte is the value of '\') and 😀
+// end a folder's name: each gets a separator, and the names within read whole.
+TEST(Scan, FolderEndingInACharacterBeyondAsciiGetsASeparator) {
+    for (const std::string last : {"表", "😀"}) {
+        FakeApp f;
+        const std::string source = P({"pics", "写真" + last});
+        const std::string folder = source + path_sep::kSep;
+        f.fs.addFolder(folder, {last + ".jpg"});
+        EXPECT_EQ((std::vector<std::string>{folder + last + ".jpg"}), scan(f, {source})) << last;
+    }
 }
 
 TEST(Scan, RebuildKeepsTheIndexAndRenewsTheOrder) {
@@ -78,7 +81,7 @@ TEST(ImageFormat, MapsEveryExtensionCaseIgnored) {
         int kind;
     } cases[] = {{".bmp", 1}, {".JPG", 2}, {".jpeg", 2}, {".Png", 3}, {".ico", 4}, {".pcx", 7}, {".tga", 6},
                  {".targa", 6}, {".wbmp", 8}, {".wmf", 9}, {".EMF", 9}, {".tif", 5}, {".tiff", 5}, {".ttf", 5},
-                 {".gif", -1}, {"bmp", -1}, {"", -1}, {".bmp ", -1}, {".\x82\x60", -1}};
+                 {".gif", -1}, {"bmp", -1}, {"", -1}, {".bmp ", -1}, {".ＢＭＰ", -1}, {".Ｊpg", -1}};
     for (const auto& c : cases) EXPECT_EQ(c.kind, GetImageFormat(c.ext)) << c.ext;
 }
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "Fakes.h"
+#include "LegacyText.h"
 #include "core/settings/IniDocument.h"
+#include "core/settings/IniProfileStore.h"
+#include "core/settings/SettingsFile.h"
+#include "core/text/StoredText.h"
 
 namespace {
 
@@ -202,7 +206,7 @@ TEST(WriteSettings, WrittenSettingsReadBackTheSame) {
 TEST(WriteSettings, ValuesWithLineBreaksAreLeftOutAndAddNothing) {
     FakeApp f;
     f.read("[app]\r\nbPaused=0\r\n");
-    f.settings.sourceFolders = {"A", "B\r\n[app]\r\nbPaused=1", "C\rszTempPath=X", "D\n[Injected]\nk=v", "E\x95\x5C"};
+    f.settings.sourceFolders = {"A", "B\r\n[app]\r\nbPaused=1", "C\rszTempPath=X", "D\n[Injected]\nk=v", "E表"};
     f.settings.excludedPrograms = {"x.exe\n[Clock9]"};
     f.settings.timedChanges.emplace_back(-1, 5, 0, "p.bmp\r\nauto=1");
     f.settings.programArguments = "/a\r\nbTransIcon=1";
@@ -216,7 +220,7 @@ TEST(WriteSettings, ValuesWithLineBreaksAreLeftOutAndAddNothing) {
               doc.groupNames());
     FakeApp g;
     g.read(out);
-    EXPECT_EQ((std::vector<std::string>{"A", "E\x95\x5C"}), g.settings.sourceFolders);
+    EXPECT_EQ((std::vector<std::string>{"A", "E表"}), g.settings.sourceFolders);
     EXPECT_TRUE(g.settings.excludedPrograms.empty());
     ASSERT_EQ(1u, g.settings.timedChanges.size());
     EXPECT_EQ(0, g.settings.timedChanges[0].autoChange);
@@ -258,6 +262,155 @@ TEST(IniFilePath, PointerFileNamesTheSettingsFile) {
     f.session.settingsPath.clear();
     f.session.loadSettingsPath(f.fs);
     EXPECT_EQ(P({"data", "mine.ini"}), f.session.settingsPath);
+}
+
+// ---------------------------------------------------------------- the file's encoding
+
+using legacy_text::kPhotosSjis;
+using legacy_text::kPhotosUtf8;
+using legacy_text::kTableSjis;
+using legacy_text::kTableUtf8;
+
+// The settings of one user as three files could hold them: in code page 932
+// (written by an earlier version), in UTF-8 with a byte-order mark (as an
+// editor may save it) and in UTF-8 without one.
+struct EncodedSettings {
+    const char* what;
+    std::string bytes;
+};
+
+std::string settingsIn(const std::string& photos, const std::string& table, const std::string& program) {
+    return "[FilePath]\r\n0=" + photos + "\r\n1=" + table + "\\\r\n[Invalid soft]\r\n0=" + program +
+           "\r\n[app]\r\nszTempPath=" + table + "\\\r\n";
+}
+
+const std::string kProgramSjis = "C:\\\x83\x5C\x83\x74\x83\x67.exe";  // C:\ソフト.exe
+const std::string kProgramUtf8 = "C:\\ソフト.exe";
+
+TEST(SettingsFileText, EveryEncodingReadsToTheSameNamesAndIsWrittenAsUtf8) {
+    legacy_text::Cp932Reading cp932;
+    const std::string utf8 = settingsIn(kPhotosUtf8, kTableUtf8, kProgramUtf8);
+    const EncodedSettings files[] = {
+        {"code page 932", settingsIn(kPhotosSjis, kTableSjis, kProgramSjis)},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8},
+        {"UTF-8", utf8},
+    };
+    for (const EncodedSettings& file : files) {
+        SCOPED_TRACE(file.what);
+        FakeApp f;
+        f.fs.addFolder(kTableUtf8 + "\\", {});
+        f.read(file.bytes);
+        EXPECT_EQ((std::vector<std::string>{kPhotosUtf8, kTableUtf8 + "\\"}), f.settings.sourceFolders);
+        EXPECT_EQ((std::vector<std::string>{kProgramUtf8}), f.settings.excludedPrograms);
+        EXPECT_EQ(kTableUtf8 + "\\", f.settings.wallpaperFolder);
+
+        const std::string out = f.written();
+        EXPECT_TRUE(stored_text::isUtf8(out));
+        EXPECT_EQ("[Software]\r\n", out.substr(0, 12)) << "no byte-order mark";
+        EXPECT_NE(std::string::npos, out.find("[FilePath]\r\n0=" + kPhotosUtf8 + "\r\n1=" + kTableUtf8 + "\\\r\n"));
+        EXPECT_NE(std::string::npos, out.find("[Invalid soft]\r\n0=" + kProgramUtf8 + "\r\n"));
+    }
+}
+
+TEST(SettingsFileText, AFileCommittedUnchangedKeepsItsBytesButTheMark) {
+    legacy_text::Cp932Reading cp932;
+    // Comments, blank lines, loose layout, unknown groups and keys: the
+    // store changes none of it. An ASCII file and a UTF-8 file come back
+    // byte for byte; a byte-order mark is the one thing left out.
+    const std::string ascii =
+        "; my settings\r\n\r\n  [app] tail\r\n nIndex = 3 \r\nflag\r\n[extra]\r\nk=\"v\"\r\n\x1A\r\n\r\n";
+    const std::string utf8 = "; " + kPhotosUtf8 + "\r\n[app]\r\nszTempPath=" + kTableUtf8 + "\r\n";
+    const struct {
+        const char* what;
+        std::string before, after;
+    } cases[] = {
+        {"ASCII", ascii, ascii},
+        {"UTF-8", utf8, utf8},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8, utf8},
+        {"code page 932", "; " + kPhotosSjis + "\r\n[app]\r\nszTempPath=" + kTableSjis + "\r\n", utf8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeFileSystem fs;
+        fs.files["s.ini"] = c.before;
+        IniProfileStore store(fs, "s.ini", "app");
+        ASSERT_TRUE(store.loaded());
+        ASSERT_TRUE(store.commit());
+        EXPECT_EQ(c.after, fs.files["s.ini"]);
+    }
+}
+
+TEST(SettingsFileText, ALegacyFileUpdatedInPlaceKeepsEveryOtherName) {
+    legacy_text::Cp932Reading cp932;
+    // One value changes; every other line, in whatever group, comes back in
+    // UTF-8 with its name whole, the lines with a trail byte 0x5C among
+    // them, in the order and layout it had.
+    const auto file = [](const std::string& photos, const std::string& table, const std::string& program,
+                         const std::string& comment) {
+        return "; " + comment + "\r\n[FilePath]\r\n0=" + photos + "\r\n1=" + table + "\r\n\r\n[Invalid soft]\r\n0=" +
+               program + "\r\n[app]\r\nnIndex=4\r\nszTempPath=C:\\old\\\r\nszFileWhenEnd=" + table +
+               "\\a.bmp\r\n[" + comment + "]\r\n" + comment + "=" + photos + "\r\n";
+    };
+    const std::string commentSjis = "\x90\xDD\x92\xE8";  // 設定
+    FakeFileSystem fs;
+    fs.files["s.ini"] = file(kPhotosSjis, kTableSjis, kProgramSjis, commentSjis);
+    {
+        IniProfileStore store(fs, "s.ini", "app");
+        EXPECT_EQ(kTableUtf8 + "\\a.bmp", store.GetString("szFileWhenEnd", ""));
+        ASSERT_TRUE(store.WriteString("szTempPath", "E:\\新しい\\"));
+        ASSERT_TRUE(store.commit());
+    }
+    std::string expected = file(kPhotosUtf8, kTableUtf8, kProgramUtf8, "設定");
+    const std::string oldLine = "szTempPath=C:\\old\\";
+    expected.replace(expected.find(oldLine), oldLine.size(), "szTempPath=E:\\新しい\\");
+    EXPECT_EQ(expected, fs.files["s.ini"]);
+
+    // Read again, the file is UTF-8 and every name reads as it did.
+    IniProfileStore again(fs, "s.ini", "設定");
+    EXPECT_EQ(kPhotosUtf8, again.GetString("設定", ""));
+}
+
+TEST(SettingsFileText, PointerFileReadsInEveryEncoding) {
+    legacy_text::Cp932Reading cp932;
+    const EncodedSettings files[] = {
+        {"code page 932", "[public]\r\nszDefaultIniFileName=" + kPhotosSjis + "\\my.ini\r\n"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF[public]\r\nszDefaultIniFileName=" + kPhotosUtf8 + "\\my.ini\r\n"},
+        {"UTF-8", "[public]\r\nszDefaultIniFileName=" + kPhotosUtf8 + "\\my.ini\r\n"},
+    };
+    for (const EncodedSettings& file : files) {
+        SCOPED_TRACE(file.what);
+        FakeApp f;
+        f.session.programFolder = P({"prog", ""});
+        f.fs.files[P({"prog", "public.dat"})] = file.bytes;
+        f.session.loadSettingsPath(f.fs);
+        EXPECT_EQ(kPhotosUtf8 + "\\my.ini", f.session.settingsPath);
+
+        f.session.settingsPath = kTableUtf8 + "\\new.ini";
+        ASSERT_TRUE(f.session.saveSettingsPath(f.fs));
+        EXPECT_EQ("[public]\r\nszDefaultIniFileName=" + kTableUtf8 + "\\new.ini\r\n",
+                  f.fs.files[P({"prog", "public.dat"})]);
+    }
+}
+
+TEST(SettingsFileText, AdoptsAFileByItsGroupsWhateverItsEncoding) {
+    legacy_text::Cp932Reading cp932;
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool adopt;
+    } cases[] = {
+        {"byte-order mark before the first group", "\xEF\xBB\xBF[app]\r\nnIndex=1\r\n", true},
+        {"byte-order mark alone", "\xEF\xBB\xBF", true},
+        {"byte-order mark and blanks", "\xEF\xBB\xBF\r\n  \r\n", true},
+        {"byte-order mark before another document", "\xEF\xBB\xBF[other]\r\nk=v\r\n", false},
+        {"code page 932 settings", "[FilePath]\r\n0=" + kTableSjis + "\r\n", true},
+        {"code page 932 text", kTableSjis + "\r\n", false},
+    };
+    for (const auto& c : cases) {
+        FakeFileSystem fs;
+        fs.files["chosen.ini"] = c.bytes;
+        EXPECT_EQ(c.adopt, MayAdoptSettingsFile("chosen.ini", fs)) << c.what;
+    }
 }
 
 }  // namespace

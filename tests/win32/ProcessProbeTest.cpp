@@ -18,7 +18,6 @@
 #include "core/scheduler/ChangeConditions.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/Session.h"
-#include "core/text/Mbcs.h"
 #include "win32/platform/Win32Processes.h"
 #include "win32/platform/Win32Text.h"
 
@@ -55,11 +54,11 @@ private:
     bool ready_ = false;
 };
 
-// The path with its separators turned into '/', found character by
-// character: a backslash that is the second byte of a character stays.
+// The path with its separators turned into '/'. In UTF-8 no byte of another
+// character is a backslash.
 std::string WithForwardSlashes(std::string path) {
-    for (std::size_t i = 0; i < path.size(); i += mbcs::charLength(path, i))
-        if (path[i] == '\\') path[i] = '/';
+    for (char& c : path)
+        if (c == '\\') c = '/';
     return path;
 }
 

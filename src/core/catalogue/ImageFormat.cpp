@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/text/Mbcs.h"
+#include "core/text/Utf8Text.h"
 
 const ImageExtension kImageExtensions[kImageExtensionCount] = {
     {".bmp", kFormatBmp},   {".jpg", kFormatJpeg},  {".jpeg", kFormatJpeg}, {".png", kFormatPng},
@@ -31,15 +31,15 @@ std::string ImageFilePattern() {
 }
 
 int GetImageFormat(const std::string& extension) {
-    std::string lower = mbcs::toLower(extension);
+    std::string lower = utf8_text::asciiLower(extension);
     for (const ImageExtension& e : kImageExtensions)
         if (lower == e.extension) return e.kind;
     return -1;
 }
 
 int ImageExtensionIndexOf(const std::string& name) {
-    // The longest extension has six bytes; a trail byte is never '.', so the
-    // bytes after the last dot are whole characters.
+    // The longest extension has six bytes; no byte of a character beyond
+    // ASCII is '.', so the bytes after the last dot are whole characters.
     std::size_t dot = name.rfind('.');
     if (dot == std::string::npos || name.size() - dot > 6) return -1;
     char ext[8];

@@ -6,7 +6,7 @@
 
 #include "core/catalogue/ListFile.h"
 #include "core/ports/FileSystem.h"
-#include "core/text/Mbcs.h"
+#include "core/text/Utf8Text.h"
 #include "core/util/PathSep.h"
 #include "core/util/RemoveIndices.h"
 
@@ -23,9 +23,7 @@ std::vector<std::string> foldersBelow(FileSystem& fs, const std::string& root) {
         std::size_t next = 0;
     };
     auto withSeparator = [](std::string path) {
-        // The last character decides: a double-byte character's trail byte
-        // may have the separator's value.
-        if (!mbcs::lastCharIs(path, path_sep::kSep)) path += path_sep::kSep;
+        if (!utf8_text::endsWith(path, path_sep::kSep)) path += path_sep::kSep;
         return path;
     };
     // Folders are told apart by the platform's identity where it has one, so
@@ -66,7 +64,7 @@ PathListModel::PathListModel(std::vector<std::string> items) : items_(std::move(
 
 std::size_t PathListModel::addSorted(const std::string& path) {
     const auto place = std::upper_bound(items_.begin(), items_.end(), path,
-                                        [](const std::string& a, const std::string& b) { return mbcs::compare(a, b) < 0; });
+                                        [](const std::string& a, const std::string& b) { return utf8_text::compare(a, b) < 0; });
     changed_ = true;
     return static_cast<std::size_t>(items_.insert(place, path) - items_.begin());
 }
@@ -124,7 +122,7 @@ std::size_t PathListModel::removeDuplicates() {
 void PathListModel::sort(SortDirection direction) {
     const bool ascending = direction == SortDirection::Ascending;
     std::stable_sort(items_.begin(), items_.end(), [ascending](const std::string& a, const std::string& b) {
-        const int c = mbcs::compare(a, b);
+        const int c = utf8_text::compare(a, b);
         return ascending ? c < 0 : c > 0;
     });
     changed_ = true;

@@ -2,9 +2,9 @@
 // The working copy of a list of paths that a settings page edits: the
 // wallpaper sources, or the excluded programs.
 //
-// Items are byte strings in the system's ANSI code page, kept exactly as they
-// came, so that a path whose text a control would change on its way through
-// still goes back to the settings with its own bytes. A page shows the items
+// Items are UTF-8 text, kept exactly as they came, so that a path whose text
+// a control would change on its way through still goes back to the settings
+// with its own bytes. A page shows the items
 // and hands the user's commands to the model; the order of the items is the
 // order that is stored.
 //
@@ -38,8 +38,8 @@ public:
 
     // Inserts path above all other items.
     void addToTop(const std::string& path);
-    // Inserts path below every item that does not sort after it by the
-    // runtime's multibyte order, so that a sorted list stays sorted; a path
+    // Inserts path below every item that does not sort after it in code-point
+    // order (utf8_text::compare), so that a sorted list stays sorted; a path
     // that is already there is added again. Returns its index.
     std::size_t addSorted(const std::string& path);
     // Inserts path at the top, then every folder below it, each at the top
@@ -66,8 +66,8 @@ public:
     std::size_t removeDuplicates();
 
     enum class SortDirection { Ascending, Descending };
-    // Sorts by the runtime's multibyte order (mbcs::compare), not by any
-    // locale, so the order is the same on every system.
+    // Sorts in code-point order (utf8_text::compare), not by any locale, so
+    // the order is the same on every system.
     void sort(SortDirection direction);
 
     // Appends the lines of a list file below the items. False, and nothing

@@ -1,7 +1,5 @@
 #include "core/catalogue/PathParts.h"
 
-#include "core/text/Mbcs.h"
-
 namespace {
 
 bool isSeparator(char c) {
@@ -23,13 +21,9 @@ PathParts::PathParts(const std::string& path) {
     }
 #endif
     std::size_t lastSep = std::string::npos, dot = std::string::npos;
-    for (std::size_t i = start; i < path.size();) {
-        std::size_t n = mbcs::charLength(path, i);
-        if (n == 1) {
-            if (isSeparator(path[i])) lastSep = i;
-            else if (path[i] == '.') dot = i;
-        }
-        i += n;
+    for (std::size_t i = start; i < path.size(); ++i) {
+        if (isSeparator(path[i])) lastSep = i;
+        else if (path[i] == '.') dot = i;
     }
     std::size_t nameStart = start;
     if (lastSep != std::string::npos) {

@@ -3,9 +3,9 @@
 // runtime's _splitpath splits it, for paths of any length.
 //
 // On Windows builds the drive is "X:" and both '/' and '\\' separate
-// directories; natively only '/' does and there is no drive. Separators are
-// looked for character by character, so the second byte of a double-byte
-// character is never taken for one.
+// directories; natively only '/' does and there is no drive. The path is
+// UTF-8, in which separators and dots occur only as themselves, never inside
+// another character's bytes.
 
 #include <string>
 

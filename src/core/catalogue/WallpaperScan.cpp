@@ -5,7 +5,7 @@
 #include "core/catalogue/ImageFormat.h"
 #include "core/ports/FileSystem.h"
 #include "core/catalogue/WallpaperScan.h"
-#include "core/text/Mbcs.h"
+#include "core/text/Utf8Text.h"
 #include "core/util/PathSep.h"
 
 // Each folder is enumerated once and its entries sorted into the extension
@@ -17,9 +17,7 @@ void ScanWallpapers(const std::vector<std::string>& folders, FileSystem& fs, std
     std::array<std::vector<std::size_t>, kImageExtensionCount> groups;
     for (const std::string& source : folders) {
         std::string folder = source;
-        // The last character decides, not the last byte: the second byte of a
-        // double-byte character may have the value of the separator.
-        if (!mbcs::lastCharIs(folder, path_sep::kSep)) folder += path_sep::kSep;
+        if (!utf8_text::endsWith(folder, path_sep::kSep)) folder += path_sep::kSep;
         // Listing a path that is not a folder fails like a missing one, which
         // spares a separate test of the path per source.
         names.clear();

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop: its wallpaper, the current user's desktop settings, the screen
-// and the system folders that go with it. Paths are data text in the system's
-// ANSI code page.
+// and the system folders that go with it. Paths are UTF-8, as every text the
+// program holds.
 
 #include <string>
 

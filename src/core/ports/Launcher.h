@@ -10,7 +10,7 @@ public:
     virtual ~Launcher() = default;
 
     // Opens the program with the arguments, in the working folder. False when
-    // the system refuses to start it. The texts are ANSI data text.
+    // the system refuses to start it. The texts are UTF-8.
     virtual bool launch(const std::string& program, const std::string& arguments,
                         const std::string& workingFolder) = 0;
 

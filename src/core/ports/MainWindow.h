@@ -10,8 +10,9 @@ public:
     // Whether the window exists yet (or still); the other calls are only made
     // when it does.
     virtual bool exists() = 0;
-    // The tray icon's tooltip: a label the program wrote (UTF-8) followed by a
-    // data text such as a path (ANSI), each converted for display on its own.
+    // The tray icon's tooltip: a label the program wrote followed by the
+    // names of the pictures shown, both UTF-8; the caller keeps the two
+    // within the icon's 127 UTF-16 units.
     virtual void setTooltip(const std::string& label, const std::string& data) = 0;
     // Shows the tray icon that matches the paused flag.
     virtual void showPausedIcon(bool paused) = 0;

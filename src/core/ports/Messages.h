@@ -14,9 +14,6 @@ public:
     virtual void show(const std::string& text) = 0;
     // The system's message text for the thread's last error code.
     virtual std::string lastErrorText() = 0;
-    // Data text (a path, in the system's ANSI code page) as UTF-8, to be put
-    // into a message.
-    virtual std::string displayText(const std::string& ansi) = 0;
     // The named text (UTF-8, with %1... where values go) in the interface's
     // language; empty where the front end has no words for it.
     virtual std::string text(UiText id) = 0;

@@ -7,8 +7,10 @@
 
 Ports SystemPorts();
 
-// Called once at start-up: adopts the system's code page for the multibyte
-// helpers where the platform has one.
+// Called once at start-up: installs the platform's reading of the legacy code
+// page, in which files of earlier versions were written
+// (stored_text::SetLegacyDecoder), and where the platform has one its
+// case-blind comparison of names (utf8_text::SetCaseBlindEqual).
 void UseSystemCodePage();
 
 // Called once at start-up: hands the imaging kit what only the platform can

@@ -12,13 +12,14 @@
 #include "core/services/ShowMessage.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/Session.h"
-#include "core/text/Mbcs.h"
+#include "core/text/Utf8Text.h"
 #include "core/util/PathSep.h"
 
 namespace {
 
-// The tray icon keeps at most 127 bytes of tooltip.
-constexpr std::size_t kTooltipBytes = 127;
+// The tray icon keeps at most 127 UTF-16 units of tooltip, label and names
+// together.
+constexpr std::size_t kTooltipUnits = 127;
 
 // Monitors beyond this many share the files of the first ones when the
 // wallpaper is cleared; no desk has more.
@@ -38,9 +39,7 @@ void WallpaperChange::checkWallpaperFolder() {
     // temporary folder; the setting itself changes and is saved later.
     if (!ports_.fileSystem->isFolder(settings_.wallpaperFolder))
         settings_.wallpaperFolder = ports_.desktop->tempFolder();
-    // The last character, not the last byte: a double-byte character may end
-    // in the separator's byte.
-    if (!mbcs::lastCharIs(settings_.wallpaperFolder, path_sep::kSep)) settings_.wallpaperFolder += path_sep::kSep;
+    if (!utf8_text::endsWith(settings_.wallpaperFolder, path_sep::kSep)) settings_.wallpaperFolder += path_sep::kSep;
 }
 
 std::vector<ScreenRect> WallpaperChange::monitors() const {
@@ -167,21 +166,22 @@ bool WallpaperChange::show(const std::vector<std::string>& pictures, const std::
             std::string names;
             for (const std::string& p : session_.shownPictures) names += (names.empty() ? "" : "\n") + p;
             const std::string label = TextOf(ports_, UiText::TooltipLabel);
-            const std::size_t room = kTooltipBytes > label.size() ? kTooltipBytes - label.size() : 0;
-            window->setTooltip(label, mbcs::cutOnCharBoundary(names, room));
+            const std::size_t labelUnits = utf8_text::utf16Length(label);
+            const std::size_t room = kTooltipUnits > labelUnits ? kTooltipUnits - labelUnits : 0;
+            window->setTooltip(label, utf8_text::cutToUtf16Units(names, room));
             // With no interval the next change follows this one at once: the
             // posted message runs the tick, which finds the interval reached.
             if (settings_.intervalMs == 0) window->postTimerMessage();
         }
         return true;
     } catch (const ChangeError& e) {
-        // The system's text first, before converting the path can touch the
-        // thread's last error.
+        // The system's text first, before making the other texts can touch
+        // the thread's last error.
         const std::string win = GetLastErrorText(ports_);
-        ShowMessage(ports_, UiText::ChangeFailed, {DisplayText(ports_, first), TextOf(ports_, e), win});
+        ShowMessage(ports_, UiText::ChangeFailed, {first, TextOf(ports_, e), win});
     } catch (...) {
         const std::string win = GetLastErrorText(ports_);
-        ShowMessage(ports_, UiText::ChangeFailedSystem, {DisplayText(ports_, first), win});
+        ShowMessage(ports_, UiText::ChangeFailedSystem, {first, win});
     }
     return false;
 }
@@ -265,7 +265,7 @@ void WallpaperChange::afterChange() {
     if (settings_.runProgramAfterChange && ports_.launcher) {
         const std::string& program = settings_.programAfterChange;
         if (!ports_.launcher->launch(program, settings_.programArguments, PathParts(program).folder()))
-            ShowMessage(ports_, UiText::ProgramNotStarted, {DisplayText(ports_, program)});
+            ShowMessage(ports_, UiText::ProgramNotStarted, {program});
     }
     if (settings_.playSoundAfterChange && ports_.launcher) {
         const std::string failure = ports_.launcher->playSound(settings_.soundAfterChange);

@@ -273,7 +273,7 @@ void WallpaperRenderer::save(const Composition& c, const std::string& path) {
             if (!ports_.fileSystem->replaceFile(path, c.image.EncodeBmp()))
                 throw ChangeError(UiText::BitmapNotSaved);
         } else if (!SaveCanvasBmp(*ports_.fileSystem, path, c.image)) {
-            throw ChangeError(UiText::CannotOpenPath, {DisplayText(ports_, path)});
+            throw ChangeError(UiText::CannotOpenPath, {path});
         }
     });
 }

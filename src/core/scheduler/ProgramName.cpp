@@ -1,15 +1,10 @@
 #include "core/scheduler/ProgramName.h"
 
-#include "core/text/Mbcs.h"
+#include "core/text/Utf8Text.h"
 
 std::string ProgramFileName(const std::string& path) {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < path.size();) {
-        const std::size_t length = mbcs::charLength(path, i);
-        if (length == 1 && (path[i] == '\\' || path[i] == '/')) start = i + 1;
-        i += length;
-    }
-    return path.substr(start);
+    const std::size_t lastSeparator = path.find_last_of("\\/");
+    return lastSeparator == std::string::npos ? path : path.substr(lastSeparator + 1);
 }
 
 bool SameProgramName(const std::string& entry, const std::string& processName) {
@@ -18,5 +13,5 @@ bool SameProgramName(const std::string& entry, const std::string& processName) {
     // neither may match the other.
     const std::string wanted = ProgramFileName(entry);
     if (wanted.empty()) return false;
-    return mbcs::toLower(ProgramFileName(processName)) == mbcs::toLower(wanted);
+    return utf8_text::equalIgnoringCase(ProgramFileName(processName), wanted);
 }

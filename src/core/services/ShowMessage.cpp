@@ -3,14 +3,9 @@
 #include "core/ports/Messages.h"
 #include "core/ports/Ports.h"
 #include "core/text/FormatText.h"
+#include "core/text/Utf8Text.h"
 
-std::string cutUtf8(const std::string& text, std::size_t maxBytes) {
-    if (text.size() <= maxBytes) return text;
-    std::size_t end = maxBytes;
-    // Continuation bytes are 10xxxxxx: step back to the start of a character.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return text.substr(0, end);
-}
+std::string cutUtf8(const std::string& text, std::size_t maxBytes) { return utf8_text::cutToBytes(text, maxBytes); }
 
 std::string TextOf(const Ports& ports, UiText id, const std::vector<std::string>& values) {
     const std::string pattern = ports.messages ? ports.messages->text(id) : std::string();
@@ -26,10 +21,6 @@ void ShowMessage(const Ports& ports, UiText id, const std::vector<std::string>& 
 
 void ShowSystemText(const Ports& ports, const std::string& text) {
     if (ports.messages) ports.messages->show(cutUtf8(text, 511));
-}
-
-std::string DisplayText(const Ports& ports, const std::string& ansi) {
-    return ports.messages ? ports.messages->displayText(ansi) : ansi;
 }
 
 std::string GetLastErrorText(const Ports& ports) { return ports.messages ? ports.messages->lastErrorText() : std::string(); }

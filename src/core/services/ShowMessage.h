@@ -8,7 +8,8 @@
 
 struct Ports;
 
-// The named text in the interface's language with the values put in. Where
+// The named text in the interface's language with the values put in. Values
+// are UTF-8, as every text the program holds (paths included). Where
 // the front end has no words for it (no message box, as in the command-line
 // tool), the text's name followed by the values: "CannotOpenPath: C:\a.bmp".
 std::string TextOf(const Ports& ports, UiText id, const std::vector<std::string>& values = {});
@@ -22,9 +23,6 @@ void ShowSystemText(const Ports& ports, const std::string& text);
 
 // The system's text for the last error code, or empty without a message box.
 std::string GetLastErrorText(const Ports& ports);
-
-// Data text converted for a message; as it is without a message box.
-std::string DisplayText(const Ports& ports, const std::string& ansi);
 
 // Cuts UTF-8 text to at most maxBytes bytes without splitting a character.
 std::string cutUtf8(const std::string& text, std::size_t maxBytes);

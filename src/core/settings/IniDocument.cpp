@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/text/Mbcs.h"
+#include "core/text/Utf8Text.h"
 
 namespace {
 
@@ -28,7 +28,9 @@ std::string cutAtNul(std::string s) {
 
 bool hasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
-std::string fold(const std::string& name) { return mbcs::toLower(name); }
+// Names are found without regard to the case of ASCII letters, as the
+// profile functions find them.
+std::string fold(const std::string& name) { return utf8_text::asciiLower(name); }
 
 }  // namespace
 
@@ -128,14 +130,19 @@ bool IniDocument::getString(const std::string& group, const std::string& key, st
     // A value in one pair of matching quotes is given without them. When the
     // buffer is too short the closing quote is cut off first, and where the
     // text fills the buffer exactly its last character goes in its place; the
-    // Windows functions behave the same.
+    // Windows functions behave the same. The buffer is counted in UTF-16
+    // units, as the wide function counts it, so that every value that fitted
+    // when the file was in a double-byte code page (no character there takes
+    // fewer bytes than units) still fits. A cut never splits a character, and
+    // the character given up for the quote goes whole.
     const std::string& v = l->value;
     std::size_t start = 0;
     bool quoted = v.size() > 1 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0];
     if (quoted) start = 1;
-    std::size_t rest = v.size() - start;
-    value = mbcs::cutOnCharBoundary(v.substr(start), bufferSize - 1);
-    if (quoted && bufferSize >= rest && !value.empty()) value.pop_back();
+    const std::string inner = v.substr(start);
+    const std::size_t rest = utf8_text::utf16Length(inner);
+    value = utf8_text::cutToUtf16Units(inner, bufferSize - 1);
+    if (quoted && bufferSize >= rest && !value.empty()) value = utf8_text::withoutLastChar(value);
     return true;
 }
 

@@ -2,6 +2,12 @@
 // An INI file held in memory, read and written with the rules of the Windows
 // private-profile functions.
 //
+// The document holds the text it was given; IniProfileStore gives it the
+// file's text as UTF-8 (see stored_text::Utf8FromFile) and writes back what
+// serialize() makes, so a file is written as UTF-8. Names and values are
+// taken apart at ASCII bytes only, which never occur inside the sequence of
+// another character.
+//
 // The file is parsed once and every lookup works on the parsed form, so that
 // reading a settings file with thousands of entries stays linear. Lines are
 // kept as they stand; a write changes only the line of the key it writes, or
@@ -14,15 +20,17 @@
 
 class IniDocument {
 public:
-    // The longest value a read returns, as with a 4096-byte buffer.
+    // The longest value a read returns, in UTF-16 units, as with a buffer of
+    // 4096 characters.
     static constexpr std::size_t kMaxValue = 4095;
 
     static IniDocument parse(const std::string& bytes);
     std::string serialize() const;
 
-    // The value of key in group as GetPrivateProfileStringA gives it with a
-    // buffer of bufferSize bytes (quotes removed, cut to bufferSize - 1), or
-    // nullptr-like false when the key is missing or has no '='.
+    // The value of key in group as GetPrivateProfileString gives it with a
+    // buffer of bufferSize characters (quotes removed, cut to bufferSize - 1
+    // UTF-16 units where a character starts), or false when the key is
+    // missing or has no '='.
     bool getString(const std::string& group, const std::string& key, std::string& value,
                    std::size_t bufferSize = kMaxValue + 1) const;
 

@@ -1,6 +1,10 @@
 #pragma once
 // ProfileStore over an INI file.
 //
+// The file is read as UTF-8, or in the legacy code page when it is not UTF-8
+// (stored_text::Utf8FromFile), and written as UTF-8 without a byte-order
+// mark; a file of ASCII text is written with the same bytes either way.
+//
 // The file is read once when the store is made and written once by commit():
 // the Windows private-profile functions reopen the file on every call, which
 // makes a settings file with thousands of sources slow to read and write.

@@ -5,6 +5,8 @@
 #include "core/settings/IniProfileStore.h"
 #include "core/settings/Session.h"
 #include "core/settings/SettingsTable.h"
+#include "core/text/StoredText.h"
+#include "core/text/Utf8Text.h"
 
 void ReadSettings(ProfileStore& store, AppSettings& settings, Session& session, const Ports& ports) {
     StoredSession stored;
@@ -63,17 +65,16 @@ bool WriteSettingsFile(const std::string& path, const AppSettings& settings, con
 bool MayAdoptSettingsFile(const std::string& path, FileSystem& fs) {
     std::string bytes;
     if (!fs.readFile(path, bytes)) return true;
-    if (bytes.find_first_not_of(" \t\r\n") == std::string::npos) return true;
+    // Read as the settings would be read, so that the byte-order mark of a
+    // UTF-8 file neither hides its first group nor makes an empty file look
+    // like some other document.
+    const std::string text = stored_text::Utf8FromFile(bytes);
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return true;
+    static const char* const kGroups[] = {"software", "filepath", "hotkey", "invalid soft", "timechange", "app"};
     // Group names are compared as the profile functions compare them,
     // without regard to the case of ASCII letters.
-    auto fold = [](std::string text) {
-        for (char& c : text)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return text;
-    };
-    static const char* const kGroups[] = {"software", "filepath", "hotkey", "invalid soft", "timechange", "app"};
-    for (const std::string& name : IniDocument::parse(bytes).groupNames()) {
-        const std::string folded = fold(name);
+    for (const std::string& name : IniDocument::parse(text).groupNames()) {
+        const std::string folded = utf8_text::asciiLower(name);
         for (const char* g : kGroups)
             if (folded == g) return true;
         // The timed changes are numbered groups: Clock0, Clock1 and so on.

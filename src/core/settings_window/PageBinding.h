@@ -18,8 +18,7 @@ class Session;
 // extension and whether the file has to exist.
 enum class FileKind { Image, Program, Sound };
 
-// The controls of one page as the binding sees them. Texts are data text in
-// the system's ANSI code page.
+// The controls of one page as the binding sees them. Texts are UTF-8.
 class ControlSurface {
 public:
     virtual ~ControlSurface() = default;

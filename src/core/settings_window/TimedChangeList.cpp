@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/services/ShowMessage.h"
-#include "core/text/Mbcs.h"
 #include "core/util/RemoveIndices.h"
 
 std::string TimedChangeTimeText(const Ports& ports, const TimedChange& entry) {
@@ -15,13 +14,16 @@ std::string TimedChangeTimeText(const Ports& ports, const TimedChange& entry) {
 
 std::string TimedChangeTargetText(const Ports& ports, const TimedChange& entry) {
     if (entry.autoChange) return TextOf(ports, UiText::AutomaticChange);
-    return TextOf(ports, UiText::ChangeToFile, {DisplayText(ports, entry.path)});
+    return TextOf(ports, UiText::ChangeToFile, {entry.path});
 }
 
 std::string TimedChangeSortKey(const TimedChange& entry) {
     // 毎時, 毎日, 時 and 分に変更 in code page 932. The pieces are joined
     // rather than written as one literal, so that no digit after them is
-    // taken into a hexadecimal escape.
+    // taken into a hexadecimal escape. The key is never shown: it holds only
+    // these double-byte characters and ASCII digits, so the order of its
+    // bytes is the order a Japanese system's list gives them (UTF-8 would
+    // put 日 before 時, and every-day rows above every-hour ones).
     static const std::string everyHour = "\x96\x88\x8e\x9e", everyDay = "\x96\x88\x93\xfa", hourMark = "\x8e\x9e",
                              minuteEnd = "\x95\xaa\x82\xc9\x95\xcf\x8d\x58";
     if (entry.hour == -1) return everyHour + std::to_string(entry.minute) + minuteEnd;
@@ -35,7 +37,7 @@ TimedChangeListModel::TimedChangeListModel(const std::vector<TimedChange>& store
 std::size_t TimedChangeListModel::add(const TimedChange& entry) {
     const std::string key = TimedChangeSortKey(entry);
     const auto place = std::upper_bound(entries_.begin(), entries_.end(), key, [](const std::string& k, const TimedChange& e) {
-        return mbcs::compare(k, TimedChangeSortKey(e)) < 0;
+        return k.compare(TimedChangeSortKey(e)) < 0;
     });
     return static_cast<std::size_t>(entries_.insert(place, entry) - entries_.begin());
 }

@@ -13,13 +13,14 @@ struct Ports;
 
 // The row texts in the interface's language, UTF-8 for the screen: when
 // ("every hour at minute 5", "every day at 7:30") and what (an automatic
-// change, or the named file, whose path is data text converted for display).
+// change, or the named file, whose path is shown as it is held).
 std::string TimedChangeTimeText(const Ports& ports, const TimedChange& entry);
 std::string TimedChangeTargetText(const Ports& ports, const TimedChange& entry);
 
 // The first column's text in code page 932, the bytes a Japanese system's
-// list compares: numbers carry no leading zeros, so 10:00 sorts before 7:00,
-// and every-hour rows come before every-day rows.
+// list compares, for ordering the rows only (compared byte by byte): numbers
+// carry no leading zeros, so 10:00 sorts before 7:00, and every-hour rows
+// come before every-day rows.
 std::string TimedChangeSortKey(const TimedChange& entry);
 
 class TimedChangeListModel {

@@ -272,7 +272,7 @@ bool ResidentShell::chooseSettingsToRead(std::string& path) {
     // would give defaults, which the next exit would write over the settings
     // file, or over that document once it is the settings file.
     if (!MayAdoptSettingsFile(path, *ports_.fileSystem)) {
-        ShowMessage(ports_, UiText::NotASettingsFile, {DisplayText(ports_, path)});
+        ShowMessage(ports_, UiText::NotASettingsFile, {path});
         return false;
     }
     ReadSettingsFile(path, settings_, session_, ports_);
@@ -291,7 +291,7 @@ void ResidentShell::openSettingsFile() {
 bool ResidentShell::OpenNamedFile(const std::string& path) {
     std::string bytes;
     if (!ports_.fileSystem->readFile(path, bytes)) {
-        ShowMessage(ports_, UiText::CannotOpenNamedFile, {DisplayText(ports_, path)});
+        ShowMessage(ports_, UiText::CannotOpenNamedFile, {path});
         return false;
     }
     std::string chosen;
@@ -304,7 +304,7 @@ void ResidentShell::saveSettingsFile() {
     if (!ui_.chooseFileToSave(path)) return;
     if (!WriteSettingsFile(path, settings_, session_, *ports_.fileSystem)) {
         const std::string win = GetLastErrorText(ports_);
-        ShowMessage(ports_, UiText::SettingsNotSaved, {DisplayText(ports_, path), win});
+        ShowMessage(ports_, UiText::SettingsNotSaved, {path, win});
     }
 }
 
@@ -315,14 +315,14 @@ bool ResidentShell::writeSettings(bool report) {
         if (report) {
             const std::string win = GetLastErrorText(ports_);
             ShowMessage(ports_, UiText::SettingsPlaceNotRecorded,
-                        {DisplayText(ports_, session_.programFolder + "public.dat"), win});
+                        {session_.programFolder + "public.dat", win});
         }
     }
     if (!WriteSettingsFile(session_.settingsPath, settings_, session_, *ports_.fileSystem)) {
         ok = false;
         if (report) {
             const std::string win = GetLastErrorText(ports_);
-            ShowMessage(ports_, UiText::SettingsNotSaved, {DisplayText(ports_, session_.settingsPath), win});
+            ShowMessage(ports_, UiText::SettingsNotSaved, {session_.settingsPath, win});
         }
     }
     return ok;

@@ -1,7 +1,7 @@
 #pragma once
 // What the resident program asks of its hidden main window and of the
 // windows it opens: hotkeys, the tray icon, the timer, the menus and the
-// modal windows. Paths are data text in the system's ANSI code page.
+// modal windows. Paths are UTF-8, as every text the program holds.
 
 #include <string>
 

@@ -45,8 +45,13 @@ std::string Utf8FromFile(const std::string& bytes) {
 
 void SetLegacyDecoder(LegacyDecoder decoder) { legacyDecoder() = decoder; }
 
+LegacyDecoder InstalledLegacyDecoder() { return legacyDecoder(); }
+
 std::string Utf8FromLegacy(const std::string& bytes) {
-    if (legacyDecoder()) return legacyDecoder()(bytes);
+    if (legacyDecoder()) {
+        std::string decoded = legacyDecoder()(bytes);
+        if (!decoded.empty() || bytes.empty()) return decoded;
+    }
     std::string out;
     out.reserve(bytes.size());
     for (char c : bytes) {

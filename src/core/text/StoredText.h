@@ -23,10 +23,15 @@ std::string Utf8FromFile(const std::string& bytes);
 // Converts bytes of the legacy code page to UTF-8. The platform installs the
 // converter at start-up (UseSystemCodePage): on Windows the ANSI code page of
 // the system's locale, natively code page 932, the code page of the files
-// the program was first written for. Until one is installed, each byte that
-// is not ASCII reads as U+FFFD.
+// the program was first written for. Until one is installed, and wherever
+// the installed one gives nothing for bytes that are not empty, each byte
+// that is not ASCII reads as U+FFFD: a name may be spoilt, but no line of the
+// file is dropped.
 using LegacyDecoder = std::string (*)(const std::string& bytes);
 void SetLegacyDecoder(LegacyDecoder decoder);
+// The decoder installed now, or nullptr; for a test that installs its own
+// and puts the old one back.
+LegacyDecoder InstalledLegacyDecoder();
 std::string Utf8FromLegacy(const std::string& bytes);
 
 }  // namespace stored_text

@@ -1,3 +1,6 @@
+#include <iconv.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -5,6 +8,7 @@
 #include "core/ports/Clock.h"
 #include "core/ports/Desktop.h"
 #include "core/ports/SystemPorts.h"
+#include "core/text/StoredText.h"
 #include "native/platform/PosixFileSystem.h"
 
 namespace {
@@ -48,6 +52,44 @@ public:
     }
 };
 
+// Code page 932 to UTF-8 through the C library's converter. A byte the code
+// page does not define, or a lead byte with no valid trail, becomes U+FFFD
+// and the conversion goes on after it, so a damaged name is spoilt in that
+// one place and the rest of the file is read. Without the converter (a C
+// library built without it) every byte beyond ASCII reads as U+FFFD.
+std::string Utf8FromCodePage932(const std::string& bytes) {
+    static const char kReplacement[] = "\xEF\xBF\xBD";
+    std::string out;
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        for (char c : bytes) {
+            if (static_cast<unsigned char>(c) < 0x80) out += c;
+            else out += kReplacement;
+        }
+        return out;
+    }
+    out.reserve(bytes.size() + bytes.size() / 2);
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char buffer[4096];
+    while (inLeft > 0) {
+        char* to = buffer;
+        std::size_t toLeft = sizeof buffer;
+        const std::size_t done = iconv(cd, &in, &inLeft, &to, &toLeft);
+        out.append(buffer, static_cast<std::size_t>(to - buffer));
+        if (done != static_cast<std::size_t>(-1)) continue;
+        if (errno == E2BIG) continue;
+        // EILSEQ: a byte that starts no character; EINVAL: a lead byte cut
+        // off at the end. Either stands for one replaced character.
+        out += kReplacement;
+        ++in;
+        --inLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(cd);
+    return out;
+}
+
 }  // namespace
 
 Ports SystemPorts() {
@@ -61,9 +103,10 @@ Ports SystemPorts() {
     return ports;
 }
 
-// Natively the data text is taken to be code page 932, the code page of the
-// settings files the program was made for.
-void UseSystemCodePage() {}
+// Natively the files of earlier versions are taken to be in code page 932,
+// the code page of the settings files the program was made for. Names are
+// compared with ASCII letters folded, the core's default.
+void UseSystemCodePage() { stored_text::SetLegacyDecoder(Utf8FromCodePage932); }
 
 // There is no metafile player here; the imaging kit's table keeps its empty
 // entry and metafiles fail to load. Files are mapped and rows given back by

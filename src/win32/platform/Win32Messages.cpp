@@ -22,8 +22,6 @@ const Ports& MessageBoxPorts() {
 
 std::string Win32Messages::lastErrorText() { return SystemErrorText(GetLastError()); }
 
-std::string Win32Messages::displayText(const std::string& ansi) { return Utf8FromWide(WideFromAnsi(ansi)); }
-
 std::string SystemErrorText(DWORD code) {
     wchar_t* buffer = nullptr;
     const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |

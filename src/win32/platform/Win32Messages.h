@@ -14,7 +14,6 @@ class Win32Messages : public Messages {
 public:
     void show(const std::string& text) override;
     std::string lastErrorText() override;
-    std::string displayText(const std::string& ansi) override;
     std::string text(UiText id) override;
 };
 

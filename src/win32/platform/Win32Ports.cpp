@@ -6,7 +6,8 @@
 #include "core/ports/Clock.h"
 #include "core/ports/ScreenSaver.h"
 #include "core/ports/SystemPorts.h"
-#include "core/text/Mbcs.h"
+#include "core/text/StoredText.h"
+#include "core/text/Utf8Text.h"
 #include "win32/platform/MetafileDecoder.h"
 #include "win32/platform/DibCanvas.h"
 #include "win32/platform/Win32Desktop.h"
@@ -19,6 +20,7 @@
 #include "win32/platform/Win32Processes.h"
 #include "win32/platform/Win32ScreenSaver.h"
 #include "win32/platform/Win32SystemMemory.h"
+#include "win32/platform/Win32Text.h"
 
 namespace {
 
@@ -73,17 +75,32 @@ Ports SystemPorts() {
     return ports;
 }
 
+// Files of earlier versions are in the ANSI code page of the system's locale;
+// the system converts them, a byte it cannot map becoming its default
+// character rather than being dropped. Program names are compared as the
+// file system compares names: every letter folded by the system's ordinal
+// comparison (Vista and later, so looked up by name; where it is missing,
+// ASCII letters only).
 void UseSystemCodePage() {
-    CPINFO info;
-    if (!GetCPInfo(CP_ACP, &info)) return;
-    unsigned char ranges[MAX_LEADBYTES];
-    std::size_t pairs = 0;
-    while (pairs * 2 + 1 < MAX_LEADBYTES && info.LeadByte[pairs * 2] != 0) {
-        ranges[pairs * 2] = info.LeadByte[pairs * 2];
-        ranges[pairs * 2 + 1] = info.LeadByte[pairs * 2 + 1];
-        ++pairs;
+    stored_text::SetLegacyDecoder(
+        [](const std::string& bytes) { return Utf8FromWide(WideFromCodePage(bytes, CP_ACP)); });
+
+    using CompareOrdinal = int(WINAPI*)(LPCWSTR, int, LPCWSTR, int, BOOL);
+    static CompareOrdinal compareOrdinal = nullptr;
+    if (HMODULE kernel = GetModuleHandleW(L"kernel32.dll"))
+        compareOrdinal = reinterpret_cast<CompareOrdinal>(
+            reinterpret_cast<void*>(GetProcAddress(kernel, "CompareStringOrdinal")));
+    if (!compareOrdinal) {
+        utf8_text::SetCaseBlindEqual(nullptr);
+        return;
     }
-    mbcs::setLeadByteRanges(ranges, pairs);
+    utf8_text::SetCaseBlindEqual([](const std::string& a, const std::string& b) {
+        // A text the conversion refuses is compared by its bytes.
+        const std::wstring wa = WideFromUtf8(a), wb = WideFromUtf8(b);
+        if ((wa.empty() && !a.empty()) || (wb.empty() && !b.empty())) return utf8_text::equalIgnoringAsciiCase(a, b);
+        return compareOrdinal(wa.data(), static_cast<int>(wa.size()), wb.data(), static_cast<int>(wb.size()), TRUE) ==
+               CSTR_EQUAL;
+    });
 }
 
 void UsePlatformImaging() {

@@ -64,11 +64,11 @@ bool InformationPage::OnApply() {
     if (IsDlgButtonChecked(hwnd(), IDC_INFORMATION_START_WITH_WINDOWS) == BST_CHECKED) {
         ShellLink link;
         if (!link.SetProperties(StartupShortcutProperties(context_.session.programFolder)) || !link.SaveLink(shortcut))
-            ShowMessage(ports, UiText::ShortcutNotCreated, {DisplayText(ports, folder)});
+            ShowMessage(ports, UiText::ShortcutNotCreated, {folder});
     } else if (!DeleteFileA(shortcut.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
         // Reported, so that the box never says off while the shortcut stays.
         const std::string win = GetLastErrorText(ports);
-        ShowMessage(ports, UiText::FileNotDeleted, {DisplayText(ports, shortcut), win});
+        ShowMessage(ports, UiText::FileNotDeleted, {shortcut, win});
     }
     return true;
 }
