@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "win32/platform/Win32Text.h"
+#include "win32/platform/SystemPath.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ bool onFixedDrive(const std::wstring& path) {
 
 imaging::SystemMemory::Mapping Win32SystemMemory::mapFile(const std::string& path, const std::uint8_t*& data,
                                                           std::size_t& size) {
-    const std::wstring wide = WideFromAnsi(path);
+    const std::wstring wide = SystemPath(path);
     if (!onFixedDrive(wide)) return Mapping::notMapped;
     // Shared as the runtime's own open shares it, so that a picture another
     // program holds open can still be shown. While the view exists the file
@@ -53,7 +53,7 @@ void Win32SystemMemory::unmapFile(const std::uint8_t* data, std::size_t) {
 
 bool Win32SystemMemory::readFileStamp(const std::string& path, imaging::FileStamp& stamp) {
     WIN32_FILE_ATTRIBUTE_DATA a;
-    if (!GetFileAttributesExW(WideFromAnsi(path).c_str(), GetFileExInfoStandard, &a) ||
+    if (!GetFileAttributesExW(SystemPath(path).c_str(), GetFileExInfoStandard, &a) ||
         (a.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return false;
     stamp.size = (std::uint64_t(a.nFileSizeHigh) << 32) | a.nFileSizeLow;
