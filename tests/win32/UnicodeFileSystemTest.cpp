@@ -15,6 +15,8 @@
 #include "core/imaging/FileBytes.h"
 #include "core/imaging/Image.h"
 #include "core/ports/SystemPorts.h"
+#include "core/render/ChangeError.h"
+#include "win32/platform/Win32Desktop.h"
 #include "win32/platform/SystemPath.h"
 #include "win32/platform/Win32FileSystem.h"
 #include "win32/platform/Win32Ports.h"
@@ -166,6 +168,31 @@ TEST_F(UnicodeFileSystem, FilesAreReplacedAndRemovedByNamesInEveryScriptShortAnd
             std::string bytes;
             EXPECT_FALSE(fs_.readFile(file, bytes)) << name;
             EXPECT_TRUE(fs_.removeFile(file)) << "a file that is gone is removed";
+        }
+    }
+}
+
+TEST(WallpaperPath, OneTheSystemCannotTakeFailsTheChangeNamingTheFolder) {
+    const std::string folder = "C:\\" + std::string(250, 'w') + "\\";
+    const struct {
+        std::string path;
+        bool refused;
+    } cases[] = {
+        {"C:\\" + std::string(255, 'w'), false},  // 259 units
+        {folder + "corvella.bmp", true},
+        {"C:\\" + std::string(254, 'w') + u8"\U0001F600", false},  // 259 units
+        {"C:\\" + std::string(255, 'w') + u8"\U0001F600", true},   // 260 units
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.size());
+        try {
+            RefuseWallpaperPathTooLong(c.path);
+            EXPECT_FALSE(c.refused);
+        } catch (const ChangeError& e) {
+            EXPECT_TRUE(c.refused);
+            EXPECT_TRUE(e.id() == UiText::CannotOpenPath);
+            ASSERT_EQ(1u, e.values().size());
+            if (c.path.rfind(folder, 0) == 0) EXPECT_EQ(folder, e.values()[0]);
         }
     }
 }

@@ -56,11 +56,9 @@ void Win32Desktop::setWallPaperValue(const std::string& path) {
 
 void RefuseWallpaperPathTooLong(const std::string& path) {
     if (WideFromUtf8(path).size() < MAX_PATH) return;
-    // The folder is named, and the system's own words for the error say
-    // why it cannot be used.
+    // The folder is named: it is what the user can change.
     const std::wstring wide = WideFromUtf8(path);
     const std::string folder = Utf8FromWide(wide.substr(0, wide.find_last_of(L"\\/") + 1));
-    SetLastError(ERROR_FILENAME_EXCED_RANGE);
     throw ChangeError(UiText::CannotOpenPath, {folder});
 }
 

@@ -20,6 +20,6 @@ public:
 
 // The system takes a wallpaper bitmap only from a path shorter than MAX_PATH
 // UTF-16 units, and the \\?\ form does not lift that. A longer one fails
-// the change with the folder named (as ChangeError, the system's last error
-// saying the name is too long) before anything is installed.
+// the change with the folder named (as ChangeError) before anything is
+// installed.
 void RefuseWallpaperPathTooLong(const std::string& path);
