@@ -15,7 +15,10 @@
 #include "core/imaging/FileBytes.h"
 #include "core/imaging/Image.h"
 #include "core/ports/SystemPorts.h"
+#include "core/catalogue/WallpaperScan.h"
 #include "core/render/ChangeError.h"
+#include "core/render/WallpaperRenderer.h"
+#include "core/settings/AppSettings.h"
 #include "win32/platform/Win32Desktop.h"
 #include "win32/platform/SystemPath.h"
 #include "win32/platform/Win32FileSystem.h"
@@ -170,6 +173,27 @@ TEST_F(UnicodeFileSystem, FilesAreReplacedAndRemovedByNamesInEveryScriptShortAnd
             EXPECT_TRUE(fs_.removeFile(file)) << "a file that is gone is removed";
         }
     }
+}
+
+TEST_F(UnicodeFileSystem, APictureDeeperThanMaxPathIsScannedAndShown) {
+    const std::string picture = deep_ + "deep.bmp";
+    ASSERT_TRUE(writeNew(picture, tinyBmp()));
+    ASSERT_GT(WideFromUtf8(picture).size(), 300u);
+
+    std::vector<std::string> found;
+    ScanWallpapers({deep_}, fs_, found);
+    EXPECT_EQ(std::vector<std::string>{picture}, found);
+
+    // The bitmap goes to the short folder, the picture comes from the deep.
+    const Ports ports = SystemPorts();
+    AppSettings settings;
+    settings.wallpaperFolder = scratch_.path();
+    settings.displayStyle = 1;
+    WallpaperRenderer renderer(settings, ports);
+    ASSERT_TRUE(renderer.render(picture));
+    imaging::Image shown;
+    ASSERT_TRUE(shown.Load(renderer.bitmapPath(), 1)) << renderer.bitmapPath();
+    EXPECT_GE(shown.GetWidth(), 2u);
 }
 
 TEST(WallpaperPath, OneTheSystemCannotTakeFailsTheChangeNamingTheFolder) {
