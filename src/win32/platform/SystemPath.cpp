@@ -60,6 +60,15 @@ std::wstring LongPathForm(const std::wstring& path) {
     } else {
         return path;
     }
+    // As the system does with a path that does not end in a separator, the
+    // last name loses the dots and spaces it ends in: the file the plain
+    // path names is the one without them.
+    if (!trailingSeparator && !parts.empty()) {
+        std::wstring& last = parts.back();
+        const std::size_t kept = last.find_last_not_of(L". ");
+        if (kept == std::wstring::npos) parts.pop_back();
+        else last.erase(kept + 1);
+    }
     std::wstring out = root;
     for (const std::wstring& part : parts) out += L"\\" + part;
     if (trailingSeparator || parts.empty()) out += L"\\";

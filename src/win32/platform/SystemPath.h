@@ -20,7 +20,9 @@ constexpr std::size_t kLongestPlainPath = 259;
 // in a \\?\ or \\.\ form. A longer drive path becomes \\?\C:\..., a longer
 // UNC path \\?\UNC\server\share\..., with '\' for every '/', "." components
 // dropped, ".." taking the component before it away (never the drive or the
-// share) and repeated separators made one. A trailing separator stays.
+// share), repeated separators made one, and the dots and spaces that end the
+// last name dropped where the path does not end in a separator. A trailing
+// separator stays.
 std::wstring LongPathForm(const std::wstring& path);
 
 // LongPathForm of the UTF-16 of a UTF-8 path: what every file-system call of

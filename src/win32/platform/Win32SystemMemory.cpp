@@ -14,7 +14,12 @@ namespace {
 bool onFixedDrive(const std::wstring& path) {
     wchar_t root[MAX_PATH];
     if (!GetVolumePathNameW(path.c_str(), root, MAX_PATH)) return false;
-    const UINT type = GetDriveTypeW(root);
+    // The root of a path in the long form comes back in that form; the drive
+    // type is asked of its plain spelling, which every system takes.
+    std::wstring plain = root;
+    if (plain.compare(0, 8, L"\\\\?\\UNC\\") == 0) plain = L"\\" + plain.substr(7);
+    else if (plain.compare(0, 4, L"\\\\?\\") == 0 && plain.size() >= 6 && plain[5] == L':') plain = plain.substr(4);
+    const UINT type = GetDriveTypeW(plain.c_str());
     return type == DRIVE_FIXED || type == DRIVE_RAMDISK;
 }
 
