@@ -15,25 +15,24 @@ crt_narrow='fopen|freopen|_fsopen|_open|_sopen|remove|rename|_unlink|unlink|_acc
 status=0
 for program in "$@"; do
     [ -f "$program" ] || { echo "no such program: $program"; exit 1; }
+    name=$(basename "$program")
     found=$("$objdump" -p "$program" | awk '
         /DLL Name:/ { dll = $3; next }
         dll != "" && NF == 3 && $1 ~ /^[0-9a-f]+$/ && $2 ~ /^[0-9]+$/ { print dll, $3 }' |
         grep -E " ([A-Za-z0-9_]*[a-z0-9]A|$crt_narrow)\$" | sort -u || true)
-    if [ -z "$(printf '%s' "$found" | tr -d '[:space:]')" ]; then
-        echo "$(basename "$program"): no narrow-text imports"
+    if [ -z "$found" ]; then
+        echo "$name: no narrow-text imports"
         continue
     fi
-    printf '%s\n' "$found" | while read -r dll name; do
+    report=$(printf '%s\n' "$found" | while read -r dll function; do
         # An entry is the function's name first, then why it is allowed.
-        if grep -E "^$name[[:space:]]+[^[:space:]]" "$allowed" >/dev/null; then
-            echo "$(basename "$program"): $dll $name (allowed)"
+        if grep -E "^$function[[:space:]]+[^[:space:]]" "$allowed" >/dev/null; then
+            echo "$name: $dll $function (allowed)"
         else
-            echo "$(basename "$program"): $dll $name is not in $(basename "$allowed")"
-            echo fail
+            echo "$name: $dll $function is not in $(basename "$allowed")"
         fi
-    done > "${TMPDIR:-/tmp}/ansi_imports.$$"
-    cat "${TMPDIR:-/tmp}/ansi_imports.$$"
-    if grep -qx fail "${TMPDIR:-/tmp}/ansi_imports.$$"; then status=1; fi
-    rm -f "${TMPDIR:-/tmp}/ansi_imports.$$"
+    done)
+    printf '%s\n' "$report"
+    case $report in *" is not in "*) status=1 ;; esac
 done
 exit $status
