@@ -39,7 +39,7 @@ struct DropRig : testing::Test {
     TempFolder scratch{"corvella-drop"};
     std::string root = scratch.path().substr(0, scratch.path().size() - 1);
     // Names no ANSI code page spells whole: Cyrillic, Korean and an emoji.
-    const std::string kFar = "\\\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 \xED\x95\x9C \xF0\x9F\x98\x80";
+    const std::string kFar = u8"\\Москва 한 😀";
     std::string deepFolder;
     void SetUp() override {
         ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(root + "\\X").c_str(), nullptr));

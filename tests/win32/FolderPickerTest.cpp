@@ -34,7 +34,7 @@ TEST(FolderPathOfItem, GivesFileSystemFoldersInAnyScript) {
     const std::wstring base = withoutSeparator(scratch);
     // Plain ASCII; a Thai letter, which neither the Western nor the Japanese
     // code page spells; and a character outside the BMP.
-    for (const std::wstring name : {L"plain", L"\u0e01", L"emoji\U0001F600"}) {
+    for (const std::wstring name : {L"plain", L"ก", L"emoji😀"}) {
         const std::wstring folder = base + L"\\" + name;
         SCOPED_TRACE(Utf8FromWide(folder));
         ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));

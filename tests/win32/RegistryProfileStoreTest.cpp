@@ -32,7 +32,7 @@ protected:
 
     void TearDown() override {
         store_.reset();
-        RegDeleteKeyW(HKEY_CURRENT_USER, WideFromUtf8(subKey_).c_str());
+        RegDeleteKeyW(HKEY_CURRENT_USER, wideKey().c_str());
         // Fails, as it should, while another test still has a key in it.
         RegDeleteKeyW(HKEY_CURRENT_USER, WideFromUtf8(kParent).c_str());
     }
@@ -42,9 +42,11 @@ protected:
         return *store_;
     }
 
+    std::wstring wideKey() const { return WideFromUtf8(subKey_); }
+
     bool keyExists() const {
         HKEY key;
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, WideFromUtf8(subKey_).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, wideKey().c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
         RegCloseKey(key);
         return true;
     }
@@ -59,7 +61,7 @@ protected:
     Stored stored(const std::string& name) const {
         Stored s;
         HKEY key;
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, WideFromUtf8(subKey_).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return s;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, wideKey().c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return s;
         DWORD size = 0;
         const std::wstring wideName = WideFromUtf8(name);
         s.status = RegQueryValueExW(key, wideName.c_str(), nullptr, &s.type, nullptr, &size);
@@ -75,8 +77,9 @@ protected:
     // Writes a value behind the store's back, as another program could.
     void storeRaw(const std::string& name, DWORD type, const void* data, DWORD size) {
         HKEY key;
-        ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, WideFromUtf8(subKey_).c_str(), 0, KEY_SET_VALUE, &key));
-        EXPECT_EQ(ERROR_SUCCESS, RegSetValueExW(key, WideFromUtf8(name).c_str(), 0, type, static_cast<const BYTE*>(data), size));
+        ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, wideKey().c_str(), 0, KEY_SET_VALUE, &key));
+        EXPECT_EQ(ERROR_SUCCESS,
+                  RegSetValueExW(key, WideFromUtf8(name).c_str(), 0, type, static_cast<const BYTE*>(data), size));
         RegCloseKey(key);
     }
 
@@ -101,8 +104,8 @@ TEST_F(RegistryStore, StringsAreNulTerminatedUtf16RegSz) {
     } values[] = {
         {"", L""},
         {"C:\\pics\\", L"C:\\pics\\"},
-        {"C:\\\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\\\xC5\x81\xC3\xB3" "d\xC5\xBA\\", L"C:\\\u65E5\u672C\u8A9E\\\u0141\u00F3d\u017A\\"},
-        {"emoji\xF0\x9F\x98\x80", L"emoji\U0001F600"},
+        {u8"C:\\日本語\\Łódź\\", L"C:\\日本語\\Łódź\\"},
+        {u8"emoji😀", L"emoji😀"},
         {std::string(5000, 'w'), std::wstring(5000, L'w')},
     };
     for (const auto& v : values) {
@@ -118,7 +121,7 @@ TEST_F(RegistryStore, StringsAreNulTerminatedUtf16RegSz) {
         EXPECT_TRUE(v.stored == raw.substr(0, raw.size() - 1));
         EXPECT_EQ(v.utf8, store().GetString("value", "none"));
         // The name of a value is UTF-8 too.
-        const std::string name = "\xE5\x90\x8D" + std::to_string(v.stored.size());
+        const std::string name = u8"名前" + std::to_string(v.stored.size());
         ASSERT_TRUE(store().WriteString(name, v.utf8));
         EXPECT_EQ(v.utf8, store().GetString(name, "none"));
     }
@@ -172,9 +175,9 @@ TEST_F(RegistryStore, ValuesOfAnotherTypeReadAsTheDefault) {
 
 TEST_F(RegistryStore, StringWrittenWithoutItsNulReadsWhole) {
     ASSERT_TRUE(store().isOpen());
-    const wchar_t text[] = L"C:\\pics\\\u65E5";
+    const wchar_t text[] = L"C:\\pics\\日";
     storeRaw("bare", REG_SZ, text, sizeof text - sizeof(wchar_t));
-    EXPECT_EQ("C:\\pics\\\xE6\x97\xA5", store().GetString("bare", "def"));
+    EXPECT_EQ(u8"C:\\pics\\日", store().GetString("bare", "def"));
 }
 
 TEST(RegistryStoreUnopened, FailsEveryOperation) {

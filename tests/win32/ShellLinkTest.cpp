@@ -201,9 +201,8 @@ TEST_F(ShellLinkTest, NamesInAnyScriptSaveAndPathsThatAreNotUtf8FailAndWriteNoth
         std::string name;
         std::wstring saved;  // the file's name as the system lists it
     } cases[] = {
-        {"Latin, Cyrillic and CJK", "Caf\xC3\xA9 \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 \xE6\x97\xA5\xE6\x9C\xAC",
-         L"Caf\u00E9 \u041C\u043E\u0441\u043A\u0432\u0430 \u65E5\u672C.lnk"},
-        {"a character outside the BMP", "emoji\xF0\x9F\x98\x80", L"emoji\U0001F600.lnk"},
+        {"Latin, Cyrillic and CJK", u8"Café Москва 日本", L"Café Москва 日本.lnk"},
+        {"a character outside the BMP", u8"emoji😀", L"emoji😀.lnk"},
         {"a lead byte without its continuation", "c\xC3", L""},
         {"an overlong slash", "d\xC0\xAF", L""},
         {"a surrogate spelt in UTF-8", "e\xED\xA0\x80", L""},
@@ -215,7 +214,9 @@ TEST_F(ShellLinkTest, NamesInAnyScriptSaveAndPathsThatAreNotUtf8FailAndWriteNoth
         const std::string path = folder_ + c.name + ".lnk";
         EXPECT_EQ(!c.saved.empty(), link.SaveLink(path));
         EXPECT_EQ(c.saved.empty() ? L"" : c.saved + L";", otherFiles());
-        if (!c.saved.empty()) EXPECT_EQ(target_, readLink(path).target);
+        if (!c.saved.empty()) {
+            EXPECT_EQ(target_, readLink(path).target);
+        }
         removeOtherFiles();
     }
 }
@@ -225,12 +226,12 @@ TEST_F(ShellLinkTest, TextsInAnyScriptReadBackWhole) {
     // UTF-16 texts in the file. (Wine's link object keeps the target as an
     // item list of names in the ANSI code page, so the target is not asked
     // for here.)
-    const std::wstring folder = WideFromUtf8(folder_) + L"\u0141\u00F3d\u017A \uD55C\uAD6D\uC5B4 \U0001F600";
+    const std::wstring folder = WideFromUtf8(folder_) + L"Łódź 한국어 😀";
     ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
     ShellLinkProperties properties = startupProperties();
     properties.workingFolder = Utf8FromWide(folder) + "\\";
-    properties.arguments = "\"\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0.ini\"";
-    properties.description = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xF0\x9F\x98\x80";
+    properties.arguments = u8"\"Москва.ini\"";
+    properties.description = u8"日本語 😀";
     ShellLink link;
     ASSERT_TRUE(link.SetProperties(properties));
     const std::string path = folder_ + "corvel.lnk";

@@ -46,10 +46,10 @@ std::string hex(DWORD value) {
 }
 
 // A new, empty file in path's folder, named by the process and a count, and
-// its name in temp. The system's own temporary-name maker takes no folder
-// longer than MAX_PATH - 14 characters, so the name is made here; a name
-// that is taken (another process's or a file a killed run left) is passed
-// over.
+// its name in temp (empty when none could be made). The system's own
+// temporary-name maker takes no folder longer than MAX_PATH - 14
+// characters, so the name is made here; a name that is taken (another
+// process's or a file a killed run left) is passed over.
 FileHandle newFileBeside(const std::string& path, std::wstring& temp) {
     // The folder is found in UTF-16, where no unit of another character can
     // be taken for a separator.
@@ -58,11 +58,15 @@ FileHandle newFileBeside(const std::string& path, std::wstring& temp) {
     const std::wstring folder = separator == std::wstring::npos ? std::wstring() : wide.substr(0, separator + 1);
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        temp = LongPathForm(folder + L"cvl" + WideFromUtf8(hex(GetCurrentProcessId()) + "-" + hex(++counter)) + L".tmp");
+        const std::string name = "cvl" + hex(GetCurrentProcessId()) + "-" + hex(++counter) + ".tmp";
+        temp = LongPathForm(folder + WideFromUtf8(name));
         FileHandle file(
             CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (file.valid() || GetLastError() != ERROR_FILE_EXISTS) return file;
+        if (file.valid()) return file;
+        if (GetLastError() != ERROR_FILE_EXISTS) break;
     }
+    // The name last tried is no file of ours: nothing may delete it.
+    temp.clear();
     return FileHandle(INVALID_HANDLE_VALUE);
 }
 
@@ -89,8 +93,8 @@ FileSystem::ListResult Win32FileSystem::listEntries(const std::string& folder, s
 std::string Win32FileSystem::folderIdentity(const std::string& path) {
     // A folder can be opened as a handle only with backup semantics; no
     // access right is asked for, as the attributes are all that is read.
-    FileHandle folder(CreateFileW(SystemPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    FileHandle folder(CreateFileW(SystemPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!folder.valid()) return std::string();
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(folder.get(), &info) || !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -133,7 +137,7 @@ bool Win32FileSystem::replaceFile(const std::string& path, const std::vector<Pie
         ok = file.close() && ok;
     }
     ok = ok && MoveFileExW(temp.c_str(), SystemPath(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok) DeleteFileW(temp.c_str());
+    if (!ok && !temp.empty()) DeleteFileW(temp.c_str());
     return ok;
 }
 
