@@ -29,6 +29,10 @@ for exe in build/win32/src/corvella-cli.exe build/win64/src/corvella-cli.exe bui
         esac
     done
 done
+# ... and pass no data text through a narrow-text function; the 64-bit
+# programs are checked by the narrow_text_imports test of their build.
+sh tests/win32/ansi_imports.sh i686-w64-mingw32-objdump tests/win32/ansi_imports_allowed.txt \
+    build/win32/src/corvel.exe build/win32/src/corvella-cli.exe >/dev/null
 
 . scripts/wine-env.sh
 cleanup() { "$WINESERVER" -k >/dev/null 2>&1 || true; }

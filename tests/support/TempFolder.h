@@ -102,13 +102,8 @@ public:
                 throw std::runtime_error("cannot make a folder in the temporary folder, error " +
                                          std::to_string(GetLastError()));
         }
-        // The code under test spells paths in the system's code page; the
-        // folder's own name is plain ASCII, and the temporary folder's is one
-        // the system gives its own programs.
-        if (!AnsiFromWideExactly(widePath_, path_)) {
-            RemoveDirectoryW(widePath_.c_str());
-            throw std::runtime_error("the temporary folder's name does not convert to the system's code page");
-        }
+        // The code under test spells paths in UTF-8.
+        path_ = Utf8FromWide(widePath_);
 #else
         const std::string base = testing::TempDir();
         for (;;) {
@@ -147,7 +142,7 @@ public:
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + name; }
 #ifdef _WIN32
-    // The same folder in UTF-16, for names the system's code page cannot spell.
+    // The same folder in UTF-16, for the system's wide functions.
     const std::wstring& widePath() const { return widePath_; }
 #endif
 

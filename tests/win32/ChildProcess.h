@@ -6,12 +6,14 @@
 
 #include <string>
 
-// The full path of a file in the test program's own folder.
+#include "win32/platform/Win32Text.h"
+
+// The full path, in UTF-8, of a file in the test program's own folder.
 inline std::string BesideTestProgram(const std::string& fileName) {
-    char self[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
-    if (n == 0 || n >= sizeof self) return fileName;
-    std::string path(self, n);
+    wchar_t self[MAX_PATH];
+    DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH) return fileName;
+    std::string path = Utf8FromWide(std::wstring(self, n));
     std::string::size_type slash = path.find_last_of("\\/");
     return path.substr(0, slash == std::string::npos ? 0 : slash + 1) + fileName;
 }
@@ -24,17 +26,18 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // Starts program with the given arguments; the handles marked inheritable
-    // are passed on. False when it cannot be started.
+    // Starts program (UTF-8) with the given arguments; the handles marked
+    // inheritable are passed on. False when it cannot be started.
     bool start(const std::string& program, const std::string& arguments) {
         end();
-        std::string commandLine = "\"" + program + "\" " + arguments;
-        STARTUPINFOA startup;
+        const std::wstring file = WideFromUtf8(program);
+        std::wstring commandLine = L"\"" + file + L"\" " + WideFromUtf8(arguments);
+        STARTUPINFOW startup;
         ZeroMemory(&startup, sizeof startup);
         startup.cb = sizeof startup;
         PROCESS_INFORMATION info;
         ZeroMemory(&info, sizeof info);
-        if (!CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+        if (!CreateProcessW(file.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                             &info))
             return false;
         CloseHandle(info.hThread);

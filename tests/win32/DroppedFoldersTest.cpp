@@ -1,7 +1,7 @@
 // Folders dropped onto the folder list page, from a drop block built here as
 // the shell builds one: folders are added at the top in the order of the
-// drop, files and missing paths are not, and a path too long for the page's
-// buffer is passed over instead of being cut to a folder that exists.
+// drop, files and missing paths are not, and a path of any length or script
+// is taken whole, never cut to a folder that exists.
 
 #include <gtest/gtest.h>
 
@@ -13,20 +13,23 @@
 
 #include "TempFolder.h"
 #include "core/catalogue/PathListModel.h"
+#include "win32/platform/SystemPath.h"
+#include "win32/platform/Win32Text.h"
 #include "win32/settings_window/FolderListPage.h"
 
 namespace {
 
-// A DROPFILES block with ANSI paths, each ended by a NUL, the list by another.
+// A DROPFILES block with UTF-16 paths, as the shell makes one, each ended by
+// a NUL, the list by another.
 HDROP dropOf(const std::vector<std::string>& paths) {
-    std::string names;
-    for (const std::string& p : paths) names += p + '\0';
-    names += '\0';
-    HGLOBAL block = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size());
+    std::wstring names;
+    for (const std::string& p : paths) names += WideFromUtf8(p) + L'\0';
+    names += L'\0';
+    HGLOBAL block = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
     auto* header = static_cast<DROPFILES*>(GlobalLock(block));
     header->pFiles = sizeof(DROPFILES);
-    header->fWide = FALSE;
-    memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), names.data(), names.size());
+    header->fWide = TRUE;
+    memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), names.data(), names.size() * sizeof(wchar_t));
     GlobalUnlock(block);
     return static_cast<HDROP>(block);
 }
@@ -35,23 +38,31 @@ struct DropRig : testing::Test {
     // Two folders and a file in a folder of the test's own, removed with it.
     TempFolder scratch{"corvella-drop"};
     std::string root = scratch.path().substr(0, scratch.path().size() - 1);
+    // Names no ANSI code page spells whole: Cyrillic, Korean and an emoji.
+    const std::string kFar = u8"\\Москва 한 😀";
+    std::string deepFolder;
     void SetUp() override {
-        ASSERT_TRUE(CreateDirectoryA((root + "\\X").c_str(), nullptr));
-        ASSERT_TRUE(CreateDirectoryA((root + "\\Y").c_str(), nullptr));
-        HANDLE file = CreateFileA((root + "\\file.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(root + "\\X").c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(root + "\\Y").c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(root + kFar).c_str(), nullptr));
+        // A folder deeper than MAX_PATH, made step by step in the long form.
+        std::string deep = root;
+        for (int i = 0; i < 6; ++i) {
+            deep += "\\" + std::string(50, static_cast<char>('a' + i));
+            ASSERT_TRUE(CreateDirectoryW(SystemPath(deep).c_str(), nullptr)) << deep.size();
+        }
+        deepFolder = deep;
+        HANDLE file = CreateFileW(WideFromUtf8(root + "\\file.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0,
+                                  nullptr);
         ASSERT_NE(INVALID_HANDLE_VALUE, file);
         CloseHandle(file);
     }
 };
 
 TEST_F(DropRig, FoldersGoOnTopInDropOrderAndNothingElseDoes) {
-    // Cut to the buffer's 259 bytes, this path would still name the folder X,
-    // for every step after it is "\." and leaves it where it is.
+    // A folder reached through "\." steps past the plain limit.
     std::string tooLong = root + "\\X";
     while (tooLong.size() < 300) tooLong += "\\.";
-    const DWORD cut = GetFileAttributesA(tooLong.substr(0, MAX_PATH - 1).c_str());
-    ASSERT_NE(INVALID_FILE_ATTRIBUTES, cut) << "the cut path should name X, or the case proves nothing";
-    ASSERT_TRUE(cut & FILE_ATTRIBUTE_DIRECTORY);
 
     struct Case {
         const char* what;
@@ -61,7 +72,10 @@ TEST_F(DropRig, FoldersGoOnTopInDropOrderAndNothingElseDoes) {
     } cases[] = {
         {"two folders, the later one on top", {root + "\\X", root + "\\Y"}, 2, {root + "\\Y", root + "\\X", "old"}},
         {"a file and a missing path", {root + "\\file.txt", root + "\\missing"}, 0, {"old"}},
-        {"a path over 259 bytes", {tooLong, root + "\\Y"}, 1, {root + "\\Y", "old"}},
+        {"a folder named in other scripts", {root + kFar}, 1, {root + kFar, "old"}},
+        {"a folder whose path is over 300 characters", {deepFolder}, 1, {deepFolder, "old"}},
+        // The long form resolves the "." steps as the system would.
+        {"a path over 259 characters", {tooLong, root + "\\Y"}, 2, {root + "\\Y", tooLong, "old"}},
     };
     for (const Case& c : cases) {
         PathListModel model({"old"});

@@ -1,5 +1,5 @@
 // The folder pickers' two pieces that stand between the shell's answer and a
-// source path: the item's path in the ANSI code page, and the browser's
+// source path: the item's path in UTF-8, and the browser's
 // callback, which may only read an item where the dialog passes one.
 
 #include <windows.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "win32/platform/Win32Text.h"
 #include "win32/services/FolderPicker.h"
 
 namespace {
@@ -28,28 +29,23 @@ std::wstring withoutSeparator(const TempFolder& folder) {
     return folder.widePath().substr(0, folder.widePath().size() - 1);
 }
 
-bool ansiCanSpell(const std::wstring& text) {
-    BOOL usedDefault = FALSE;
-    char buf[64];
-    const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), -1, buf, sizeof buf, nullptr,
-                                      &usedDefault);
-    return n > 0 && !usedDefault;
-}
-
-TEST(FolderPathOfItem, GivesFileSystemFoldersAndRefusesWhatItCannotSpell) {
+TEST(FolderPathOfItem, GivesFileSystemFoldersInAnyScript) {
     const TempFolder scratch("corvella-picker");
     const std::wstring base = withoutSeparator(scratch);
-    const std::wstring plain = base + L"\\plain";
-    CreateDirectoryW(plain.c_str(), nullptr);
+    // Plain ASCII; a Thai letter, which neither the Western nor the Japanese
+    // code page spells; and a character outside the BMP.
+    for (const std::wstring name : {L"plain", L"ก", L"emoji😀"}) {
+        const std::wstring folder = base + L"\\" + name;
+        SCOPED_TRACE(Utf8FromWide(folder));
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+        std::string path = "unchanged";
+        ItemOf item(folder);
+        ASSERT_NE(nullptr, item.p);
+        ASSERT_TRUE(FolderPathOfItem(item.p, path));
+        EXPECT_EQ(0, lstrcmpiW(folder.c_str(), WideFromUtf8(path).c_str())) << path;
+    }
 
     std::string path = "unchanged";
-    ItemOf plainItem(plain);
-    ASSERT_NE(nullptr, plainItem.p);
-    ASSERT_TRUE(FolderPathOfItem(plainItem.p, path));
-    std::wstring back(path.begin(), path.end());
-    EXPECT_EQ(0, lstrcmpiW(plain.c_str(), back.c_str())) << path;
-
-    path = "unchanged";
     EXPECT_FALSE(FolderPathOfItem(nullptr, path));
     EXPECT_EQ("unchanged", path);
 
@@ -59,15 +55,6 @@ TEST(FolderPathOfItem, GivesFileSystemFoldersAndRefusesWhatItCannotSpell) {
     EXPECT_FALSE(FolderPathOfItem(drives, path));
     EXPECT_EQ("unchanged", path);
     CoTaskMemFree(drives);
-
-    // A Thai letter is in neither the Western nor the Japanese code page.
-    const std::wstring foreign = base + L"\\\u0e01";
-    if (ansiCanSpell(L"\u0e01")) GTEST_SKIP() << "this code page spells the test's foreign letter";
-    ASSERT_TRUE(CreateDirectoryW(foreign.c_str(), nullptr));
-    ItemOf foreignItem(foreign);
-    ASSERT_NE(nullptr, foreignItem.p);
-    EXPECT_FALSE(FolderPathOfItem(foreignItem.p, path));
-    EXPECT_EQ("unchanged", path);
 }
 
 // A window that keeps the status texts the callback sets on it.

@@ -127,8 +127,8 @@ TEST_F(ProcessProbe, FindsTheTestProgramItself) {
     EXPECT_TRUE(Win32Processes().isRunning(BesideTestProgram("process_probe_tests.exe")));
 }
 
-// A copy of the waiter under a folder and a name that need the system's ANSI
-// code page, in the test's own temporary folder, which removes it.
+// A copy of the waiter under a folder and a name of the test's choosing, in
+// the test's own temporary folder, which removes it.
 class WaiterCopy {
 public:
     WaiterCopy(const TempFolder& scratch, const std::wstring& folderName, const std::wstring& fileName) {
@@ -136,7 +136,7 @@ public:
         path_ = folder_ + L"\\" + fileName;
         // Several copies may share a folder.
         if (!CreateDirectoryW(folder_.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return;
-        made_ = CopyFileW(WideFromAnsi(BesideTestProgram(kWaiter)).c_str(), path_.c_str(), TRUE) != FALSE;
+        made_ = CopyFileW(WideFromUtf8(BesideTestProgram(kWaiter)).c_str(), path_.c_str(), TRUE) != FALSE;
     }
 
     bool made() const { return made_; }
@@ -147,40 +147,33 @@ private:
     bool made_ = false;
 };
 
-TEST_F(ProcessProbe, FindsAProgramWhoseEntryNeedsTheSystemCodePage) {
-    // Each name is one the code page spells with a byte that another code
-    // page would read differently next to a backslash. In 932 the second
-    // bytes of 表 and ソ are 0x5C, so the folder ends in one and the file name
-    // starts with one; split byte by byte, the entry would name フト.exe,
-    // which runs beside it as a decoy. In 1252 ƒ is the single byte 0x83,
-    // which 932 would take as the first byte of a pair with the backslash
-    // after it.
+TEST_F(ProcessProbe, FindsAProgramNamedInAnyScript) {
+    // Entries are UTF-8, whatever the system's code page. The names are ones
+    // a code page would get wrong: in 932 the second bytes of 表 and ソ are
+    // 0x5C, so that split by those bytes the entry would name フト.exe, which
+    // runs beside it as a decoy; ƒ is 0x83 in 1252, a lead byte in 932; and
+    // no ANSI code page spells the Thai letter or the emoji at all.
     const struct {
-        UINT codePage;
         std::wstring folder, name, decoy;
-        std::string ansiTail;
     } spellings[] = {
-        {932, L"\u8868", L"\u30BD\u30D5\u30C8.exe", L"\u30D5\u30C8.exe", "\\\x95\x5C\\\x83\x5C\x83\x74\x83\x67.exe"},
-        {1252, L"caf\u0192", L"caf\u00E9.exe", L"", "\\caf\x83\\caf\xE9.exe"},
+        {L"\u8868", L"\u30BD\u30D5\u30C8.exe", L"\u30D5\u30C8.exe"},
+        {L"caf\u0192", L"caf\u00E9.exe", L""},
+        {L"\u0E01", L"\U0001F600\u0E02.exe", L"\u0E02.exe"},
     };
-    const UINT codePage = GetACP();
     // Made before the waiters, so that they have ended when it is removed.
     const TempFolder scratch("corvella-probe");
     for (const auto& s : spellings) {
-        if (s.codePage != codePage) continue;
         WaiterCopy copy(scratch, s.folder, s.name);
         ASSERT_TRUE(copy.made()) << Utf8FromWide(copy.path());
-        std::string entry;
-        ASSERT_TRUE(AnsiFromWideExactly(copy.path(), entry));
-        ASSERT_EQ(entry.substr(entry.size() - s.ansiTail.size()), s.ansiTail) << "the entry is not spelt as expected";
+        const std::string entry = Utf8FromWide(copy.path());
+        SCOPED_TRACE(entry);
 
         Win32Processes processes;
         EXPECT_FALSE(processes.isRunning(entry)) << "found before it runs";
         if (!s.decoy.empty()) {
             WaiterCopy decoyCopy(scratch, s.folder, s.decoy);
             ASSERT_TRUE(decoyCopy.made()) << Utf8FromWide(decoyCopy.path());
-            std::string decoyEntry;
-            ASSERT_TRUE(AnsiFromWideExactly(decoyCopy.path(), decoyEntry));
+            const std::string decoyEntry = Utf8FromWide(decoyCopy.path());
             RunningWaiter decoy(decoyEntry);
             ASSERT_TRUE(decoy.ready()) << decoyEntry;
             EXPECT_TRUE(processes.isRunning(decoyEntry)) << decoyEntry;
@@ -193,9 +186,7 @@ TEST_F(ProcessProbe, FindsAProgramWhoseEntryNeedsTheSystemCodePage) {
         EXPECT_FALSE(processes.isRunning(kWaiter)) << "the copy runs under its own name only";
         waiter.end();
         EXPECT_FALSE(processes.isRunning(entry)) << entry;
-        return;
     }
-    GTEST_SKIP() << "no spelling for code page " << codePage;
 }
 
 }  // namespace

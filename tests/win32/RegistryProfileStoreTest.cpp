@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "win32/platform/Win32Text.h"
 #include "win32/settings/RegistryProfileStore.h"
 
 namespace {
@@ -31,9 +32,9 @@ protected:
 
     void TearDown() override {
         store_.reset();
-        RegDeleteKeyA(HKEY_CURRENT_USER, subKey_.c_str());
+        RegDeleteKeyW(HKEY_CURRENT_USER, wideKey().c_str());
         // Fails, as it should, while another test still has a key in it.
-        RegDeleteKeyA(HKEY_CURRENT_USER, kParent);
+        RegDeleteKeyW(HKEY_CURRENT_USER, WideFromUtf8(kParent).c_str());
     }
 
     RegistryProfileStore& store() {
@@ -41,9 +42,11 @@ protected:
         return *store_;
     }
 
+    std::wstring wideKey() const { return WideFromUtf8(subKey_); }
+
     bool keyExists() const {
         HKEY key;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, subKey_.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, wideKey().c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
         RegCloseKey(key);
         return true;
     }
@@ -58,12 +61,13 @@ protected:
     Stored stored(const std::string& name) const {
         Stored s;
         HKEY key;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, subKey_.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return s;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, wideKey().c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return s;
         DWORD size = 0;
-        s.status = RegQueryValueExA(key, name.c_str(), nullptr, &s.type, nullptr, &size);
+        const std::wstring wideName = WideFromUtf8(name);
+        s.status = RegQueryValueExW(key, wideName.c_str(), nullptr, &s.type, nullptr, &size);
         if (s.status == ERROR_SUCCESS) {
             s.data.resize(size);
-            s.status = RegQueryValueExA(key, name.c_str(), nullptr, &s.type, s.data.data(), &size);
+            s.status = RegQueryValueExW(key, wideName.c_str(), nullptr, &s.type, s.data.data(), &size);
             s.data.resize(size);
         }
         RegCloseKey(key);
@@ -73,8 +77,9 @@ protected:
     // Writes a value behind the store's back, as another program could.
     void storeRaw(const std::string& name, DWORD type, const void* data, DWORD size) {
         HKEY key;
-        ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, subKey_.c_str(), 0, KEY_SET_VALUE, &key));
-        EXPECT_EQ(ERROR_SUCCESS, RegSetValueExA(key, name.c_str(), 0, type, static_cast<const BYTE*>(data), size));
+        ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, wideKey().c_str(), 0, KEY_SET_VALUE, &key));
+        EXPECT_EQ(ERROR_SUCCESS,
+                  RegSetValueExW(key, WideFromUtf8(name).c_str(), 0, type, static_cast<const BYTE*>(data), size));
         RegCloseKey(key);
     }
 
@@ -92,28 +97,37 @@ TEST_F(RegistryStore, CreatesTheKeyAndOpensItAgain) {
     EXPECT_EQ("C:\\TEMP\\", again.GetString("szTempPath", "none"));
 }
 
-TEST_F(RegistryStore, StringsAreNulTerminatedRegSz) {
-    const std::string values[] = {
-        "",
-        "C:\\pics\\",
-        // Shift-JIS, with a second byte that equals '\\'.
-        "C:\\\x83\x65\x83\x58\x83\x67\\\x95\x5C\\",
-        std::string(5000, 'w'),
+TEST_F(RegistryStore, StringsAreNulTerminatedUtf16RegSz) {
+    const struct {
+        std::string utf8;
+        std::wstring stored;
+    } values[] = {
+        {"", L""},
+        {"C:\\pics\\", L"C:\\pics\\"},
+        {u8"C:\\日本語\\Łódź\\", L"C:\\日本語\\Łódź\\"},
+        {u8"emoji😀", L"emoji😀"},
+        {std::string(5000, 'w'), std::wstring(5000, L'w')},
     };
-    for (const std::string& v : values) {
-        SCOPED_TRACE(v.substr(0, 40));
-        ASSERT_TRUE(store().WriteString("value", v));
+    for (const auto& v : values) {
+        SCOPED_TRACE(v.utf8.substr(0, 40));
+        ASSERT_TRUE(store().WriteString("value", v.utf8));
         Stored s = stored("value");
         ASSERT_EQ(ERROR_SUCCESS, s.status);
         EXPECT_EQ(static_cast<DWORD>(REG_SZ), s.type);
-        ASSERT_EQ(v.size() + 1, s.data.size());
-        EXPECT_EQ('\0', s.data.back());
-        EXPECT_EQ(v, std::string(s.data.begin(), s.data.end() - 1));
-        EXPECT_EQ(v, store().GetString("value", "none"));
+        ASSERT_EQ((v.stored.size() + 1) * sizeof(wchar_t), s.data.size());
+        std::wstring raw(s.data.size() / sizeof(wchar_t), L'x');
+        std::memcpy(&raw[0], s.data.data(), s.data.size());
+        EXPECT_EQ(L'\0', raw.back());
+        EXPECT_TRUE(v.stored == raw.substr(0, raw.size() - 1));
+        EXPECT_EQ(v.utf8, store().GetString("value", "none"));
+        // The name of a value is UTF-8 too.
+        const std::string name = u8"名前" + std::to_string(v.stored.size());
+        ASSERT_TRUE(store().WriteString(name, v.utf8));
+        EXPECT_EQ(v.utf8, store().GetString(name, "none"));
     }
     // The store has no groups: a group change sees the same values.
     store().setGroup("other");
-    EXPECT_EQ(values[3], store().GetString("value", "none"));
+    EXPECT_EQ(values[4].utf8, store().GetString("value", "none"));
 }
 
 TEST_F(RegistryStore, NullStringRemovesTheValue) {
@@ -161,9 +175,9 @@ TEST_F(RegistryStore, ValuesOfAnotherTypeReadAsTheDefault) {
 
 TEST_F(RegistryStore, StringWrittenWithoutItsNulReadsWhole) {
     ASSERT_TRUE(store().isOpen());
-    const char text[] = "C:\\pics\\";
-    storeRaw("bare", REG_SZ, text, sizeof text - 1);
-    EXPECT_EQ(text, store().GetString("bare", "def"));
+    const wchar_t text[] = L"C:\\pics\\日";
+    storeRaw("bare", REG_SZ, text, sizeof text - sizeof(wchar_t));
+    EXPECT_EQ(u8"C:\\pics\\日", store().GetString("bare", "def"));
 }
 
 TEST(RegistryStoreUnopened, FailsEveryOperation) {

@@ -271,6 +271,22 @@ TEST(Resources, ManifestNamesTheProgramWithTheProjectVersion) {
     EXPECT_NE(std::string::npos, manifest.find(identity)) << manifest.substr(0, 400);
 }
 
+// The manifest tells the system the program takes paths longer than
+// MAX_PATH, in its windows settings where the system looks for it.
+TEST(Resources, ManifestDeclaresThePathsLongerThanMaxPathAware) {
+    HRSRC found = FindResourceW(self(), MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+    ASSERT_NE(nullptr, found);
+    const auto* bytes = static_cast<const char*>(LockResource(LoadResource(self(), found)));
+    ASSERT_NE(nullptr, bytes);
+    const std::string manifest(bytes, SizeofResource(self(), found));
+    const std::size_t settings = manifest.find("<windowsSettings>");
+    const std::size_t end = manifest.find("</windowsSettings>");
+    const std::size_t aware = manifest.find(
+        "<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true</longPathAware>");
+    ASSERT_NE(std::string::npos, aware) << manifest;
+    EXPECT_TRUE(settings < aware && aware < end) << manifest;
+}
+
 // The manifest is checked by its effect on this process: the system loads
 // the common controls of version 6 from its side-by-side store (Wine's copy
 // reports 5.81 from DllGetVersion, so the file it came from is what tells),

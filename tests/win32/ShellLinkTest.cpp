@@ -11,6 +11,7 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "win32/platform/Win32Text.h"
 #include "win32/services/ShellLink.h"
 
 namespace {
@@ -28,14 +29,14 @@ HRESULT STDAPICALLTYPE failingCreate(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*
     return REGDB_E_CLASSNOTREG;
 }
 
-// A link object without a file interface: it answers IShellLinkA and nothing
+// A link object without a file interface: it answers IShellLinkW and nothing
 // else, and counts its references so the test sees it released.
-class LinkWithoutFile : public IShellLinkA {
+class LinkWithoutFile : public IShellLinkW {
 public:
     ULONG references = 1;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IShellLinkA)) {
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IShellLinkW)) {
             *out = this;
             AddRef();
             return S_OK;
@@ -45,44 +46,40 @@ public:
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++references; }
     ULONG STDMETHODCALLTYPE Release() override { return --references; }
-    HRESULT STDMETHODCALLTYPE GetPath(LPSTR, int, WIN32_FIND_DATAA*, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetPath(LPWSTR, int, WIN32_FIND_DATAW*, DWORD) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetIDList(LPITEMIDLIST*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE SetIDList(LPCITEMIDLIST) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetDescription(LPSTR, int) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetDescription(LPCSTR) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetWorkingDirectory(LPSTR, int) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetWorkingDirectory(LPCSTR) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetArguments(LPSTR, int) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetArguments(LPCSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetDescription(LPWSTR, int) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetDescription(LPCWSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetWorkingDirectory(LPWSTR, int) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetWorkingDirectory(LPCWSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetArguments(LPWSTR, int) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetArguments(LPCWSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetHotkey(WORD*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE SetHotkey(WORD) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetShowCmd(int*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE SetShowCmd(int) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIconLocation(LPSTR, int, int*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetIconLocation(LPCSTR, int) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetRelativePath(LPCSTR, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIconLocation(LPWSTR, int, int*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetIconLocation(LPCWSTR, int) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetRelativePath(LPCWSTR, DWORD) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Resolve(HWND, DWORD) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE SetPath(LPCSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetPath(LPCWSTR) override { return E_NOTIMPL; }
 };
 
 LinkWithoutFile* gLinkWithoutFile = nullptr;
 
 HRESULT STDAPICALLTYPE createLinkWithoutFile(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID* out) {
     ++gCreations;
-    *out = static_cast<IShellLinkA*>(gLinkWithoutFile);
+    *out = static_cast<IShellLinkW*>(gLinkWithoutFile);
     return S_OK;
 }
 
-std::string repeat(const std::string& text, int times) {
-    std::string out;
-    while (times-- > 0) out += text;
-    return out;
+bool exists(const std::string& path) {
+    return GetFileAttributesW(WideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 void writeFile(const std::string& path, const std::string& bytes) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    HANDLE h = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, h);
     DWORD written = 0;
     WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
@@ -93,23 +90,28 @@ struct ReadBack {
     bool loaded = false;
     std::string target;
     std::string workingFolder;
+    std::string arguments;
+    std::string description;
 };
 
 // Opens a saved shortcut with a fresh link object of the system's.
 ReadBack readLink(const std::string& path) {
     ReadBack result;
-    ComPtr<IShellLinkA> link;
+    ComPtr<IShellLinkW> link;
     ComPtr<IPersistFile> file;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.put())) ||
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.put())) ||
         FAILED(link->QueryInterface(IID_IPersistFile, file.put())))
         return result;
-    std::wstring wide(path.begin(), path.end());
-    if (FAILED(file->Load(wide.c_str(), STGM_READ))) return result;
+    if (FAILED(file->Load(WideFromUtf8(path).c_str(), STGM_READ))) return result;
     result.loaded = true;
-    char buffer[MAX_PATH] = {};
-    if (SUCCEEDED(link->GetPath(buffer, MAX_PATH, nullptr, SLGP_RAWPATH))) result.target = buffer;
-    buffer[0] = '\0';
-    if (SUCCEEDED(link->GetWorkingDirectory(buffer, MAX_PATH))) result.workingFolder = buffer;
+    wchar_t buffer[MAX_PATH] = {};
+    if (SUCCEEDED(link->GetPath(buffer, MAX_PATH, nullptr, SLGP_RAWPATH))) result.target = Utf8FromWide(buffer);
+    buffer[0] = L'\0';
+    if (SUCCEEDED(link->GetWorkingDirectory(buffer, MAX_PATH))) result.workingFolder = Utf8FromWide(buffer);
+    buffer[0] = L'\0';
+    if (SUCCEEDED(link->GetArguments(buffer, MAX_PATH))) result.arguments = Utf8FromWide(buffer);
+    buffer[0] = L'\0';
+    if (SUCCEEDED(link->GetDescription(buffer, MAX_PATH))) result.description = Utf8FromWide(buffer);
     return result;
 }
 
@@ -128,7 +130,7 @@ protected:
     // name the test could not convert is a name the test did not expect.
     std::wstring otherFiles() const {
         std::wstring names;
-        const std::wstring folder(folder_.begin(), folder_.end());
+        const std::wstring folder = WideFromUtf8(folder_);
         WIN32_FIND_DATAW found;
         HANDLE h = FindFirstFileW((folder + L"*").c_str(), &found);
         if (h == INVALID_HANDLE_VALUE) return names;
@@ -140,7 +142,7 @@ protected:
         return names;
     }
     void removeOtherFiles() const {
-        const std::wstring folder(folder_.begin(), folder_.end());
+        const std::wstring folder = WideFromUtf8(folder_);
         const std::wstring names = otherFiles();
         for (std::size_t start = 0, end; (end = names.find(L';', start)) != std::wstring::npos; start = end + 1)
             DeleteFileW((folder + names.substr(start, end - start)).c_str());
@@ -162,7 +164,7 @@ TEST_F(ShellLinkTest, SavedShortcutPointsAtTheTargetAndStartsInTheWorkingFolder)
         SCOPED_TRACE(byItemList ? "item list" : "path");
         ShellLinkProperties properties = startupProperties();
         if (byItemList) {
-            properties.itemList.adopt(ILCreateFromPathA(target_.c_str()));
+            properties.itemList.adopt(ILCreateFromPathW(WideFromUtf8(target_).c_str()));
             ASSERT_TRUE(properties.itemList);
             properties.targetPath = "C:\\not-used.exe";
         }
@@ -193,30 +195,52 @@ TEST_F(ShellLinkTest, SavingTwiceMakesTheLinkObjectOnceAndOverwritesAnExistingFi
     EXPECT_EQ(target_, readLink(second).target);
 }
 
-TEST_F(ShellLinkTest, PathsThatDoNotConvertOrDoNotFitFailAndWriteNothing) {
-    const std::size_t base = folder_.size() + 4;  // the folder and ".lnk"
-    ASSERT_LT(base, 250u);
+TEST_F(ShellLinkTest, NamesInAnyScriptSaveAndPathsThatAreNotUtf8FailAndWriteNothing) {
     const struct {
         const char* what;
         std::string name;
-        bool saves;
+        std::wstring saved;  // the file's name as the system lists it
     } cases[] = {
-        {"259 characters fit", std::string(259 - base, 'a'), true},
-        {"260 characters do not fit", std::string(260 - base, 'b'), false},
-        // Ten double-byte characters make the path 269 bytes long but only
-        // 259 characters.
-        {"double-byte characters count as one", std::string(249 - base, 'a') + repeat("\x88\x9f", 10), true},
-        {"a lead byte without its trail byte", "c\x81", false},
-        {"a lead byte before a space", "d\x81 e", false},
+        {"Latin, Cyrillic and CJK", u8"Café Москва 日本", L"Café Москва 日本.lnk"},
+        {"a character outside the BMP", u8"emoji😀", L"emoji😀.lnk"},
+        {"a lead byte without its continuation", "c\xC3", L""},
+        {"an overlong slash", "d\xC0\xAF", L""},
+        {"a surrogate spelt in UTF-8", "e\xED\xA0\x80", L""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ShellLink link(CoCreateInstance, 932);
+        ShellLink link;
         ASSERT_TRUE(link.SetProperties(startupProperties()));
-        EXPECT_EQ(c.saves, link.SaveLink(folder_ + c.name + ".lnk"));
-        EXPECT_EQ(c.saves, !otherFiles().empty());
+        const std::string path = folder_ + c.name + ".lnk";
+        EXPECT_EQ(!c.saved.empty(), link.SaveLink(path));
+        EXPECT_EQ(c.saved.empty() ? L"" : c.saved + L";", otherFiles());
+        if (!c.saved.empty()) {
+            EXPECT_EQ(target_, readLink(path).target);
+        }
         removeOtherFiles();
     }
+}
+
+TEST_F(ShellLinkTest, TextsInAnyScriptReadBackWhole) {
+    // The working folder, the arguments and the description are kept as
+    // UTF-16 texts in the file. (Wine's link object keeps the target as an
+    // item list of names in the ANSI code page, so the target is not asked
+    // for here.)
+    const std::wstring folder = WideFromUtf8(folder_) + L"Łódź 한국어 😀";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    ShellLinkProperties properties = startupProperties();
+    properties.workingFolder = Utf8FromWide(folder) + "\\";
+    properties.arguments = u8"\"Москва.ini\"";
+    properties.description = u8"日本語 😀";
+    ShellLink link;
+    ASSERT_TRUE(link.SetProperties(properties));
+    const std::string path = folder_ + "corvel.lnk";
+    ASSERT_TRUE(link.SaveLink(path));
+    const ReadBack back = readLink(path);
+    ASSERT_TRUE(back.loaded);
+    EXPECT_EQ(properties.workingFolder, back.workingFolder);
+    EXPECT_EQ(properties.arguments, back.arguments);
+    EXPECT_EQ(properties.description, back.description);
 }
 
 TEST_F(ShellLinkTest, WithoutTheLinkObjectNothingIsSaved) {
@@ -249,7 +273,7 @@ TEST_F(ShellLinkTest, ALinkObjectWithoutAFileInterfaceIsAFailureAndIsReleased) {
 TEST_F(ShellLinkTest, StartupShortcutLivesInTheStartupFolder) {
     std::string folder;
     ASSERT_TRUE(StartupFolder(folder));
-    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(folder.c_str()));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(WideFromUtf8(folder).c_str()));
     std::string path;
     ASSERT_TRUE(StartupShortcutPath(path));
     EXPECT_EQ(folder + "\\corvel.lnk", path);

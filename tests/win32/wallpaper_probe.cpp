@@ -6,16 +6,20 @@
 //   wallpaper_probe install|registry-only|clear IMAGE WORKFOLDER
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/ports/Messages.h"
 #include "core/ports/SystemPorts.h"
 #include "core/render/WallpaperChange.h"
 #include "core/settings/AppSettings.h"
 #include "core/settings/Session.h"
+#include "win32/platform/SystemPath.h"
 #include "win32/platform/Win32Messages.h"
+#include "win32/platform/Win32Text.h"
 #include "win32/settings/RegistryProfileStore.h"
 
 namespace {
@@ -27,8 +31,15 @@ public:
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc != 4) {
+int main() {
+    // The arguments in UTF-8, as the program holds paths, whatever the
+    // system's code page.
+    int argc = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &argc);
+    std::vector<std::string> argv;
+    for (int i = 0; wide && i < argc; ++i) argv.push_back(Utf8FromWide(wide[i]));
+    if (wide) LocalFree(wide);
+    if (argv.size() != 4) {
         std::fprintf(stderr, "usage: wallpaper_probe install|registry-only|clear IMAGE WORKFOLDER\n");
         return 2;
     }
@@ -57,7 +68,9 @@ int main(int argc, char** argv) {
     }
     RegistryProfileStore desktop(HKEY_CURRENT_USER, "Control Panel\\desktop");
     std::printf("result=%d\nWallPaper=%s\nbitmap=%s\n", ok ? 1 : 0, desktop.GetString("WallPaper", "(none)").c_str(),
-                GetFileAttributesA((settings.wallpaperFolder + "corvella.bmp").c_str()) == INVALID_FILE_ATTRIBUTES ? "absent"
-                                                                                                       : "present");
+                GetFileAttributesW(SystemPath(settings.wallpaperFolder + "corvella.bmp").c_str()) ==
+                        INVALID_FILE_ATTRIBUTES
+                    ? "absent"
+                    : "present");
     return ok ? 0 : 1;
 }

@@ -27,7 +27,7 @@ std::string ExeFolder() {
         if (n < buf.size()) {
             std::wstring path(buf.data(), n);
             const std::wstring::size_type slash = path.find_last_of(L"\\/");
-            return CodePageFromWide(path.substr(0, slash + 1), CP_ACP);
+            return Utf8FromWide(path.substr(0, slash + 1));
         }
         buf.resize(buf.size() * 2);
     }

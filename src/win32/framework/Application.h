@@ -11,7 +11,7 @@ namespace app_framework {
 int RunMessageLoop();
 
 // The drive and folder of the running executable, ending in a backslash, as
-// data text in the system's ANSI code page.
+// UTF-8.
 std::string ExeFolder();
 
 }  // namespace app_framework

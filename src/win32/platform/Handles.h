@@ -6,6 +6,7 @@
 class FileHandle {
 public:
     explicit FileHandle(HANDLE h) : h_(h) {}
+    FileHandle(FileHandle&& other) noexcept : h_(other.h_) { other.h_ = INVALID_HANDLE_VALUE; }
     ~FileHandle() { close(); }
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;

@@ -61,7 +61,7 @@ private:
 };
 
 QuerySystemInformation FindQuery() {
-    HMODULE ntdll = GetModuleHandleA("ntdll");
+    HMODULE ntdll = GetModuleHandleW(L"ntdll");
     if (!ntdll) return nullptr;
     FARPROC proc = GetProcAddress(ntdll, "NtQuerySystemInformation");
     // The detour through void (*)() is the conversion between function

@@ -1,9 +1,9 @@
 #include "win32/platform/PlatformId.h"
 
 DWORD SystemPlatformId() {
-    OSVERSIONINFOA info;
+    OSVERSIONINFOW info;
     ZeroMemory(&info, sizeof info);
     info.dwOSVersionInfoSize = sizeof info;
-    if (!GetVersionExA(&info)) return 0;
+    if (!GetVersionExW(&info)) return 0;
     return info.dwPlatformId;
 }

@@ -11,10 +11,10 @@ public:
     RegKey& operator=(const RegKey&) = delete;
 
     // Opens subKey of parent for reading; false when it cannot be opened.
-    bool openForReading(HKEY parent, const char* subKey) {
+    bool openForReading(HKEY parent, const wchar_t* subKey) {
         close();
         HKEY key = nullptr;
-        if (RegOpenKeyExA(parent, subKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+        if (RegOpenKeyExW(parent, subKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
         key_ = key;
         return true;
     }

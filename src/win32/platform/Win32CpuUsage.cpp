@@ -6,7 +6,7 @@
 
 namespace {
 
-const char kUsageValue[] = "KERNEL\\CPUUsage";
+const wchar_t kUsageValue[] = L"KERNEL\\CPUUsage";
 
 }  // namespace
 
@@ -20,18 +20,18 @@ int ReadCpuUsage9x(DWORD platformId) {
     // "could not be measured": a negative figure never holds a change back,
     // which is the right outcome for a probe that cannot see.
     RegKey key;
-    if (!key.openForReading(HKEY_DYN_DATA, "PerfStats\\StartStat")) return kCpuUsageUnreadable;
+    if (!key.openForReading(HKEY_DYN_DATA, L"PerfStats\\StartStat")) return kCpuUsageUnreadable;
     DWORD started = 0;
     DWORD size = sizeof started;
-    if (RegQueryValueExA(key.get(), kUsageValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&started), &size) !=
+    if (RegQueryValueExW(key.get(), kUsageValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&started), &size) !=
         ERROR_SUCCESS)
         return kCpuUsageUnreadable;
     key.close();
 
-    if (!key.openForReading(HKEY_DYN_DATA, "PerfStats\\StatData")) return kCpuUsageUnreadable;
+    if (!key.openForReading(HKEY_DYN_DATA, L"PerfStats\\StatData")) return kCpuUsageUnreadable;
     DWORD usage = 0;
     size = sizeof usage;
-    if (RegQueryValueExA(key.get(), kUsageValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&usage), &size) !=
+    if (RegQueryValueExW(key.get(), kUsageValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&usage), &size) !=
             ERROR_SUCCESS ||
         size != sizeof usage)
         return kCpuUsageUnreadable;

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include "core/render/ChangeError.h"
 #include "win32/platform/Handles.h"
+#include "win32/platform/Win32Text.h"
 #include "win32/services/IconTransparency.h"
 #include "win32/settings/RegistryProfileStore.h"
 
@@ -13,9 +15,13 @@ const char kDesktopKey[] = "Control Panel\\desktop";
 }  // namespace
 
 std::string Win32Desktop::tempFolder() {
-    char buf[MAX_PATH + 1];
-    DWORD n = GetTempPathA(sizeof buf, buf);
-    return n > 0 && n < sizeof buf ? std::string(buf, n) : std::string();
+    // The length asked for first, with its terminating zero, then the path:
+    // a temporary folder may be longer than MAX_PATH.
+    const DWORD size = GetTempPathW(0, nullptr);
+    if (size == 0) return std::string();
+    std::wstring buf(size, L'\0');
+    const DWORD n = GetTempPathW(size, &buf[0]);
+    return n > 0 && n < size ? Utf8FromWide(buf.substr(0, n)) : std::string();
 }
 
 Desktop::Size Win32Desktop::screenSize() { return Size{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
@@ -48,12 +54,21 @@ void Win32Desktop::setWallPaperValue(const std::string& path) {
     store.WriteString("WallPaper", path);
 }
 
+void RefuseWallpaperPathTooLong(const std::string& path) {
+    if (WideFromUtf8(path).size() < MAX_PATH) return;
+    // The folder is named: it is what the user can change.
+    const std::wstring wide = WideFromUtf8(path);
+    const std::string folder = Utf8FromWide(wide.substr(0, wide.find_last_of(L"\\/") + 1));
+    throw ChangeError(UiText::CannotOpenPath, {folder});
+}
+
 void Win32Desktop::installWallpaper(const std::string& path) {
+    RefuseWallpaperPathTooLong(path);
     // The call takes a writable buffer in its declaration but only reads it.
     // Its result is not needed: the registry value written next is what the
     // system keeps, and a refused call leaves the old wallpaper on screen.
-    std::string buffer = path;
-    SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, &buffer[0], SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE);
+    std::wstring buffer = WideFromUtf8(path);
+    SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, &buffer[0], SPIF_UPDATEINIFILE | SPIF_SENDWININICHANGE);
 }
 
 void Win32Desktop::blackOut(Size area) {

@@ -17,3 +17,9 @@ public:
     void repaintAll(Size area) override;
     void makeIconTextTransparent() override;
 };
+
+// The system takes a wallpaper bitmap only from a path shorter than MAX_PATH
+// UTF-16 units, and the \\?\ form does not lift that. A longer one fails
+// the change with the folder named (as ChangeError) before anything is
+// installed.
+void RefuseWallpaperPathTooLong(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "win32/platform/SystemPath.h"
 #include "win32/platform/Win32Text.h"
 
 Win32Launcher::~Win32Launcher() { closeDevice(); }
@@ -10,8 +11,10 @@ bool Win32Launcher::launch(const std::string& program, const std::string& argume
                            const std::string& workingFolder) {
     // The program and its arguments go to the shell as separate values; an
     // empty folder lets the shell use the current one.
-    HINSTANCE result = ShellExecuteA(nullptr, "open", program.c_str(), arguments.empty() ? nullptr : arguments.c_str(),
-                                     workingFolder.empty() ? nullptr : workingFolder.c_str(), SW_SHOW);
+    const std::wstring file = WideFromUtf8(program), parameters = WideFromUtf8(arguments),
+                       folder = WideFromUtf8(workingFolder);
+    HINSTANCE result = ShellExecuteW(nullptr, L"open", file.c_str(), parameters.empty() ? nullptr : parameters.c_str(),
+                                     folder.empty() ? nullptr : folder.c_str(), SW_SHOW);
     return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
@@ -29,10 +32,12 @@ std::string Win32Launcher::playSound(const std::string& file) {
     // One sound at a time: the previous one's device is closed before the
     // next is opened, so changes in quick succession do not pile devices up.
     closeDevice();
-    MCI_OPEN_PARMSA open = {};
-    open.lpstrDeviceType = reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(MCI_DEVTYPE_WAVEFORM_AUDIO));
-    open.lpstrElementName = file.c_str();
-    MCIERROR error = mciSendCommandA(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID | MCI_OPEN_ELEMENT | MCI_WAIT,
+    // The sound's own path, long ones in the form the system takes them in.
+    const std::wstring element = SystemPath(file);
+    MCI_OPEN_PARMSW open = {};
+    open.lpstrDeviceType = reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(MCI_DEVTYPE_WAVEFORM_AUDIO));
+    open.lpstrElementName = element.c_str();
+    MCIERROR error = mciSendCommandW(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_TYPE_ID | MCI_OPEN_ELEMENT | MCI_WAIT,
                                      reinterpret_cast<DWORD_PTR>(&open));
     if (error) return mciErrorText(error);
     device_ = open.wDeviceID;
@@ -40,7 +45,7 @@ std::string Win32Launcher::playSound(const std::string& file) {
     MCI_PLAY_PARMS play = {};
     play.dwCallback = reinterpret_cast<DWORD_PTR>(notify_);
     play.dwFrom = 0;
-    error = mciSendCommandA(device_, MCI_PLAY, MCI_NOTIFY | MCI_FROM, reinterpret_cast<DWORD_PTR>(&play));
+    error = mciSendCommandW(device_, MCI_PLAY, MCI_NOTIFY | MCI_FROM, reinterpret_cast<DWORD_PTR>(&play));
     if (error) {
         closeDevice();
         return mciErrorText(error);
@@ -54,6 +59,6 @@ void Win32Launcher::soundFinished(MCIDEVICEID device) {
 
 void Win32Launcher::closeDevice() {
     if (device_ == 0) return;
-    mciSendCommandA(device_, MCI_CLOSE, MCI_WAIT, 0);
+    mciSendCommandW(device_, MCI_CLOSE, MCI_WAIT, 0);
     device_ = 0;
 }

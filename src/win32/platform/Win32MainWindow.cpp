@@ -15,7 +15,7 @@ bool Win32MainWindow::exists() { return window_ && IsWindow(window_); }
 void Win32MainWindow::setTooltip(const std::string& label, const std::string& data) {
     // The caller keeps the text within 127 bytes; the icon cuts what its
     // field cannot hold.
-    if (icon_) icon_->SetTip(WideFromUtf8(label) + WideFromAnsi(data), true);
+    if (icon_) icon_->SetTip(WideFromUtf8(label) + WideFromUtf8(data), true);
 }
 
 void Win32MainWindow::showPausedIcon(bool paused) {

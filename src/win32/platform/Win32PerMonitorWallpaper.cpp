@@ -11,6 +11,7 @@
 #include <windows.h>
 #include <shobjidl.h>
 
+#include "win32/platform/Win32Desktop.h"
 #include "win32/platform/Win32Text.h"
 
 namespace {
@@ -70,7 +71,8 @@ bool Win32PerMonitorWallpaper::setPosition(Position position) {
 
 bool Win32PerMonitorWallpaper::setWallpaper(const std::string& monitorId, const std::string& path) {
     if (!object_) return false;
+    RefuseWallpaperPathTooLong(path);
     const std::wstring id = WideFromUtf8(monitorId);
-    const std::wstring file = WideFromAnsi(path);
+    const std::wstring file = WideFromUtf8(path);
     return SUCCEEDED(object_->SetWallpaper(id.empty() ? nullptr : id.c_str(), file.c_str()));
 }

@@ -24,12 +24,8 @@ bool Win32Processes::isRunning(const std::string& entry) {
         // The name is copied with a bound, so that one the system left
         // unterminated cannot be read past its field.
         const std::wstring exeFile(process.szExeFile, wcsnlen(process.szExeFile, MAX_PATH));
-        // Entries are text in the ANSI code page. A name that code page
-        // cannot spell is no entry's name, and spelt with a replacement
-        // character it could be taken for another.
-        std::string name;
-        if (!AnsiFromWideExactly(exeFile, name)) continue;
-        if (SameProgramName(entry, name)) return true;
+        // Entries are UTF-8, as every name of the system converts to.
+        if (SameProgramName(entry, Utf8FromWide(exeFile))) return true;
     }
     return false;
 }

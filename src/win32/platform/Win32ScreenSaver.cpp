@@ -6,6 +6,6 @@ bool Win32ScreenSaver::running() {
     // A query that fails leaves the flag false, which lets the change go
     // ahead as a probe that cannot answer should.
     BOOL flag = FALSE;
-    SystemParametersInfoA(SPI_GETSCREENSAVERRUNNING, 0, &flag, 0);
+    SystemParametersInfoW(SPI_GETSCREENSAVERRUNNING, 0, &flag, 0);
     return flag != FALSE;
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "win32/platform/Win32Text.h"
+#include "win32/platform/SystemPath.h"
 
 namespace {
 
@@ -14,7 +14,12 @@ namespace {
 bool onFixedDrive(const std::wstring& path) {
     wchar_t root[MAX_PATH];
     if (!GetVolumePathNameW(path.c_str(), root, MAX_PATH)) return false;
-    const UINT type = GetDriveTypeW(root);
+    // The root of a path in the long form comes back in that form; the drive
+    // type is asked of its plain spelling, which every system takes.
+    std::wstring plain = root;
+    if (plain.compare(0, 8, L"\\\\?\\UNC\\") == 0) plain = L"\\" + plain.substr(7);
+    else if (plain.compare(0, 4, L"\\\\?\\") == 0 && plain.size() >= 6 && plain[5] == L':') plain = plain.substr(4);
+    const UINT type = GetDriveTypeW(plain.c_str());
     return type == DRIVE_FIXED || type == DRIVE_RAMDISK;
 }
 
@@ -22,7 +27,7 @@ bool onFixedDrive(const std::wstring& path) {
 
 imaging::SystemMemory::Mapping Win32SystemMemory::mapFile(const std::string& path, const std::uint8_t*& data,
                                                           std::size_t& size) {
-    const std::wstring wide = WideFromAnsi(path);
+    const std::wstring wide = SystemPath(path);
     if (!onFixedDrive(wide)) return Mapping::notMapped;
     // Shared as the runtime's own open shares it, so that a picture another
     // program holds open can still be shown. While the view exists the file
@@ -53,7 +58,7 @@ void Win32SystemMemory::unmapFile(const std::uint8_t* data, std::size_t) {
 
 bool Win32SystemMemory::readFileStamp(const std::string& path, imaging::FileStamp& stamp) {
     WIN32_FILE_ATTRIBUTE_DATA a;
-    if (!GetFileAttributesExW(WideFromAnsi(path).c_str(), GetFileExInfoStandard, &a) ||
+    if (!GetFileAttributesExW(SystemPath(path).c_str(), GetFileExInfoStandard, &a) ||
         (a.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return false;
     stamp.size = (std::uint64_t(a.nFileSizeHigh) << 32) | a.nFileSizeLow;

@@ -1,7 +1,5 @@
 #include <windows.h>
 
-#include <utility>
-
 #include "win32/platform/Win32Text.h"
 
 std::wstring WideFromCodePage(const std::string& text, unsigned codePage) {
@@ -27,9 +25,16 @@ std::wstring WideFromUtf8(const std::string& text) { return WideFromCodePage(tex
 std::wstring WideFromAnsi(const std::string& text) { return WideFromCodePage(text, CP_ACP); }
 std::string Utf8FromWide(const std::wstring& text) { return CodePageFromWide(text, CP_UTF8); }
 
-bool AnsiFromWideExactly(const std::wstring& text, std::string& ansi) {
-    std::string converted = CodePageFromWide(text, CP_ACP);
-    if (converted.empty() || WideFromAnsi(converted) != text) return false;
-    ansi = std::move(converted);
+bool WideFromUtf8Exactly(const std::string& text, std::wstring& wide) {
+    wide.clear();
+    if (text.empty()) return false;
+    const int length = static_cast<int>(text.size());
+    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, nullptr, 0);
+    if (n <= 0) return false;
+    wide.assign(static_cast<std::size_t>(n), L'\0');
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), length, &wide[0], n) != n) {
+        wide.clear();
+        return false;
+    }
     return true;
 }

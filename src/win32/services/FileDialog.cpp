@@ -4,8 +4,6 @@
 
 #include <vector>
 
-#include "core/services/ShowMessage.h"
-#include "win32/platform/Win32Messages.h"
 #include "win32/platform/Win32Text.h"
 
 bool ChooseFile(const FileDialogOptions& options, std::string& path) {
@@ -22,10 +20,6 @@ bool ChooseFile(const FileDialogOptions& options, std::string& path) {
     ofn.Flags = options.flags | OFN_NOCHANGEDIR;
     if (!(options.save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn))) return false;
 
-    const std::wstring chosen(file.data());
-    if (!AnsiFromWideExactly(chosen, path)) {
-        ShowMessage(MessageBoxPorts(), UiText::FileNameNotInCodePage, {Utf8FromWide(chosen)});
-        return false;
-    }
-    return true;
+    path = Utf8FromWide(file.data());
+    return !path.empty();
 }

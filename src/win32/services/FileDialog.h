@@ -1,6 +1,5 @@
 #pragma once
-// The common open and save dialogs, for files named in the system's ANSI
-// code page.
+// The common open and save dialogs; the chosen path is UTF-8.
 
 #include <windows.h>
 
@@ -15,6 +14,5 @@ struct FileDialogOptions {
     bool save = false;
 };
 
-// Shows the dialog; true with the chosen path. A name the code page cannot
-// spell would come back as another file: it is refused with a message.
+// Shows the dialog; true with the chosen path.
 bool ChooseFile(const FileDialogOptions& options, std::string& path);

@@ -18,9 +18,22 @@ struct ItemList {
 }  // namespace
 
 bool FolderPathOfItem(LPCITEMIDLIST item, std::string& path) {
-    wchar_t buf[MAX_PATH] = {};
-    if (!item || !SHGetPathFromIDListW(item, buf) || buf[0] == L'\0') return false;
-    return AnsiFromWideExactly(buf, path);
+    if (!item) return false;
+    // Where the shell has the call that takes a buffer's size, a path longer
+    // than MAX_PATH comes back whole; the older call takes MAX_PATH only.
+    using PathFromListEx = BOOL(WINAPI*)(LPCITEMIDLIST, PWSTR, DWORD, int);
+    static const PathFromListEx pathFromListEx = [] {
+        HMODULE shell = GetModuleHandleW(L"shell32.dll");
+        return shell ? reinterpret_cast<PathFromListEx>(
+                           reinterpret_cast<void (*)()>(GetProcAddress(shell, "SHGetPathFromIDListEx")))
+                     : nullptr;
+    }();
+    std::wstring buf(pathFromListEx ? 32768 : MAX_PATH, L'\0');
+    const BOOL got = pathFromListEx ? pathFromListEx(item, &buf[0], static_cast<DWORD>(buf.size()), 0)
+                                    : SHGetPathFromIDListW(item, &buf[0]);
+    if (!got || buf[0] == L'\0') return false;
+    path = Utf8FromWide(buf.c_str());
+    return true;
 }
 
 bool FolderPicker::Browse(const std::wstring& instruction, const std::string& initialFolder) {
@@ -40,7 +53,7 @@ bool FolderPicker::Browse(const std::wstring& instruction, const std::string& in
 int CALLBACK FolderPicker::Callback(HWND hwnd, UINT message, LPARAM, LPARAM data) {
     FolderPicker* self = reinterpret_cast<FolderPicker*>(data);
     if (message == BFFM_INITIALIZED && self && !self->initialFolder_.empty()) {
-        const std::wstring folder = WideFromAnsi(self->initialFolder_);
+        const std::wstring folder = WideFromUtf8(self->initialFolder_);
         SendMessageW(hwnd, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folder.c_str()));
     }
     return 0;
@@ -52,7 +65,7 @@ bool FolderBrowser::Browse() {
     if (!initial_.empty()) {
         IShellFolder* desktop = nullptr;
         if (SUCCEEDED(SHGetDesktopFolder(&desktop))) {
-            std::wstring path = WideFromAnsi(initial_);
+            std::wstring path = WideFromUtf8(initial_);
             if (!path.empty() && path.size() < MAX_PATH &&
                 FAILED(desktop->ParseDisplayName(nullptr, nullptr, &path[0], nullptr, &initial.p, nullptr)))
                 initial.p = nullptr;

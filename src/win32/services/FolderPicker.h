@@ -1,24 +1,23 @@
 #pragma once
 // The shell's folder browser, for choosing a folder of the file system. Paths
-// are data text in the system's ANSI code page.
+// are UTF-8.
 
 #include <windows.h>
 #include <shlobj.h>
 
 #include <string>
 
-// The file-system path of a shell item in the ANSI code page. False for an
-// item that is no folder of the file system, and for a name the code page
-// cannot spell, which would come back as another folder or none.
+// The file-system path of a shell item, every name of it as it is. False for
+// an item that is no folder of the file system.
 bool FolderPathOfItem(LPCITEMIDLIST item, std::string& path);
 
 // For the folder list: the instruction text, and a folder to preselect.
 class FolderPicker {
 public:
     explicit FolderPicker(HWND owner) : owner_(owner) {}
-    // True when the user confirmed a folder whose path could be had; the
-    // path is then in selectedPath. A failed conversion counts as cancelled,
-    // for an empty path would make the scan read the root of the drive.
+    // True when the user confirmed a folder of the file system; its path is
+    // then in selectedPath. Anything else counts as cancelled, for an empty
+    // path would make the scan read the root of the drive.
     bool Browse(const std::wstring& instruction, const std::string& initialFolder);
     std::string selectedPath;
 

@@ -4,15 +4,15 @@
 #include <commctrl.h>
 
 void MakeIconTextTransparent() {
-    HWND progman = FindWindowExA(nullptr, nullptr, "Progman", "Program Manager");
+    HWND progman = FindWindowExW(nullptr, nullptr, L"Progman", L"Program Manager");
     if (!progman) return;
-    HWND view = FindWindowExA(progman, nullptr, "SHELLDLL_DefView", nullptr);
+    HWND view = FindWindowExW(progman, nullptr, L"SHELLDLL_DefView", nullptr);
     if (!view) return;
-    HWND list = FindWindowExA(view, nullptr, "SysListView32", nullptr);
+    HWND list = FindWindowExW(view, nullptr, L"SysListView32", nullptr);
     if (!list) return;
     // The colour is only ever set to none; switching the option off leaves
     // whatever the shell shows until it redraws the list its own way.
-    if (static_cast<COLORREF>(SendMessageA(list, LVM_GETTEXTBKCOLOR, 0, 0)) != CLR_NONE)
-        SendMessageA(list, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(CLR_NONE));
+    if (static_cast<COLORREF>(SendMessageW(list, LVM_GETTEXTBKCOLOR, 0, 0)) != CLR_NONE)
+        SendMessageW(list, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(CLR_NONE));
     InvalidateRect(list, nullptr, TRUE);
 }

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "win32/platform/SystemPath.h"
+#include "win32/platform/Win32Text.h"
+
 namespace {
 
 // A list the shell may have allocated goes back to the shell's allocator,
@@ -52,12 +55,12 @@ void ShellItemList::free() {
     list_ = nullptr;
 }
 
-ShellLink::ShellLink(CreateInstance create, UINT codePage) : create_(create), codePage_(codePage) {}
+ShellLink::ShellLink(CreateInstance create) : create_(create) {}
 
 bool ShellLink::Create() {
     if (creationTried_) return link_ && file_;
     creationTried_ = true;
-    if (FAILED(create_(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA, link_.put()))) {
+    if (FAILED(create_(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link_.put()))) {
         link_.reset();
         return false;
     }
@@ -79,41 +82,62 @@ bool ShellLink::SetProperties(const ShellLinkProperties& properties) {
 bool ShellLink::SaveLink(const std::string& linkPath) {
     if (!Create()) return false;
     std::wstring widePath;
-    if (!LinkPathToWide(linkPath, codePage_, widePath)) return false;
+    if (!LinkPathToWide(linkPath, widePath)) return false;
 
     // The setters only store values in the link object, so their results are
     // not examined: the save below is what decides whether a shortcut exists.
     if (itemList)
         link_->SetIDList(itemList.get());
     else
-        link_->SetPath(targetPath.c_str());
-    link_->SetWorkingDirectory(workingFolder.c_str());
-    link_->SetIconLocation(iconPath.c_str(), iconIndex);
-    link_->SetDescription(description.c_str());
-    link_->SetArguments(arguments.c_str());
+        link_->SetPath(WideFromUtf8(targetPath).c_str());
+    link_->SetWorkingDirectory(WideFromUtf8(workingFolder).c_str());
+    link_->SetIconLocation(WideFromUtf8(iconPath).c_str(), iconIndex);
+    link_->SetDescription(WideFromUtf8(description).c_str());
+    link_->SetArguments(WideFromUtf8(arguments).c_str());
     link_->SetHotkey(hotkey);
     link_->SetShowCmd(showCommand);
     return SUCCEEDED(file_->Save(widePath.c_str(), TRUE));
 }
 
-bool LinkPathToWide(const std::string& path, UINT codePage, std::wstring& wide) {
-    wide.clear();
-    if (path.empty()) return false;
-    const int length = static_cast<int>(path.size());
-    const int n = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, path.data(), length, nullptr, 0);
-    if (n <= 0 || n >= MAX_PATH) return false;
-    wide.assign(static_cast<std::size_t>(n), L'\0');
-    if (MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, path.data(), length, &wide[0], n) != n) {
-        wide.clear();
-        return false;
-    }
+bool LinkPathToWide(const std::string& path, std::wstring& wide) {
+    if (!WideFromUtf8Exactly(path, wide)) return false;
+    wide = LongPathForm(wide);
     return true;
 }
 
+namespace {
+
+// The start-up folder through the known-folder call, where the shell has it
+// (it is looked up, as older shells lack it): it has no MAX_PATH limit.
+bool knownStartupFolder(std::wstring& folder) {
+    using KnownFolderPath = HRESULT(WINAPI*)(REFGUID, DWORD, HANDLE, PWSTR*);
+    static const KnownFolderPath knownFolderPath = [] {
+        HMODULE shell = GetModuleHandleW(L"shell32.dll");
+        return shell ? reinterpret_cast<KnownFolderPath>(
+                           reinterpret_cast<void (*)()>(GetProcAddress(shell, "SHGetKnownFolderPath")))
+                     : nullptr;
+    }();
+    if (!knownFolderPath) return false;
+    // FOLDERID_Startup, spelt here so that no import library need carry it.
+    static const GUID kStartup = {0xB97D20BB, 0xF46A, 0x4C97, {0xBA, 0x10, 0x5E, 0x36, 0x08, 0x43, 0x08, 0x54}};
+    const DWORD kCreate = 0x00008000;  // KF_FLAG_CREATE
+    PWSTR found = nullptr;
+    const HRESULT hr = knownFolderPath(kStartup, kCreate, nullptr, &found);
+    if (SUCCEEDED(hr) && found) folder = found;
+    CoTaskMemFree(found);
+    return SUCCEEDED(hr) && !folder.empty();
+}
+
+}  // namespace
+
 bool StartupFolder(std::string& folder) {
-    char buffer[MAX_PATH] = {};
-    if (!SHGetSpecialFolderPathA(nullptr, buffer, CSIDL_STARTUP, TRUE)) return false;
-    folder = buffer;
+    std::wstring wide;
+    if (!knownStartupFolder(wide)) {
+        wchar_t buffer[MAX_PATH] = {};
+        if (!SHGetSpecialFolderPathW(nullptr, buffer, CSIDL_STARTUP, TRUE)) return false;
+        wide = buffer;
+    }
+    folder = Utf8FromWide(wide);
     return !folder.empty();
 }
 

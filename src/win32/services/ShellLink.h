@@ -72,9 +72,8 @@ public:
     // How the shell's link object is made; the tests count and fail it.
     using CreateInstance = HRESULT(STDAPICALLTYPE*)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*);
 
-    // Paths are bytes in the code page given, the system's ANSI code page by
-    // default.
-    explicit ShellLink(CreateInstance create = CoCreateInstance, UINT codePage = CP_ACP);
+    // Paths and texts are UTF-8.
+    explicit ShellLink(CreateInstance create = CoCreateInstance);
     ShellLink(const ShellLink&) = delete;
     ShellLink& operator=(const ShellLink&) = delete;
 
@@ -83,24 +82,22 @@ public:
     bool Create();
     bool SetProperties(const ShellLinkProperties& properties);
     // Writes the shortcut to linkPath, replacing a file that is there. A path
-    // that does not convert to UTF-16 or is longer than MAX_PATH - 1
-    // characters fails rather than saving under a cut name.
+    // that is not valid UTF-8 fails rather than saving under a name with a
+    // replacement character in it.
     bool SaveLink(const std::string& linkPath);
 
 private:
     CreateInstance create_;
-    UINT codePage_;
     // A derived object's members go before its base: the interfaces are
     // released before the properties are freed.
-    ComPtr<IShellLinkA> link_;
+    ComPtr<IShellLinkW> link_;
     ComPtr<IPersistFile> file_;
     bool creationTried_ = false;
 };
 
-// Converts a path in the code page to UTF-16. False when a byte sequence is
-// not valid in the code page or the result would not fit a MAX_PATH buffer
-// with its terminating zero.
-bool LinkPathToWide(const std::string& path, UINT codePage, std::wstring& wide);
+// The path of a shortcut file for the system: false for an empty path and
+// for one that is not valid UTF-8; a long path in the system's long form.
+bool LinkPathToWide(const std::string& path, std::wstring& wide);
 
 // The user's start-up folder, created if missing, without a trailing
 // backslash.

@@ -20,7 +20,7 @@ BOOL ConditionsPage::OnInitDialog() {
 void ConditionsPage::refill(int selected) {
     HWND view = GetDlgItem(hwnd(), IDC_SETTINGS2_EXCLUDED_LIST);
     BeginListRefill(view);
-    for (std::size_t i = 0; i < model_.size(); ++i) InsertListRow(view, i, WideFromAnsi(model_.at(i)));
+    for (std::size_t i = 0; i < model_.size(); ++i) InsertListRow(view, i, WideFromUtf8(model_.at(i)));
     EndListRefill(view, selected);
 }
 

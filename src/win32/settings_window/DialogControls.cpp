@@ -24,11 +24,11 @@ std::string DialogControls::text(int id) {
     if (n <= 0) return std::string();
     std::vector<wchar_t> buf(static_cast<std::size_t>(n) + 1);
     GetWindowTextW(control, buf.data(), n + 1);
-    return CodePageFromWide(buf.data(), CP_ACP);
+    return Utf8FromWide(buf.data());
 }
 
 void DialogControls::setText(int id, const std::string& text) {
-    SetDlgItemTextW(dialog_, id, WideFromAnsi(text).c_str());
+    SetDlgItemTextW(dialog_, id, WideFromUtf8(text).c_str());
 }
 
 void DialogControls::enable(int id, bool on) {

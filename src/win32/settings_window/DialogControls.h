@@ -1,7 +1,6 @@
 #pragma once
 // The controls of a dialog or settings page as the binding tables reach them:
-// texts go through the system's ANSI code page, messages and browse dialogs
-// belong to the dialog.
+// texts are UTF-8, messages and browse dialogs belong to the dialog.
 
 #include <windows.h>
 

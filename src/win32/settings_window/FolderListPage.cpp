@@ -10,6 +10,7 @@
 #include "core/settings/AppSettings.h"
 #include "core/settings/Session.h"
 #include "resource.h"
+#include "win32/platform/SystemPath.h"
 #include "win32/platform/Win32FileSystem.h"
 #include "win32/platform/Win32Text.h"
 #include "win32/services/FolderPicker.h"
@@ -18,8 +19,6 @@
 #include "win32/platform/UiTexts.h"
 
 namespace {
-
-constexpr UINT kPathBuffer = MAX_PATH;
 
 // The file system the page's commands use: the one of the ports the sheet
 // was given, or the system's own where they have none.
@@ -32,14 +31,18 @@ FileSystem& fileSystemOf(const PageContext& context) {
 }  // namespace
 
 std::size_t AddDroppedFolders(HDROP drop, PathListModel& model) {
-    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     std::size_t added = 0;
     for (UINT i = 0; i < count; ++i) {
-        // The length without its NUL; it has to fit the buffer with the NUL.
-        if (DragQueryFileA(drop, i, nullptr, 0) >= kPathBuffer) continue;
-        char path[kPathBuffer] = {};
-        if (DragQueryFileA(drop, i, path, kPathBuffer) == 0) continue;
-        const DWORD attributes = GetFileAttributesA(path);
+        // The length without its NUL comes first, so that a path of any
+        // length is taken whole.
+        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+        if (length == 0) continue;
+        std::wstring wide(length + 1, L'\0');
+        if (DragQueryFileW(drop, i, &wide[0], length + 1) != length) continue;
+        wide.resize(length);
+        const std::string path = Utf8FromWide(wide);
+        const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
         model.addToTop(path);
         ++added;
@@ -81,7 +84,7 @@ void FolderListPage::refill(const std::vector<std::size_t>& selected) {
     HWND view = list();
     SendMessageW(view, WM_SETREDRAW, FALSE, 0);
     SendMessageW(view, LVM_DELETEALLITEMS, 0, 0);
-    for (std::size_t i = 0; i < model_.size(); ++i) InsertListRow(view, i, WideFromAnsi(model_.at(i)));
+    for (std::size_t i = 0; i < model_.size(); ++i) InsertListRow(view, i, WideFromUtf8(model_.at(i)));
     for (std::size_t row : selected) SelectListRow(view, row);
     SendMessageW(view, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(view, nullptr, TRUE);

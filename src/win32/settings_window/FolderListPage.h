@@ -51,7 +51,7 @@ private:
     void importList(bool replace);
 
     bool ask(UiText question);
-    // A file dialog for list files; the chosen path in the ANSI code page.
+    // A file dialog for list files; the chosen path in UTF-8.
     bool chooseListFile(bool save, std::string& path);
 
     PageContext context_;

@@ -26,7 +26,7 @@ BOOL ImageListPage::OnInitDialog() {
         SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
         rows_ = context_.session.wallpapers;
         for (std::size_t i = 0; i < rows_.size(); ++i) {
-            std::wstring text = WideFromAnsi(rows_[i]);
+            std::wstring text = WideFromUtf8(rows_[i]);
             LVITEMW item = {};
             item.mask = LVIF_TEXT;
             item.iItem = static_cast<int>(i);

@@ -5,6 +5,7 @@
 #include "core/settings/Session.h"
 #include "corvella_version.h"
 #include "resource.h"
+#include "win32/platform/SystemPath.h"
 #include "win32/platform/UiTexts.h"
 #include "win32/settings_window/SettingsPageTables.h"
 #include "win32/services/ShellLink.h"
@@ -15,7 +16,7 @@ const wchar_t kWebAddress[] = L"https://tessaly.example/corvella/";
 const wchar_t kMailAddress[] = L"mailto:corvella@tessaly.example";
 
 bool fileExists(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -65,7 +66,7 @@ bool InformationPage::OnApply() {
         ShellLink link;
         if (!link.SetProperties(StartupShortcutProperties(context_.session.programFolder)) || !link.SaveLink(shortcut))
             ShowMessage(ports, UiText::ShortcutNotCreated, {folder});
-    } else if (!DeleteFileA(shortcut.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
+    } else if (!DeleteFileW(SystemPath(shortcut).c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
         // Reported, so that the box never says off while the shortcut stays.
         const std::string win = GetLastErrorText(ports);
         ShowMessage(ports, UiText::FileNotDeleted, {shortcut, win});

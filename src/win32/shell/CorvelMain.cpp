@@ -27,15 +27,14 @@
 
 namespace {
 
-// The file the command line names, in the ANSI code page: its first argument
-// unless that is a switch. Empty for none; a name the code page cannot spell
-// comes back as "?", which names no file.
+// The file the command line names, in UTF-8: its first argument unless that
+// is a switch. Empty for none.
 std::string NamedFile() {
     int count = 0;
     LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
     std::string name;
     if (args && count > 1 && args[1][0] != L'\0' && args[1][0] != L'/' && args[1][0] != L'-') {
-        if (!AnsiFromWideExactly(args[1], name)) name = "?";
+        name = Utf8FromWide(args[1]);
     }
     if (args) LocalFree(args);
     return name;

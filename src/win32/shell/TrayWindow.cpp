@@ -181,7 +181,7 @@ bool TrayWindow::chooseFileToOpen(std::string& path) { return chooseSettingsFile
 bool TrayWindow::chooseFileToSave(std::string& path) { return chooseSettingsFile(true, path); }
 
 bool TrayWindow::chooseSettingsFile(bool save, std::string& path) {
-    const std::wstring folder = WideFromAnsi(context_.session.programFolder);
+    const std::wstring folder = WideFromUtf8(context_.session.programFolder);
     FileDialogOptions options;
     options.owner = hwnd();
     const std::wstring filter = save ? FileFilter({{UiText::SettingsFilesKind, L"*.ini"}})

@@ -36,5 +36,5 @@ int main(int argc, char** argv) {
     // SPI_SETSCREENSAVERRUNNING; older headers know it only by number.
     const UINT kSetScreenSaverRunning = 0x61;
     BOOL previous = FALSE;
-    return SystemParametersInfoA(kSetScreenSaverRunning, running, &previous, 0) ? 0 : 1;
+    return SystemParametersInfoW(kSetScreenSaverRunning, running, &previous, 0) ? 0 : 1;
 }
