@@ -123,6 +123,7 @@ public:
         ++installs;
         if (real_) real_->installWallpaper(v);
     }
+    std::size_t longestWallpaperPath() override { return real_ ? real_->longestWallpaperPath() : 0; }
     void blackOut(Size s) override {
         if (real_) real_->blackOut(s);
     }

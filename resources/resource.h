@@ -268,7 +268,7 @@
 #define IDS_SettingsFilesKind 2058
 #define IDS_FolderListFilesKind 2059
 #define IDS_AllFilesKind 2060
-#define IDS_FileNameNotInCodePage 2061
 #define IDS_UnexpectedError 2062
 #define IDS_UnexpectedErrorBare 2063
 #define IDS_UnknownException 2064
+#define IDS_WallpaperFolderTooLong 2065

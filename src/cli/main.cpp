@@ -200,6 +200,7 @@ public:
     int systemMajorVersion() override { return 6; }
     void setWallPaperValue(const std::string&) override { refuse(); }
     void installWallpaper(const std::string&) override { refuse(); }
+    std::size_t longestWallpaperPath() override { return inner_.longestWallpaperPath(); }
     void blackOut(Size) override { refuse(); }
     void repaintAll(Size) override { refuse(); }
     void makeIconTextTransparent() override { refuse(); }

@@ -14,6 +14,7 @@
 #include "core/scheduler/IntervalTimer.h"
 #include "core/scheduler/TimedChanges.h"
 #include "core/scheduler/TimedChange.h"
+#include "core/text/Utf8Text.h"
 
 using imaging::Image;
 using imaging::RGBQuad;
@@ -187,6 +188,46 @@ TEST_F(ChangeRig, WorkingFolderFallsBackAndAlwaysEndsInASeparator) {
         EXPECT_EQ(1u, fs.files.count(c.expected + "corvella.bmp"));
         EXPECT_EQ(c.expected + "corvella.bmp", desktop.wallPaperValue);
     }
+}
+
+TEST_F(ChangeRig, AWallpaperFolderTooLongForTheSystemIsNamedOnceAndGivesWayToTheTemporaryFolder) {
+    // The limit counts UTF-16 units, and the bitmap of the sixteenth monitor
+    // must fit as well as the first one's.
+    desktop.wallpaperPathLimit = 259;
+    const std::string name = "corvella-16.bmp";
+    auto folderOfUnits = [&](std::size_t units) {
+        // 😀 is two units in four bytes. (Few of them: a message keeps 511
+        // bytes of its text.)
+        std::string folder = work + "😀😀😀";
+        while (utf8_text::utf16Length(folder) < units) folder += "a";
+        return folder;
+    };
+    const std::string fits = folderOfUnits(259 - name.size() - 1) + path_sep::kSep;
+    const std::string tooLong = folderOfUnits(259 - name.size()) + path_sep::kSep;
+    ASSERT_EQ(259u, utf8_text::utf16Length(fits + name));
+    fs.addFolder(fits, {});
+    fs.addFolder(tooLong, {});
+
+    settings.wallpaperFolder = fits;
+    EXPECT_TRUE(change.changeTo(pictures.red, false));
+    EXPECT_EQ(fits, settings.wallpaperFolder);
+    EXPECT_TRUE(messages.shown.empty());
+
+    settings.wallpaperFolder = tooLong;
+    EXPECT_TRUE(change.changeTo(pictures.red, false));
+    EXPECT_EQ(desktop.temp, settings.wallpaperFolder);
+    EXPECT_EQ(desktop.temp + "corvella.bmp", desktop.wallPaperValue);
+    EXPECT_EQ(std::vector<std::string>{"WallpaperFolderTooLong: " + tooLong + " | " + desktop.temp}, messages.shown);
+    // The next change goes to the temporary folder without a word.
+    EXPECT_TRUE(change.changeTo(pictures.red, false));
+    EXPECT_EQ(1u, messages.shown.size());
+
+    // Where the system takes any path, any folder is kept.
+    desktop.wallpaperPathLimit = 0;
+    settings.wallpaperFolder = tooLong;
+    EXPECT_TRUE(change.changeTo(pictures.red, false));
+    EXPECT_EQ(tooLong, settings.wallpaperFolder);
+    EXPECT_EQ(1u, messages.shown.size());
 }
 
 TEST_F(ChangeRig, TooltipIsCutTo127Utf16UnitsOnACharacterBoundary) {

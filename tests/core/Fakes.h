@@ -127,6 +127,8 @@ public:
         note("WallPaper=" + path);
     }
     void installWallpaper(const std::string& path) override { note("install " + path); }
+    std::size_t wallpaperPathLimit = 0;
+    std::size_t longestWallpaperPath() override { return wallpaperPathLimit; }
     void blackOut(Size area) override { note("black out " + sizeText(area)); }
     void repaintAll(Size area) override { note("repaint " + sizeText(area)); }
     void makeIconTextTransparent() override { note("icon text transparent"); }

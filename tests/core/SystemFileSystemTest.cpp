@@ -200,7 +200,7 @@ TEST(FileBytes, ReadsFilesWholeAndRefusesFoldersAndMissingOnes) {
         EXPECT_FALSE(imaging::ReadFileStamp(dir.path().substr(0, dir.path().size() - 1), again)) << label;
 
 #ifdef _WIN32
-        HANDLE writer = CreateFileW(WideFromAnsi(file).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        HANDLE writer = CreateFileW(WideFromUtf8(file).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(INVALID_HANDLE_VALUE, writer) << label;
         EXPECT_TRUE(f.read(file)) << label;

@@ -26,7 +26,7 @@ namespace {
 
 bool exists(const std::string& path) {
 #ifdef _WIN32
-    return GetFileAttributesW(WideFromAnsi(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(WideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 #else
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
@@ -37,7 +37,7 @@ void write(const std::string& path, const std::string& bytes) { std::ofstream(pa
 
 bool makeFolder(const std::string& path) {
 #ifdef _WIN32
-    return CreateDirectoryW(WideFromAnsi(path).c_str(), nullptr) != FALSE;
+    return CreateDirectoryW(WideFromUtf8(path).c_str(), nullptr) != FALSE;
 #else
     return mkdir(path.c_str(), 0700) == 0;
 #endif
@@ -77,7 +77,7 @@ TEST(TempFolder, RemovesEverythingInsideAndNothingALinkLeadsTo) {
 #ifdef _WIN32
     // Windows deletes no read-only file as it is.
     write(inner->file("locked.txt"), "read only");
-    ASSERT_TRUE(SetFileAttributesW(WideFromAnsi(inner->file("locked.txt")).c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(SetFileAttributesW(WideFromUtf8(inner->file("locked.txt")).c_str(), FILE_ATTRIBUTE_READONLY));
 #else
     ASSERT_EQ(0, symlink(kept.c_str(), inner->file("to-file").c_str()));
     ASSERT_EQ(0, symlink(keptFolder.c_str(), inner->file("to-folder").c_str()));

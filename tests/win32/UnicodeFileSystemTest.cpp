@@ -216,7 +216,9 @@ TEST(WallpaperPath, OneTheSystemCannotTakeFailsTheChangeNamingTheFolder) {
             EXPECT_TRUE(c.refused);
             EXPECT_TRUE(e.id() == UiText::CannotOpenPath);
             ASSERT_EQ(1u, e.values().size());
-            if (c.path.rfind(folder, 0) == 0) EXPECT_EQ(folder, e.values()[0]);
+            if (c.path.rfind(folder, 0) == 0) {
+                EXPECT_EQ(folder, e.values()[0]);
+            }
         }
     }
 }

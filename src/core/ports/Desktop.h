@@ -35,6 +35,9 @@ public:
     // Installs the bitmap as the wallpaper now and has the system save and
     // announce it; an empty path removes the wallpaper.
     virtual void installWallpaper(const std::string& path) = 0;
+    // The longest bitmap path, in UTF-16 units, that the system's wallpaper
+    // call takes (it takes no long-path form); 0 where it takes any.
+    virtual std::size_t longestWallpaperPath() = 0;
 
     // Paints the screen black at once, and later has every window, the
     // desktop's included, paint itself again.

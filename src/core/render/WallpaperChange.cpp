@@ -24,6 +24,8 @@ constexpr std::size_t kTooltipUnits = 127;
 // Monitors beyond this many share the files of the first ones when the
 // wallpaper is cleared; no desk has more.
 constexpr std::size_t kMonitorFilesCleared = 16;
+// The longest name of those files.
+constexpr char kLongestBitmapName[] = "corvella-16.bmp";
 
 MainWindow* liveWindow(const Ports& ports) {
     return ports.mainWindow && ports.mainWindow->exists() ? ports.mainWindow : nullptr;
@@ -40,6 +42,16 @@ void WallpaperChange::checkWallpaperFolder() {
     if (!ports_.fileSystem->isFolder(settings_.wallpaperFolder))
         settings_.wallpaperFolder = ports_.desktop->tempFolder();
     if (!utf8_text::endsWith(settings_.wallpaperFolder, path_sep::kSep)) settings_.wallpaperFolder += path_sep::kSep;
+    // So does a folder too long for the system to take a wallpaper from,
+    // once the user has been told which: the bitmaps of every monitor must
+    // fit. The message comes once, since the setting has changed.
+    const std::size_t limit = ports_.desktop->longestWallpaperPath();
+    if (limit && utf8_text::utf16Length(settings_.wallpaperFolder + kLongestBitmapName) > limit) {
+        const std::string tooLong = settings_.wallpaperFolder;
+        settings_.wallpaperFolder = ports_.desktop->tempFolder();
+        if (!utf8_text::endsWith(settings_.wallpaperFolder, path_sep::kSep)) settings_.wallpaperFolder += path_sep::kSep;
+        ShowMessage(ports_, UiText::WallpaperFolderTooLong, {tooLong, settings_.wallpaperFolder});
+    }
 }
 
 std::vector<ScreenRect> WallpaperChange::monitors() const {

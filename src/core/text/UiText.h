@@ -29,6 +29,7 @@
     X(ChangeFailed)             /* %1 picture, %2 what failed, %3 the system's error */              \
     X(ChangeFailedSystem)       /* %1 picture, %2 the system's error */                              \
     X(ProgramNotStarted)        /* %1 program */                                                     \
+    X(WallpaperFolderTooLong)   /* %1 the folder, %2 the folder taken instead */                     \
     X(PictureNotResized)                                                                             \
     X(BitmapNotWritten)         /* %1 what failed, %2 the system's error */                          \
     X(BitmapNotWrittenSystem)   /* %1 the system's error */                                          \
@@ -71,7 +72,6 @@
     X(SettingsFilesKind)                                                                             \
     X(FolderListFilesKind)                                                                           \
     X(AllFilesKind)                                                                                  \
-    X(FileNameNotInCodePage)    /* %1 path */                                                        \
     /* Failures no other text covers. */                                                             \
     X(UnexpectedError)          /* %1 where, %2 message number, %3 what failed */                    \
     X(UnexpectedErrorBare)      /* %1 where, %2 message number */                                    \

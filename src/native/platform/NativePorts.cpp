@@ -31,6 +31,7 @@ public:
     int systemMajorVersion() override { return 10; }
     void setWallPaperValue(const std::string&) override {}
     void installWallpaper(const std::string&) override {}
+    std::size_t longestWallpaperPath() override { return 0; }
     void blackOut(Size) override {}
     void repaintAll(Size) override {}
     void makeIconTextTransparent() override {}

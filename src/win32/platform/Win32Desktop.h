@@ -11,6 +11,8 @@ public:
     void setTileWallpaper(const std::string& value) override;
     void setWallpaperStyle(const std::string& value) override;
     int systemMajorVersion() override;
+    // MAX_PATH less the terminating null.
+    std::size_t longestWallpaperPath() override { return 259; }
     void setWallPaperValue(const std::string& path) override;
     void installWallpaper(const std::string& path) override;
     void blackOut(Size area) override;

@@ -67,6 +67,10 @@ bool Win32SystemMemory::readFileStamp(const std::string& path, imaging::FileStam
     return true;
 }
 
+std::FILE* Win32SystemMemory::openForReading(const std::string& path) {
+    return _wfopen(SystemPath(path).c_str(), L"rb");
+}
+
 std::uint8_t* Win32SystemMemory::reservePages(std::size_t bytes) {
     // Committed memory has no pages until it is touched.
     return static_cast<std::uint8_t*>(VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));

@@ -12,6 +12,7 @@ public:
     // A view cannot give its pages back before it is unmapped.
     void forgetMapped(const std::uint8_t*, std::size_t, std::size_t) override {}
     bool readFileStamp(const std::string& path, imaging::FileStamp& stamp) override;
+    std::FILE* openForReading(const std::string& path) override;
     std::uint8_t* reservePages(std::size_t bytes) override;
     void givePagesBack(std::uint8_t* at, std::size_t bytes) override;
     void releasePages(std::uint8_t* data, std::size_t bytes) override;

@@ -22,7 +22,6 @@ std::string CodePageFromWide(const std::wstring& text, unsigned codePage) {
 }
 
 std::wstring WideFromUtf8(const std::string& text) { return WideFromCodePage(text, CP_UTF8); }
-std::wstring WideFromAnsi(const std::string& text) { return WideFromCodePage(text, CP_ACP); }
 std::string Utf8FromWide(const std::wstring& text) { return CodePageFromWide(text, CP_UTF8); }
 
 bool WideFromUtf8Exactly(const std::string& text, std::wstring& wide) {

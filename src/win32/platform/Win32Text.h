@@ -5,12 +5,11 @@
 
 #include <string>
 
+// Text of a code page, such as the ANSI code page in which files of earlier
+// versions hold their names, and back.
 std::wstring WideFromCodePage(const std::string& text, unsigned codePage);
 std::string CodePageFromWide(const std::wstring& text, unsigned codePage);
 std::wstring WideFromUtf8(const std::string& text);
-// Bytes in the system's ANSI code page, as files of earlier versions hold
-// them.
-std::wstring WideFromAnsi(const std::string& text);
 std::string Utf8FromWide(const std::wstring& text);
 // UTF-16 of text that must be valid UTF-8: false for empty text and for a
 // byte sequence that is not UTF-8, where a replacement character would make
