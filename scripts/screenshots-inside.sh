@@ -129,23 +129,25 @@ drive command ID_EXIT >/dev/null
 drive wait-exit 20 >/dev/null
 
 # Last, names in every script: the folder list and the image list of a folder
-# of such pictures, and the tray icon's tooltip naming the picture shown.
+# of such pictures, and the tray icon's tooltip naming the picture shown
+# after a change from the menu (the start-up change leaves the tooltip be).
 . "$root/tests/cli/names.sh"
 make_named_pictures "$work/names" >/dev/null
 winpath() { printf 'Z:%s' "$(printf '%s' "$1" | tr / '\\')"; }
 {
     printf '[FilePath]\r\n0=%s\r\n1=%s\r\n' "$(winpath "$pics")" "$(winpath "$deep")"
-    printf '[app]\r\nnTurn=0\r\nnTimeSpan=600000\r\nnMethod=2\r\nnResizeMethod=1\r\nbChangeWhenStart=1\r\nbAutoChangeWhenStart=0\r\n'
-    printf 'szFileWhenStart=%s\r\nszTempPath=%s\r\n' "$(winpath "$pics/${names[6]}")" "$(winpath "$work/temp/")"
+    printf '[app]\r\nnTurn=0\r\nnTimeSpan=600000\r\nnMethod=2\r\nnResizeMethod=1\r\n'
+    printf 'szTempPath=%s\r\n' "$(winpath "$work/temp/")"
 } >"$app/default.ini"
 rm -f "$work/temp/corvella.bmp"
 start
+drive command ID_NEXT_WALLPAPER >/dev/null
 wait_bitmap
 sleep 2
 # The pointer rests on the icon until its tooltip shows.
 xdotool mousemove $((width - 10)) $((height - 10))
 sleep 2.5
-shoot "$out/names-tooltip.png" $((width - 420)) $((height - 90)) "$width" "$height"
+shoot "$out/names-tooltip.png" $((width - 600)) $((height - 60)) "$width" "$height"
 xdotool mousemove 300 300
 drive command ID_SHOW_SETTINGS >/dev/null
 sleep 2

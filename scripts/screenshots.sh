@@ -2,9 +2,11 @@
 # Makes the pictures the README shows, from the running corvel.exe under Wine
 # on a private desktop: the desktop after the start-up change to a
 # photograph (desktop.png), the tray icon's menu open (tray-menu.png), each
-# page of the settings sheet opened from the tray command (settings-NN.png)
-# and the timed-change editor (timed-change.png). Each set is taken once in
-# Japanese (ja_JP.UTF-8) and once in English (en_US.UTF-8, where Wine picks
+# page of the settings sheet opened from the tray command (settings-NN.png),
+# the timed-change editor (timed-change.png), and the folder list, the image
+# list and the tooltip of pictures named in every script (names-*.png). Each
+# set is taken once in Japanese (ja_JP.UTF-8) and once in English
+# (en_US.UTF-8, where Wine picks
 # the English copies of the dialogs and menus):
 #   scripts/screenshots.sh             -> docs/ and docs/en/, at 96 DPI
 #   scripts/screenshots.sh --dpi 144   -> docs/dpi144/ and docs/en/dpi144/, on

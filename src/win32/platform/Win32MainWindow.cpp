@@ -13,8 +13,8 @@ void Win32MainWindow::attach(HWND window, NotifyIcon* icon, HICON normalIcon, HI
 bool Win32MainWindow::exists() { return window_ && IsWindow(window_); }
 
 void Win32MainWindow::setTooltip(const std::string& label, const std::string& data) {
-    // The caller keeps the text within 127 bytes; the icon cuts what its
-    // field cannot hold.
+    // The caller keeps the text within 127 UTF-16 units; the icon cuts
+    // what its field cannot hold.
     if (icon_) icon_->SetTip(WideFromUtf8(label) + WideFromUtf8(data), true);
 }
 
