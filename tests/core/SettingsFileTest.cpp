@@ -182,7 +182,7 @@ TEST(WriteSettings, FullRewriteHasTheExactLayout) {
         "bChangeAndExecute=0\r\nbChangeAndPlaySound=0\r\nbDisableInPaticularRunning=0\r\n"
         "bDisableWhenScreenSaver=0\r\nbPaused=1\r\nbPreserveAspect=0\r\nbDisableCPUUsage=0\r\nbCenterTile=0\r\n"
         "bClockChange=0\r\nbTransIcon=0\r\nbSlideShowFullScreen=0\r\nbSlideShowFitToGraph=0\r\n"
-        "bEnableAutoChange=1\r\nnMonitorMode=0\r\nbMatchOrientation=0\r\nnLanguage=0\r\nszPanicWallPaperFile=\r\nszFileWhenEnd=\r\nszFileWhenStart=\r\n"
+        "bEnableAutoChange=1\r\nnMonitorMode=0\r\nbMatchOrientation=0\r\nnBackground=0\r\nnBackgroundColor=0\r\nnLanguage=0\r\nszPanicWallPaperFile=\r\nszFileWhenEnd=\r\nszFileWhenStart=\r\n"
         "szChangeAndExecutePath=\r\nszChangeAndPlaySound=\r\nszChangeAndExecuteCommandLine=\r\nszTempPath=T\r\n";
     EXPECT_EQ(expected, f.written());
 }

@@ -74,6 +74,11 @@
     /* A picture for each monitor: a monitor taller than wide takes the next picture taller than     \
        wide, a wide one the next wide picture. */                                                    \
     NUMBER(matchOrientation, "bMatchOrientation", 0)                                                  \
+    /* What shows where a fitted picture leaves the screen uncovered: 0 black, 1 the colour          \
+       backgroundColour, 2 a blurred copy of the picture filling the screen. */                       \
+    CLAMPED(background, "nBackground", 0, 0, 2, 0)                                                    \
+    /* The background colour as red * 65536 + green * 256 + blue. */                                 \
+    CLAMPED(backgroundColour, "nBackgroundColor", 0, 0, 0xFFFFFF, 0)                                  \
     /* The interface's language: 0 the user's Windows interface language (Japanese for Japanese,  \
        English for any other), 1 Japanese, 2 English. */                                             \
     CLAMPED(language, "nLanguage", 0, 0, 2, 0)                                                        \
