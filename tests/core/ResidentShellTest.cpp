@@ -120,9 +120,9 @@ struct ShellRig : testing::Test {
         session.settingsPath = settingsFile;
         settings.wallpaperFolder = work;
         settings.intervalMs = 600000;
-        settings.intervalChangeOn = 1;
+        settings.intervalChangeOn = true;
         session.order = std::make_shared<OrderState>(session.wallpapers);
-        session.order->setOrder(0);
+        session.order->setOrder(OrderKind::Ascending);
     }
 
     Ports systemFakes() {
@@ -172,8 +172,8 @@ TEST_F(ShellRig, StartUpRunsItsStepsInOrder) {
     settings.hotKeys[0] = {78, 3};  // Ctrl+Alt+N
     settings.hotKeys[1] = {78, 0};  // a plain key cannot be a global hotkey
     settings.hotKeys[4] = {0, 2};
-    settings.changeAtStartup = 1;
-    settings.startupTakesNext = 1;
+    settings.changeAtStartup = true;
+    settings.startupTakesNext = true;
     list({red, blue});
     session.order->index = 0;
     ASSERT_TRUE(shell.OnCreate());
@@ -210,7 +210,7 @@ TEST_F(ShellRig, StartUpChangeVariants) {
     };
     for (const Case& c : cases) {
         log.clear();
-        settings.changeAtStartup = 1;
+        settings.changeAtStartup = true;
         settings.startupTakesNext = c.autoChoice;
         settings.startupFile = c.file;
         list(c.withFiles ? std::vector<std::string>{red} : std::vector<std::string>{});
@@ -278,7 +278,7 @@ TEST_F(ShellRig, MiddleClickRefusals) {
 
 TEST_F(ShellRig, DoubleClickIsThePanicChangeAlone) {
     settings.panicFile = red;
-    settings.blackOutDuringPanic = 0;
+    settings.blackOutDuringPanic = false;
     for (int stop : {0, 1}) {
         session.paused = 0;
         settings.pauseAfterPanic = stop;
@@ -315,8 +315,8 @@ TEST_F(ShellRig, HotKeys) {
     list({red, blue});
     session.order->index = 0;
     settings.panicFile = blue;
-    settings.pauseAfterPanic = 0;
-    settings.blackOutDuringPanic = 0;
+    settings.pauseAfterPanic = false;
+    settings.blackOutDuringPanic = false;
     countTowardsInterval(5000);
     struct Case {
         int slot;
@@ -537,8 +537,8 @@ TEST_F(ShellRig, CloseAndExit) {
 TEST_F(ShellRig, SessionEndWritesTheSettingsAndRecordsTheShutdownChange) {
     list({red, blue});
     session.order->index = 1;
-    settings.changeAtShutdown = 1;
-    settings.shutdownTakesNext = 1;
+    settings.changeAtShutdown = true;
+    settings.shutdownTakesNext = true;
     settings.sourceFolders = {"C:\\kept"};
     fs.files[settingsFile] = "[FilePath]\r\n0=C:\\removed\r\n";
     shell.OnQueryEndSession();
@@ -551,11 +551,11 @@ TEST_F(ShellRig, SessionEndWritesTheSettingsAndRecordsTheShutdownChange) {
 
     // The named file is subject to the change conditions.
     desktop.wallPaperValue = "unset";
-    settings.shutdownTakesNext = 0;
+    settings.shutdownTakesNext = false;
     settings.shutdownFile = red;
     FakeScreenSaver saver;
     saver.isRunning = true;
-    settings.holdWhileScreenSaver = 1;
+    settings.holdWhileScreenSaver = true;
     ports.screenSaver = &saver;
     shell.OnQueryEndSession();
     EXPECT_EQ("unset", desktop.wallPaperValue);
@@ -577,7 +577,7 @@ TEST_F(ShellRig, SessionEndWritesTheSettingsAndRecordsTheShutdownChange) {
 TEST_F(ShellRig, NoChangeStartsInsideAnother) {
     list({red, blue});
     settings.intervalMs = 0;
-    settings.runProgramAfterChange = 1;
+    settings.runProgramAfterChange = true;
     settings.programAfterChange = "C:\\missing.exe";
     launcher.launchSucceeds = false;
     int nested = 0;
@@ -635,7 +635,7 @@ namespace {
 
 TEST_F(ShellRig, ANewLayoutOfMonitorsIsComposedOnceItSettles) {
     list({red, blue});
-    settings.intervalChangeOn = 0;
+    settings.intervalChangeOn = false;
     shell.OnCommand(ShellCommand::NextWallpaper);
     ASSERT_EQ(1, installs());
     const int index = session.order->index;

@@ -53,6 +53,18 @@ public:
     }
 };
 
+// A member of any type that the file stores as a number, as a number.
+template <auto member>
+int NumberOf(const AppSettings& s) {
+    return static_cast<int>(s.*member);
+}
+
+template <auto member>
+void SetNumber(AppSettings& s, int value) {
+    using T = std::remove_reference_t<decltype(s.*member)>;
+    s.*member = static_cast<T>(value);
+}
+
 struct PagesRig : testing::Test {
     FakeApp f;
     AppSettings& settings = f.settings;
@@ -60,7 +72,7 @@ struct PagesRig : testing::Test {
     FakeSurface c;
     PagesRig() {
         session.order = std::make_shared<OrderState>(session.wallpapers);
-        session.order->setOrder(0);
+        session.order->setOrder(OrderKind::Ascending);
     }
 };
 
@@ -68,6 +80,8 @@ struct PagesRig : testing::Test {
 const std::initializer_list<int> resizeMethods = {IDC_RESIZE_NEAREST, IDC_RESIZE_BILINEAR, IDC_RESIZE_BILINEAR_AREA,
                                                   IDC_RESIZE_BICUBIC_AREA};
 const std::initializer_list<int> pauseStates = {IDC_STARTUP_PAUSE_AS_LEFT, IDC_STARTUP_PAUSE_ON, IDC_STARTUP_PAUSE_OFF};
+const std::initializer_list<int> monitorModes = {IDC_RESIZE_MONITOR_SAME, IDC_RESIZE_MONITOR_EACH,
+                                                 IDC_RESIZE_MONITOR_SPAN};
 const std::initializer_list<int> basicStyles = {IDC_BASIC_STYLE_TILE, IDC_BASIC_STYLE_CENTRE, IDC_BASIC_STYLE_FIT,
                                                 IDC_BASIC_STYLE_TILE_OR_CENTRE, IDC_BASIC_STYLE_TILE_OR_FIT};
 
@@ -77,44 +91,61 @@ TEST_F(PagesRig, RadioGroupsStoreTheirValuesNotTheirPlaces) {
         PageTable (*page)();
         std::initializer_list<int> group;
         int click;
-        int AppSettings::*member;
+        // The member as a number, whatever its type.
+        int (*get)(const AppSettings&);
+        void (*set)(AppSettings&, int);
         int expected;
     } cases[] = {
         {"bilinear with area averaging", ResizePage, resizeMethods, IDC_RESIZE_BILINEAR_AREA,
-         &AppSettings::resizeMethod, 3},
-        {"bicubic with area averaging", ResizePage, resizeMethods, IDC_RESIZE_BICUBIC_AREA, &AppSettings::resizeMethod,
-         2},
+         NumberOf<&AppSettings::resizeMethod>, SetNumber<&AppSettings::resizeMethod>, 3},
+        {"bicubic with area averaging", ResizePage, resizeMethods, IDC_RESIZE_BICUBIC_AREA, NumberOf<&AppSettings::resizeMethod>,
+         SetNumber<&AppSettings::resizeMethod>, 2},
         {"bottom base point",
          ResizePage,
          {IDC_RESIZE_BASE_TOP_LEFT, IDC_RESIZE_BASE_TOP, IDC_RESIZE_BASE_TOP_RIGHT, IDC_RESIZE_BASE_LEFT,
           IDC_RESIZE_BASE_CENTRE, IDC_RESIZE_BASE_RIGHT, IDC_RESIZE_BASE_BOTTOM_LEFT, IDC_RESIZE_BASE_BOTTOM,
           IDC_RESIZE_BASE_BOTTOM_RIGHT},
          IDC_RESIZE_BASE_BOTTOM,
-         &AppSettings::tileStartPoint,
+         NumberOf<&AppSettings::tileStartPoint>,
+         SetNumber<&AppSettings::tileStartPoint>,
          7},
-        {"always paused", StartupPage, pauseStates, IDC_STARTUP_PAUSE_ON, &AppSettings::pauseAtStartup, 2},
-        {"always running", StartupPage, pauseStates, IDC_STARTUP_PAUSE_OFF, &AppSettings::pauseAtStartup, 1},
-        {"named file at start",
-         StartupPage,
-         {IDC_STARTUP_AUTOMATIC, IDC_STARTUP_NAMED_FILE},
-         IDC_STARTUP_NAMED_FILE,
-         &AppSettings::startupTakesNext,
-         0},
-        {"decide by size, enlarge", BasicPage, basicStyles, IDC_BASIC_STYLE_TILE_OR_FIT, &AppSettings::displayStyle, 4},
+        {"always paused", StartupPage, pauseStates, IDC_STARTUP_PAUSE_ON, NumberOf<&AppSettings::pauseAtStartup>,
+         SetNumber<&AppSettings::pauseAtStartup>, 2},
+        {"always running", StartupPage, pauseStates, IDC_STARTUP_PAUSE_OFF, NumberOf<&AppSettings::pauseAtStartup>,
+         SetNumber<&AppSettings::pauseAtStartup>, 1},
+        {"decide by size, enlarge", BasicPage, basicStyles, IDC_BASIC_STYLE_TILE_OR_FIT,
+         NumberOf<&AppSettings::displayStyle>, SetNumber<&AppSettings::displayStyle>, 4},
+        {"span the monitors", ResizePage, monitorModes, IDC_RESIZE_MONITOR_SPAN, NumberOf<&AppSettings::monitorMode>,
+         SetNumber<&AppSettings::monitorMode>, 2},
     };
     for (const Case& k : cases) {
-        settings.*k.member = -5;
+        k.set(settings, -5);
         const PageTable page = k.page();
         LoadPage(page, settings, session, c);
         for (int g : k.group) EXPECT_FALSE(c.checks[g]) << k.name << ": a value no radio stands for selects none";
         ASSERT_TRUE(StorePage(page, settings, session, c));
-        EXPECT_EQ(-5, settings.*k.member) << k.name << ": with none selected the value stays";
+        EXPECT_EQ(-5, k.get(settings)) << k.name << ": with none selected the value stays";
         c.pick(k.group, k.click);
         ASSERT_TRUE(StorePage(page, settings, session, c));
-        EXPECT_EQ(k.expected, settings.*k.member) << k.name;
+        EXPECT_EQ(k.expected, k.get(settings)) << k.name;
         LoadPage(page, settings, session, c);
         EXPECT_TRUE(c.checks[k.click]) << k.name << ": shown again";
     }
+}
+
+// A flag shown as two radios: each value has its radio.
+TEST_F(PagesRig, FlagRadiosShowAndStoreBothValues) {
+    const PageTable page = StartupPage();
+    settings.startupTakesNext = true;
+    LoadPage(page, settings, session, c);
+    EXPECT_TRUE(c.checks[IDC_STARTUP_AUTOMATIC]);
+    EXPECT_FALSE(c.checks[IDC_STARTUP_NAMED_FILE]);
+    c.pick({IDC_STARTUP_AUTOMATIC, IDC_STARTUP_NAMED_FILE}, IDC_STARTUP_NAMED_FILE);
+    ASSERT_TRUE(StorePage(page, settings, session, c));
+    EXPECT_FALSE(settings.startupTakesNext);
+    LoadPage(page, settings, session, c);
+    EXPECT_TRUE(c.checks[IDC_STARTUP_NAMED_FILE]);
+    EXPECT_FALSE(c.checks[IDC_STARTUP_AUTOMATIC]);
 }
 
 TEST_F(PagesRig, OrderGoesThroughTheOrderState) {
@@ -126,7 +157,7 @@ TEST_F(PagesRig, OrderGoesThroughTheOrderState) {
                 IDC_BASIC_ORDER_SHUFFLE_FOLDERS},
                radio);
         ASSERT_TRUE(StorePage(page, settings, session, c));
-        EXPECT_EQ(kind, session.order->order().kind());
+        EXPECT_EQ(OrderKind(kind), session.order->order().kind());
     }
     // The kind in force keeps its strategy, and so its sequence.
     const ChangeOrder* before = &session.order->order();
@@ -189,7 +220,7 @@ TEST_F(PagesRig, NumbersOutOfRangeOrNotNumbersAreRefusedAndNothingIsStored) {
         settings.intervalMs = 123000;
         settings.sizeThresholdPercent = 33;
         settings.slideshowIntervalMs = 4444;
-        settings.intervalChangeOn = 1;
+        settings.intervalChangeOn = true;
         c.messages.clear();
         const PageTable page = k.page();
         LoadPage(page, settings, session, c);
@@ -213,8 +244,8 @@ TEST_F(PagesRig, NumbersOutOfRangeOrNotNumbersAreRefusedAndNothingIsStored) {
 
 TEST_F(PagesRig, ExclusivePairsKeepTheBoxJustChecked) {
     const PageTable page = ImageProcessingPage();
-    settings.grayscale = 1;
-    settings.sepia = 1;  // a file may set both; the page shows both
+    settings.grayscale = true;
+    settings.sepia = true;  // a file may set both; the page shows both
     LoadPage(page, settings, session, c);
     EXPECT_TRUE(c.checks[IDC_IMAGE_GREY] && c.checks[IDC_IMAGE_SEPIA]);
     struct Step {
@@ -261,7 +292,7 @@ TEST_F(PagesRig, HotKeysConvertTheirModifiers) {
 
 TEST_F(PagesRig, EnableRules) {
     PageTable basic = BasicPage();
-    settings.displayStyle = 0;
+    settings.displayStyle = DisplayStyle::Tile;
     LoadPage(basic, settings, session, c);
     EXPECT_FALSE(c.enabled[IDC_BASIC_SIZE_THRESHOLD]);
     c.pick(basicStyles, IDC_BASIC_STYLE_TILE_OR_CENTRE);
@@ -281,8 +312,8 @@ TEST_F(PagesRig, EnableRules) {
     };
     for (const auto& p : changePages) {
         const PageTable page = p.make();
-        settings.changeAtStartup = settings.changeAtShutdown = 0;
-        settings.startupTakesNext = settings.shutdownTakesNext = 0;
+        settings.changeAtStartup = settings.changeAtShutdown = false;
+        settings.startupTakesNext = settings.shutdownTakesNext = false;
         LoadPage(page, settings, session, c);
         for (int id : {p.automatic, p.named, p.file, p.browse}) EXPECT_FALSE(c.enabled[id]) << id;
         c.checks[p.change] = true;
@@ -311,8 +342,8 @@ TEST_F(PagesRig, MonitorModeRadiosAndTheOrientationBoxThatOnlyEachMonitorEnables
     // Each stored mode selects its radio alone, whatever the controls showed
     // before, and sets the box's state.
     for (const auto& k : cases) {
-        settings.monitorMode = k.mode;
-        settings.matchOrientation = 1;
+        settings.monitorMode = MonitorMode(k.mode);
+        settings.matchOrientation = true;
         for (int id : modes) c.checks[id] = true;
         c.enabled[IDC_RESIZE_MATCH_ORIENTATION] = !k.orientation;
         LoadPage(page, settings, session, c);
@@ -327,22 +358,22 @@ TEST_F(PagesRig, MonitorModeRadiosAndTheOrientationBoxThatOnlyEachMonitorEnables
         c.enabled[IDC_RESIZE_MATCH_ORIENTATION] = !k.orientation;
         EXPECT_TRUE(OnControl(page, c, k.radio).modified) << "mode " << k.mode;
         EXPECT_EQ(k.orientation, c.enabled[IDC_RESIZE_MATCH_ORIENTATION]) << "mode " << k.mode;
-        settings.monitorMode = -1;
+        settings.monitorMode = MonitorMode(-1);
         ASSERT_TRUE(StorePage(page, settings, session, c));
-        EXPECT_EQ(k.mode, settings.monitorMode);
-        EXPECT_EQ(1, settings.matchOrientation) << "mode " << k.mode;
+        EXPECT_EQ(MonitorMode(k.mode), settings.monitorMode);
+        EXPECT_TRUE(settings.matchOrientation) << "mode " << k.mode;
     }
     c.pick(modes, IDC_RESIZE_MONITOR_EACH);
     c.checks[IDC_RESIZE_MATCH_ORIENTATION] = false;
     EXPECT_TRUE(OnControl(page, c, IDC_RESIZE_MATCH_ORIENTATION).modified);
     ASSERT_TRUE(StorePage(page, settings, session, c));
-    EXPECT_EQ(0, settings.matchOrientation);
-    EXPECT_EQ(1, settings.monitorMode);
+    EXPECT_FALSE(settings.matchOrientation);
+    EXPECT_EQ(MonitorMode::EachMonitor, settings.monitorMode);
 }
 
 TEST_F(PagesRig, BrowsePutsThePathIntoItsEditAndLeavesTheRest) {
     const PageTable page = PanicPage();
-    settings.pauseAfterPanic = 0;
+    settings.pauseAfterPanic = false;
     LoadPage(page, settings, session, c);
     c.browseResult = "C:\\pics\\calm.jpg";
     EXPECT_TRUE(OnControl(page, c, IDC_PANIC_BROWSE).modified);
@@ -367,12 +398,12 @@ TEST_F(PagesRig, SlideshowFlagsAreStoredButDoNotMarkThePage) {
 
 TEST_F(PagesRig, Settings2DisablesButKeepsAndStoresWhatItsBoxesTurnOff) {
     const PageTable page = Settings2Page();
-    settings.runProgramAfterChange = 1;
+    settings.runProgramAfterChange = true;
     settings.programAfterChange = "C:\\tools\\after.exe";
     settings.programArguments = "/quiet";
-    settings.playSoundAfterChange = 0;
+    settings.playSoundAfterChange = false;
     settings.soundAfterChange = "C:\\snd\\ding.wav";
-    settings.holdWhileExcludedRuns = 0;
+    settings.holdWhileExcludedRuns = false;
     LoadPage(page, settings, session, c);
     for (int id : {IDC_SETTINGS2_PROGRAM_PATH, IDC_SETTINGS2_PROGRAM_BROWSE, IDC_SETTINGS2_COMMAND_LINE})
         EXPECT_TRUE(c.enabled[id]) << id;
@@ -415,9 +446,9 @@ TEST_F(PagesRig, Settings2DisablesButKeepsAndStoresWhatItsBoxesTurnOff) {
 
 TEST_F(PagesRig, Settings3EnablesTheLimitAndTheTimedChanges) {
     const PageTable page = Settings3Page();
-    settings.holdWhileCpuBusy = 1;
+    settings.holdWhileCpuBusy = true;
     settings.cpuLimitPercent = 80;
-    settings.timedChangesOn = 0;
+    settings.timedChangesOn = false;
     LoadPage(page, settings, session, c);
     EXPECT_EQ("80", c.texts[IDC_SETTINGS3_CPU_PERCENT]);
     EXPECT_TRUE(c.enabled[IDC_SETTINGS3_CPU_PERCENT]);

@@ -136,17 +136,17 @@ WallpaperRenderer::Layout WallpaperRenderer::layoutFor(long iw, long ih, Desktop
     // photo of some tens of megapixels overflows 32.
     const long long share = (static_cast<long long>(iw) * ih * 100) / (static_cast<long long>(l.W) * l.H);
     switch (settings_.displayStyle) {
-    case 0: l.aligned = true; break;
-    case 1: l.centre = true; break;
-    case 2:
+    case DisplayStyle::Tile: l.aligned = true; break;
+    case DisplayStyle::Centre: l.centre = true; break;
+    case DisplayStyle::Fit:
         l.scaled = true;
-        l.aligned = settings_.keepAspectRatio != 0;
+        l.aligned = settings_.keepAspectRatio;
         break;
-    case 3:
+    case DisplayStyle::FitOrCentreBySize:
         if (share >= settings_.sizeThresholdPercent) l.scaled = l.aligned = true;
         else l.centre = true;
         break;
-    case 4:
+    case DisplayStyle::TileFitBySize:
         l.aligned = true;
         l.scaled = share >= settings_.sizeThresholdPercent;
         break;
@@ -172,7 +172,7 @@ WallpaperRenderer::Layout WallpaperRenderer::layoutFor(long iw, long ih, Desktop
     l.th = std::max(l.th, 1L);
 
     if (l.aligned) {
-        int point = settings_.tileStartPoint;
+        int point = static_cast<int>(settings_.tileStartPoint);
         if (point < 0 || point > 8) point = 0;
         const int col = point % 3, row = point / 3;
         l.x0 = col == 0 ? 0 : col == 1 ? (l.W - l.tw) / 2 : l.W - l.tw;
@@ -229,9 +229,9 @@ void WallpaperRenderer::composeImage(Image& image, Desktop::Size screen, Composi
         if (l.scaled) {
             const auto w = static_cast<std::uint32_t>(l.tw), h = static_cast<std::uint32_t>(l.th);
             switch (settings_.resizeMethod) {
-            case 1: bilinearFilter(image, w, h); break;
-            case 2: bicubicAreaResize(image, w, h); break;
-            case 3: bilinearAreaResize(image, w, h); break;
+            case ResizeMethod::Bilinear: bilinearFilter(image, w, h); break;
+            case ResizeMethod::AreaThenBicubic: bicubicAreaResize(image, w, h); break;
+            case ResizeMethod::AreaThenBilinear: bilinearAreaResize(image, w, h); break;
             default: break;
             }
         }
@@ -385,9 +385,9 @@ bool WallpaperRenderer::compose(const std::string& path, Desktop::Size screen, C
             plan.width = static_cast<std::uint32_t>(layout.tw);
             plan.height = static_cast<std::uint32_t>(layout.th);
             switch (settings_.resizeMethod) {
-            case 1: plan.method = ScalingReceiver::Method::Bilinear; return true;
-            case 2:
-            case 3:
+            case ResizeMethod::Bilinear: plan.method = ScalingReceiver::Method::Bilinear; return true;
+            case ResizeMethod::AreaThenBicubic:
+            case ResizeMethod::AreaThenBilinear:
                 // Area averaging alone only when both sides shrink.
                 plan.method = ScalingReceiver::Method::Area;
                 return long(w) > layout.tw && long(h) > layout.th;

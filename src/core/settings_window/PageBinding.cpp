@@ -6,19 +6,12 @@
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsTable.h"
 
-Binding Check(int control, int AppSettings::*flag) {
+Binding Check(int control, bool AppSettings::*flag) {
     Binding b;
     b.kind = Binding::Kind::Check;
     b.control = control;
-    b.number = flag;
-    return b;
-}
-
-Binding Radios(std::vector<RadioChoice> radios, int AppSettings::*member) {
-    Binding b;
-    b.kind = Binding::Kind::Radios;
-    b.radios = std::move(radios);
-    b.number = member;
+    b.get = [flag](const AppSettings& s) { return s.*flag ? 1 : 0; };
+    b.set = [flag](AppSettings& s, int value) { s.*flag = value != 0; };
     return b;
 }
 
@@ -27,7 +20,8 @@ Binding Integer(int control, int AppSettings::*member, int spin) {
     // A page table is made from code, so this is a fault of the program.
     if (!row) throw std::logic_error("a page binds a number the settings table does not hold");
     Binding b = Field(control, row->min, row->max, spin);
-    b.number = member;
+    b.get = [member](const AppSettings& s) { return s.*member; };
+    b.set = [member](AppSettings& s, int value) { s.*member = value; };
     return b;
 }
 
@@ -41,7 +35,12 @@ Binding Field(int control, int min, int max, int spin) {
     return b;
 }
 
-Binding Choice(std::vector<RadioChoice> radios) { return Radios(std::move(radios), nullptr); }
+Binding Choice(std::vector<RadioChoice> radios) {
+    Binding b;
+    b.kind = Binding::Kind::Radios;
+    b.radios = std::move(radios);
+    return b;
+}
 
 Binding Text(int control, std::string AppSettings::*member) {
     Binding b;
@@ -108,14 +107,15 @@ bool validNumber(const Binding& b, ControlSurface& controls, int& value) {
 void LoadPage(const PageTable& page, AppSettings& settings, Session& session, ControlSurface& controls) {
     for (const Binding& b : page.rows) {
         switch (b.kind) {
-            case Binding::Kind::Check: controls.setChecked(b.control, settings.*b.number != 0); break;
+            case Binding::Kind::Check: controls.setChecked(b.control, b.get(settings) != 0); break;
             case Binding::Kind::Radios:
                 // A stored value that no radio stands for selects none.
-                for (const RadioChoice& r : b.radios) controls.setChecked(r.control, settings.*b.number == r.value);
+                if (b.get)
+                    for (const RadioChoice& r : b.radios) controls.setChecked(r.control, b.get(settings) == r.value);
                 break;
             case Binding::Kind::Integer:
                 if (b.spin) controls.setSpinRange(b.spin, b.min, b.max);
-                controls.setText(b.control, std::to_string(settings.*b.number));
+                controls.setText(b.control, std::to_string(b.get(settings)));
                 break;
             case Binding::Kind::Text: controls.setText(b.control, settings.*b.string); break;
             case Binding::Kind::Special:
@@ -147,16 +147,17 @@ bool StorePage(const PageTable& page, AppSettings& settings, Session& session, C
     if (!ValidatePage(page, controls)) return false;
     for (const Binding& b : page.rows) {
         switch (b.kind) {
-            case Binding::Kind::Check: settings.*b.number = controls.checked(b.control) ? 1 : 0; break;
+            case Binding::Kind::Check: b.set(settings, controls.checked(b.control) ? 1 : 0); break;
             case Binding::Kind::Radios:
                 // With no radio selected the setting stays as it was.
-                for (const RadioChoice& r : b.radios)
-                    if (controls.checked(r.control)) settings.*b.number = r.value;
+                if (b.set)
+                    for (const RadioChoice& r : b.radios)
+                        if (controls.checked(r.control)) b.set(settings, r.value);
                 break;
             case Binding::Kind::Integer: {
                 int value = 0;
                 ParseInteger(controls.text(b.control), value);
-                settings.*b.number = value;
+                b.set(settings, value);
                 break;
             }
             case Binding::Kind::Text: settings.*b.string = controls.text(b.control); break;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-struct AppSettings;
+#include "core/settings/AppSettings.h"
 class Session;
 
 // What a file browse button looks for: the dialog's filter, its default
@@ -45,11 +45,22 @@ struct RadioChoice {
     int value;
 };
 
+// A radio button and the value of its setting: a number, a choice of an enum
+// class or a flag.
+template <typename T>
+struct RadioFor {
+    int control;
+    T value;
+};
+
 struct Binding {
     enum class Kind { Check, Radios, Integer, Text, BrowseFolder, BrowseFile, Special };
     Kind kind = Kind::Check;
     int control = 0;  // Check, Integer, Text; the button of a browse row
-    int AppSettings::*number = nullptr;
+    // The setting of a Check, Radios or Integer row as a number: a flag is 0
+    // or 1, a choice its enumerator's number. Radios of no setting have none.
+    std::function<int(const AppSettings&)> get;
+    std::function<void(AppSettings&, int)> set;
     std::string AppSettings::*string = nullptr;
     std::vector<RadioChoice> radios;
     int min = 0, max = 0;
@@ -77,8 +88,11 @@ struct Binding {
 };
 
 // The kinds of row, as a page table spells them.
-Binding Check(int control, int AppSettings::*flag);
-Binding Radios(std::vector<RadioChoice> radios, int AppSettings::*member);
+Binding Check(int control, bool AppSettings::*flag);
+// A group of radios, each standing for one value of the member. A value no
+// radio stands for selects none, and with none selected the member stays.
+template <typename T>
+Binding Radios(std::vector<RadioFor<T>> radios, T AppSettings::*member);
 // A setting's number, in the range its row of the settings table gives.
 Binding Integer(int control, int AppSettings::*member, int spin = 0);
 // A number of a dialog that is no setting of its own, in the range given.
@@ -88,6 +102,15 @@ Binding Choice(std::vector<RadioChoice> radios);
 Binding Text(int control, std::string AppSettings::*member);
 Binding BrowseFolder(int button, int edit);
 Binding BrowseFile(int button, int edit, FileKind kind = FileKind::Image);
+
+template <typename T>
+Binding Radios(std::vector<RadioFor<T>> radios, T AppSettings::*member) {
+    Binding b = Choice({});
+    for (const RadioFor<T>& r : radios) b.radios.push_back(RadioChoice{r.control, static_cast<int>(r.value)});
+    b.get = [member](const AppSettings& s) { return static_cast<int>(s.*member); };
+    b.set = [member](AppSettings& s, int value) { s.*member = static_cast<T>(value); };
+    return b;
+}
 
 struct PageTable {
     // The dialog template whose controls the rows name.
