@@ -186,16 +186,25 @@ bool WallpaperChange::show(const std::vector<std::string>& pictures, const std::
             if (settings_.intervalMs == 0) window->postTimerMessage();
         }
         return true;
-    } catch (const ChangeError& e) {
-        // The system's text first, before making the other texts can touch
-        // the thread's last error.
-        const std::string win = GetLastErrorText(ports_);
-        ShowMessage(ports_, UiText::ChangeFailed, {first, TextOf(ports_, e), win});
+    } catch (const PictureFailure& failure) {
+        reportFailure(failure.path(), failure.cause());
     } catch (...) {
-        const std::string win = GetLastErrorText(ports_);
-        ShowMessage(ports_, UiText::ChangeFailedSystem, {first, win});
+        reportFailure(first, std::current_exception());
     }
     return false;
+}
+
+void WallpaperChange::reportFailure(const std::string& picture, const std::exception_ptr& failure) {
+    // The system's text first, before making the other texts can touch the
+    // thread's last error.
+    const std::string win = GetLastErrorText(ports_);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ChangeError& e) {
+        ShowMessage(ports_, UiText::ChangeFailed, {picture, TextOf(ports_, e), win});
+    } catch (...) {
+        ShowMessage(ports_, UiText::ChangeFailedSystem, {picture, win});
+    }
 }
 
 std::vector<std::string> WallpaperChange::picturesAt(const std::vector<int>& picks, std::size_t k) const {

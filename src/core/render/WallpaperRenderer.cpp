@@ -29,12 +29,25 @@ int formatOf(const std::string& path) {
     return format < 0 ? 0 : format;
 }
 
+// The ports of a renderer that reaches none.
+const Ports& noPorts() {
+    static const Ports none;
+    return none;
+}
+
 }  // namespace
+
+WallpaperRenderer::WallpaperRenderer(const CompositionSettings& settings) : ports_(noPorts()), settings_(settings) {}
+
+WallpaperRenderer::Taken::Taken(const WallpaperRenderer& renderer) : renderer_(renderer) {
+    if (renderer_.takenDepth_++ == 0 && renderer_.app_) renderer_.settings_ = CompositionSettings::Of(*renderer_.app_);
+}
 
 bool LoadImageFile(const std::string& path, Image& image) { return image.Load(path, formatOf(path)); }
 
 void WallpaperRenderer::applyEffects(Image& image) const {
-    const AppSettings& a = settings_;
+    const Taken taken(*this);
+    const CompositionSettings& a = settings_;
     if (a.mirror) image.Mirror();
     if (a.flipVertical) image.Flip();
     if (a.grayscale) image.GrayScale();
@@ -126,6 +139,7 @@ WallpaperRenderer::Layout WallpaperRenderer::layoutFor(long iw, long ih) const {
 }
 
 WallpaperRenderer::Layout WallpaperRenderer::layoutFor(long iw, long ih, Desktop::Size screen) const {
+    const Taken taken(*this);
     Layout l;
     l.W = screen.width;
     l.H = screen.height;
@@ -186,7 +200,7 @@ WallpaperRenderer::Layout WallpaperRenderer::layoutFor(long iw, long ih, Desktop
 }
 
 std::string WallpaperRenderer::bitmapPath() const {
-    return bitmapPath_.empty() ? settings_.wallpaperFolder + "corvella.bmp" : bitmapPath_;
+    return bitmapPath_.empty() && app_ ? app_->wallpaperFolder + "corvella.bmp" : bitmapPath_;
 }
 
 namespace {
@@ -194,23 +208,46 @@ namespace {
 // Runs one step of the composition. A failure is shown with the system's last
 // error text and passed on, to be reported again, with the file, by the
 // change that called.
+// Shows a failure of a step of the composition, with the system's text given.
+void showFailure(const Ports& ports, const std::exception_ptr& failure, const std::string& win) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ChangeError& e) {
+        ShowMessage(ports, UiText::BitmapNotWritten, {TextOf(ports, e), win});
+    } catch (...) {
+        ShowMessage(ports, UiText::BitmapNotWrittenSystem, {win});
+    }
+}
+
 template <typename Step>
 void reported(const Ports& ports, Step step) {
     try {
         step();
-    } catch (const ChangeError& e) {
+    } catch (...) {
+        // The system's text first, before making the other texts can touch
+        // the thread's last error.
         const std::string win = GetLastErrorText(ports);
-        ShowMessage(ports, UiText::BitmapNotWritten, {TextOf(ports, e), win});
+        showFailure(ports, std::current_exception(), win);
+        throw;
+    }
+}
+
+// Runs a step for one part of several; a failure names the part's picture.
+template <typename Step>
+auto forPart(const std::string& path, Step step) -> decltype(step()) {
+    try {
+        return step();
+    } catch (const PictureFailure&) {
         throw;
     } catch (...) {
-        ShowMessage(ports, UiText::BitmapNotWrittenSystem, {GetLastErrorText(ports)});
-        throw;
+        throw PictureFailure(path, std::current_exception());
     }
 }
 
 }  // namespace
 
 bool WallpaperRenderer::writeBitmap(Image& image) {
+    const Taken taken(*this);
     Composition composition;
     composeImage(image, ports_.desktop->screenSize(), composition);
     write(composition);
@@ -218,6 +255,7 @@ bool WallpaperRenderer::writeBitmap(Image& image) {
 }
 
 void WallpaperRenderer::composeImage(Image& image, Desktop::Size screen, Composition& out) {
+    const Taken taken(*this);
     reported(ports_, [&] {
         const Layout l = layoutFor(image.GetWidth(), image.GetHeight(), screen);
         if (!l.valid) throw ChangeError(UiText::NoMemoryForPicture);
@@ -260,6 +298,7 @@ Image WallpaperRenderer::OnCanvas(Composition&& c, Desktop::Size screen) {
 }
 
 bool WallpaperRenderer::composeCanvas(const std::string& path, Desktop::Size screen, Composition& out) {
+    const Taken taken(*this);
     Composition c;
     if (!compose(path, screen, c)) return false;
     reported(ports_, [&] { out.image = OnCanvas(std::move(c), screen); });
@@ -289,42 +328,56 @@ void WallpaperRenderer::write(const Composition& c) {
 
 bool WallpaperRenderer::composeEach(const std::vector<Part>& parts,
                                     const std::function<void(std::size_t, Composition&)>& take) {
-    // The second renderer shows nothing: a message box belongs to the UI
-    // thread, where the failure arrives when the thread is joined.
-    Ports quiet = ports_;
-    quiet.messages = nullptr;
-    WallpaperRenderer helper(settings_, quiet);
+    const Taken taken(*this);
+    // The second renderer holds a copy of the settings as they are now and
+    // no ports: while it runs, a message box of this thread may let the
+    // settings be edited, and only this thread shows anything.
+    WallpaperRenderer helper(settings_);
     for (std::size_t k = 0; k < parts.size(); k += 2) {
         const bool pair = k + 1 < parts.size();
+        const Part& one = parts[k];
         Composition first, second;
         std::future<bool> other;
         if (pair) {
+            const Part part = parts[k + 1];
             try {
-                other = std::async(std::launch::async,
-                                   [&] { return helper.compose(parts[k + 1].path, parts[k + 1].screen, second); });
+                other = std::async(std::launch::async, [helper, part, &second]() mutable {
+                    return helper.compose(part.path, part.screen, second);
+                });
             } catch (const std::system_error&) {
                 // No thread to be had: the second is composed after the first.
             }
         }
         bool loaded = false;
         try {
-            loaded = compose(parts[k].path, parts[k].screen, first);
+            loaded = forPart(one.path, [&] { return compose(one.path, one.screen, first); });
         } catch (...) {
             if (other.valid()) other.wait();
             throw;
         }
         bool otherLoaded = true;
-        if (other.valid()) otherLoaded = other.get();
-        else if (pair && loaded) otherLoaded = compose(parts[k + 1].path, parts[k + 1].screen, second);
+        if (other.valid()) {
+            try {
+                otherLoaded = other.get();
+            } catch (...) {
+                // Shown here, as this thread's own failures are; the system's
+                // text of this thread would tell of something else.
+                showFailure(ports_, std::current_exception(), std::string());
+                throw PictureFailure(parts[k + 1].path, std::current_exception());
+            }
+        } else if (pair && loaded) {
+            otherLoaded = forPart(parts[k + 1].path, [&] { return compose(parts[k + 1].path, parts[k + 1].screen, second); });
+        }
         if (!loaded || !otherLoaded) return false;
-        take(k, first);
-        if (pair) take(k + 1, second);
+        forPart(one.path, [&] { take(k, first); });
+        if (pair) forPart(parts[k + 1].path, [&] { take(k + 1, second); });
     }
     return true;
 }
 
 bool WallpaperRenderer::composeDesktop(const std::vector<ScreenRect>& monitors, const std::vector<std::string>& pictures,
                                        bool span, TileOrigin origin, Composition& out) {
+    const Taken taken(*this);
     if (monitors.empty() || pictures.empty()) return false;
     const ScreenRect box = BoundingBox(monitors);
     WallpaperBitmap desktop;
@@ -358,12 +411,13 @@ bool WallpaperRenderer::composeDesktop(const std::vector<ScreenRect>& monitors, 
 }
 
 bool WallpaperRenderer::effectsOn() const {
-    const AppSettings& a = settings_;
+    const CompositionSettings& a = settings_;
     return a.mirror || a.flipVertical || a.grayscale || a.sepia || a.negative ||
            a.ditherType1 || a.ditherType2 || a.blur;
 }
 
 bool WallpaperRenderer::render(const std::string& path) {
+    const Taken taken(*this);
     Composition composition;
     if (!compose(path, ports_.desktop->screenSize(), composition)) return false;
     write(composition);
@@ -371,6 +425,7 @@ bool WallpaperRenderer::render(const std::string& path) {
 }
 
 bool WallpaperRenderer::compose(const std::string& path, Desktop::Size screen, Composition& out) {
+    const Taken taken(*this);
     Image image;
     imaging::FileBytes data;
     if (!effectsOn() && data.read(path)) {

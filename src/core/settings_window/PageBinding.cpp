@@ -115,7 +115,9 @@ void LoadPage(const PageTable& page, AppSettings& settings, Session& session, Co
                 break;
             case Binding::Kind::Integer:
                 if (b.spin) controls.setSpinRange(b.spin, b.min, b.max);
-                controls.setText(b.control, std::to_string(b.get(settings)));
+                // A number of a dialog that is no setting is filled in by
+                // the dialog's own code.
+                if (b.get) controls.setText(b.control, std::to_string(b.get(settings)));
                 break;
             case Binding::Kind::Text: controls.setText(b.control, settings.*b.string); break;
             case Binding::Kind::Special:
@@ -157,7 +159,7 @@ bool StorePage(const PageTable& page, AppSettings& settings, Session& session, C
             case Binding::Kind::Integer: {
                 int value = 0;
                 ParseInteger(controls.text(b.control), value);
-                b.set(settings, value);
+                if (b.set) b.set(settings, value);
                 break;
             }
             case Binding::Kind::Text: settings.*b.string = controls.text(b.control); break;
