@@ -606,6 +606,57 @@ TEST_F(ShellRig, NoChangeStartsInsideAnother) {
     EXPECT_EQ(2, installs());
 }
 
+// A change's message box lets tray clicks and hotkeys through. The settings
+// sheet asked for there would let the user store settings under the change's
+// feet: it opens once the change is over, the last request of the ways to
+// ask for it, each as it would have opened.
+TEST_F(ShellRig, TheSheetAskedForDuringAChangeOpensWhenTheChangeIsOver) {
+    list({red, blue});
+    settings.runProgramAfterChange = true;
+    settings.programAfterChange = "C:\\missing.exe";
+    launcher.launchSucceeds = false;
+    ui.sheetOk = true;
+    struct Case {
+        const char* name;
+        std::vector<std::function<void()>> requests;
+        const char* sheet;
+        bool written;  // whether OK in the sheet wrote the settings file
+    } cases[] = {
+        {"menu", {[&] { shell.OnCommand(ShellCommand::ShowSettings); }}, "sheet 0", true},
+        {"about", {[&] { shell.OnCommand(ShellCommand::About); }}, "sheet 12", false},
+        {"hotkey", {[&] { shell.OnHotKey(5); }}, "sheet 0", false},
+        {"about, then the menu",
+         {[&] { shell.OnCommand(ShellCommand::About); }, [&] { shell.OnCommand(ShellCommand::ShowSettings); }},
+         "sheet 0",
+         true},
+    };
+    auto sheets = [&] {
+        return std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.rfind("sheet", 0) == 0; });
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        messages.shown.clear();
+        fs.files.erase(settingsFile);
+        messages.whileShown = [&] {
+            EXPECT_TRUE(shell.changing());
+            for (const auto& request : c.requests) request();
+            EXPECT_EQ(0, sheets()) << "no sheet while the box is up";
+        };
+        shell.OnCommand(ShellCommand::NextWallpaper);
+        messages.whileShown = nullptr;
+        EXPECT_EQ(1u, messages.shown.size());
+        EXPECT_FALSE(shell.changing());
+        EXPECT_EQ(1, sheets());
+        EXPECT_EQ(c.sheet, log.back());
+        EXPECT_EQ(c.written ? 1u : 0u, fs.files.count(settingsFile));
+    }
+    // Nothing waits once the sheet opened: the next change opens none.
+    log.clear();
+    shell.OnCommand(ShellCommand::NextWallpaper);
+    EXPECT_EQ(0, sheets());
+}
+
 TEST_F(ShellRig, TheIconComesBackWhenTheShellRestarts) {
     shell.OnTaskbarCreated();
     EXPECT_EQ(EventLog{"tray restore"}, log);
