@@ -205,9 +205,6 @@ std::string WallpaperRenderer::bitmapPath() const {
 
 namespace {
 
-// Runs one step of the composition. A failure is shown with the system's last
-// error text and passed on, to be reported again, with the file, by the
-// change that called.
 // Shows a failure of a step of the composition, with the system's text given.
 void showFailure(const Ports& ports, const std::exception_ptr& failure, const std::string& win) {
     try {
@@ -219,6 +216,9 @@ void showFailure(const Ports& ports, const std::exception_ptr& failure, const st
     }
 }
 
+// Runs one step of the composition. A failure is shown with the system's last
+// error text and passed on, to be reported again, with the file, by the
+// change that called.
 template <typename Step>
 void reported(const Ports& ports, Step step) {
     try {

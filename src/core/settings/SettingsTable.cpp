@@ -201,11 +201,11 @@ std::vector<SettingRow> makeTable() {
     rows.push_back(Ranged(Integer<&S::member>(key, defaultValue), min, max));
 #define CORVELLA_ROW_CLAMPED(member, key, defaultValue, min, max, replacement) \
     rows.push_back(Clamped(Integer<&S::member>(key, defaultValue), min, max, replacement));
-#define CORVELLA_ROW_ENUM(member, key, Type, defaultValue, last)                                               \
+#define CORVELLA_ROW_ENUM(member, key, Type, defaultValue, last)                                  \
     rows.push_back(Ranged(Number<Type, &S::member>(key, static_cast<int>(Type::defaultValue)), 0, \
                           static_cast<int>(Type::last)));
-#define CORVELLA_ROW_ENUM_CLAMPED(member, key, Type, defaultValue, last)                                    \
-    rows.push_back(Clamped(Number<Type, &S::member>(key, static_cast<int>(Type::defaultValue)), 0,        \
+#define CORVELLA_ROW_ENUM_CLAMPED(member, key, Type, defaultValue, last)                           \
+    rows.push_back(Clamped(Number<Type, &S::member>(key, static_cast<int>(Type::defaultValue)), 0, \
                            static_cast<int>(Type::last), static_cast<int>(Type::defaultValue)));
 #define CORVELLA_ROW_FLAG(member, key, defaultValue) \
     rows.push_back(Number<bool, &S::member>(key, (defaultValue) ? 1 : 0));
