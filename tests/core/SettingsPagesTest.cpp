@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include "Fakes.h"
 #include "core/catalogue/ChangeOrder.h"
@@ -28,6 +29,11 @@ public:
     std::vector<std::string> messages;
     std::string browseResult;  // empty: the dialog is cancelled
     std::vector<FileKind> browsedKinds;
+    std::map<int, unsigned> colours;
+    // The colour dialog's answer; none: it is cancelled. What it was opened
+    // on is written down.
+    std::optional<unsigned> colourAnswer;
+    std::vector<unsigned> colourDialogsOpenedOn;
 
     bool checked(int id) override { return checks[id]; }
     void setChecked(int id, bool on) override { checks[id] = on; }
@@ -45,6 +51,14 @@ public:
     bool browseFile(FileKind kind, std::string& path) override {
         browsedKinds.push_back(kind);
         return browseFolder(path);
+    }
+    unsigned colour(int id) override { return colours[id]; }
+    void setColour(int id, unsigned rgb) override { colours[id] = rgb; }
+    bool chooseColour(unsigned& rgb) override {
+        colourDialogsOpenedOn.push_back(rgb);
+        if (!colourAnswer) return false;
+        rgb = *colourAnswer;
+        return true;
     }
 
     // Selects one radio of a group, as a click does.
@@ -68,8 +82,12 @@ struct PagesRig : testing::Test {
 const std::initializer_list<int> resizeMethods = {IDC_RESIZE_NEAREST, IDC_RESIZE_BILINEAR, IDC_RESIZE_BILINEAR_AREA,
                                                   IDC_RESIZE_BICUBIC_AREA};
 const std::initializer_list<int> pauseStates = {IDC_STARTUP_PAUSE_AS_LEFT, IDC_STARTUP_PAUSE_ON, IDC_STARTUP_PAUSE_OFF};
-const std::initializer_list<int> basicStyles = {IDC_BASIC_STYLE_TILE, IDC_BASIC_STYLE_CENTRE, IDC_BASIC_STYLE_FIT,
-                                                IDC_BASIC_STYLE_TILE_OR_CENTRE, IDC_BASIC_STYLE_TILE_OR_FIT};
+const std::initializer_list<int> basicStyles = {IDC_BASIC_STYLE_TILE,           IDC_BASIC_STYLE_CENTRE,
+                                                IDC_BASIC_STYLE_FIT,            IDC_BASIC_STYLE_TILE_OR_CENTRE,
+                                                IDC_BASIC_STYLE_TILE_OR_FIT,    IDC_BASIC_STYLE_FILL,
+                                                IDC_BASIC_STYLE_FIT_ONCE};
+const std::initializer_list<int> backgrounds = {IDC_BASIC_BACKGROUND_BLACK, IDC_BASIC_BACKGROUND_COLOUR,
+                                                IDC_BASIC_BACKGROUND_BLURRED};
 
 TEST_F(PagesRig, RadioGroupsStoreTheirValuesNotTheirPlaces) {
     struct Case {
@@ -101,6 +119,11 @@ TEST_F(PagesRig, RadioGroupsStoreTheirValuesNotTheirPlaces) {
          &AppSettings::startupTakesNext,
          0},
         {"decide by size, enlarge", BasicPage, basicStyles, IDC_BASIC_STYLE_TILE_OR_FIT, &AppSettings::displayStyle, 4},
+        {"fill", BasicPage, basicStyles, IDC_BASIC_STYLE_FILL, &AppSettings::displayStyle, 5},
+        {"fit once", BasicPage, basicStyles, IDC_BASIC_STYLE_FIT_ONCE, &AppSettings::displayStyle, 6},
+        {"black background", BasicPage, backgrounds, IDC_BASIC_BACKGROUND_BLACK, &AppSettings::background, 0},
+        {"background of a colour", BasicPage, backgrounds, IDC_BASIC_BACKGROUND_COLOUR, &AppSettings::background, 1},
+        {"blurred background", BasicPage, backgrounds, IDC_BASIC_BACKGROUND_BLURRED, &AppSettings::background, 2},
     };
     for (const Case& k : cases) {
         settings.*k.member = -5;
@@ -115,6 +138,78 @@ TEST_F(PagesRig, RadioGroupsStoreTheirValuesNotTheirPlaces) {
         LoadPage(page, settings, session, c);
         EXPECT_TRUE(c.checks[k.click]) << k.name << ": shown again";
     }
+}
+
+// Each style shows its own radio alone, and the threshold is open for the
+// two that decide by size only; a number past the styles there are shows
+// none and is kept.
+TEST_F(PagesRig, BasicStylesShowTheirRadioAndOpenTheThresholdOnlyWhenItCounts) {
+    const PageTable page = BasicPage();
+    const int radios[] = {IDC_BASIC_STYLE_TILE,        IDC_BASIC_STYLE_CENTRE, IDC_BASIC_STYLE_FIT,
+                          IDC_BASIC_STYLE_TILE_OR_CENTRE, IDC_BASIC_STYLE_TILE_OR_FIT, IDC_BASIC_STYLE_FILL,
+                          IDC_BASIC_STYLE_FIT_ONCE};
+    for (int style = 0; style <= 7; ++style) {
+        SCOPED_TRACE("nMethod " + std::to_string(style));
+        for (int id : basicStyles) c.checks[id] = true;
+        c.enabled[IDC_BASIC_SIZE_THRESHOLD] = style != 3 && style != 4;
+        settings.displayStyle = style;
+        LoadPage(page, settings, session, c);
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(i == style, c.checks[radios[i]]) << "radio of style " << i;
+        EXPECT_EQ(style == 3 || style == 4, c.enabled[IDC_BASIC_SIZE_THRESHOLD]);
+        settings.displayStyle = -1;
+        ASSERT_TRUE(StorePage(page, settings, session, c));
+        EXPECT_EQ(style == 7 ? -1 : style, settings.displayStyle);
+    }
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE("a click on the radio of style " + std::to_string(i));
+        c.pick(basicStyles, radios[i]);
+        c.enabled[IDC_BASIC_SIZE_THRESHOLD] = i != 3 && i != 4;
+        EXPECT_TRUE(OnControl(page, c, radios[i]).modified);
+        EXPECT_EQ(i == 3 || i == 4, c.enabled[IDC_BASIC_SIZE_THRESHOLD]);
+    }
+}
+
+TEST_F(PagesRig, BackgroundColourIsPickedInTheColourDialogAndStoredOnApply) {
+    const PageTable page = BasicPage();
+    settings.background = 1;
+    settings.backgroundColour = 0x0A0B0C;
+    LoadPage(page, settings, session, c);
+    EXPECT_EQ(0x0A0B0Cu, c.colours[IDC_BASIC_BACKGROUND_SWATCH]) << "the swatch shows the stored colour";
+    EXPECT_TRUE(c.checks[IDC_BASIC_BACKGROUND_COLOUR]);
+    EXPECT_TRUE(c.enabled[IDC_BASIC_BACKGROUND_PICK]);
+
+    // Cancelled: nothing changes, and the page is not marked.
+    c.colourAnswer.reset();
+    EXPECT_FALSE(OnControl(page, c, IDC_BASIC_BACKGROUND_PICK).modified);
+    EXPECT_EQ(0x0A0B0Cu, c.colours[IDC_BASIC_BACKGROUND_SWATCH]);
+    ASSERT_TRUE(StorePage(page, settings, session, c));
+    EXPECT_EQ(0x0A0B0C, settings.backgroundColour);
+
+    // Chosen: shown at once, stored only when the page is applied, as red *
+    // 65536 + green * 256 + blue.
+    c.colourAnswer = (0xC8u << 16) | (0x64u << 8) | 0x32u;
+    EXPECT_TRUE(OnControl(page, c, IDC_BASIC_BACKGROUND_PICK).modified);
+    EXPECT_EQ(0xC86432u, c.colours[IDC_BASIC_BACKGROUND_SWATCH]);
+    EXPECT_EQ(0x0A0B0C, settings.backgroundColour);
+    ASSERT_TRUE(StorePage(page, settings, session, c));
+    EXPECT_EQ(200 * 65536 + 100 * 256 + 50, settings.backgroundColour);
+    // The dialog opens on the colour shown each time.
+    EXPECT_EQ((std::vector<unsigned>{0x0A0B0C, 0x0A0B0C}), c.colourDialogsOpenedOn);
+
+    // The colour is picked only while it is the background chosen, and kept
+    // under the others.
+    for (int radio : backgrounds) {
+        c.pick(backgrounds, radio);
+        EXPECT_TRUE(OnControl(page, c, radio).modified);
+        EXPECT_EQ(radio == IDC_BASIC_BACKGROUND_COLOUR, c.enabled[IDC_BASIC_BACKGROUND_PICK]) << radio;
+    }
+    ASSERT_TRUE(StorePage(page, settings, session, c));
+    EXPECT_EQ(2, settings.background);
+    EXPECT_EQ(0xC86432, settings.backgroundColour);
+    settings.background = 0;
+    LoadPage(page, settings, session, c);
+    EXPECT_FALSE(c.enabled[IDC_BASIC_BACKGROUND_PICK]);
+    EXPECT_EQ(0xC86432u, c.colours[IDC_BASIC_BACKGROUND_SWATCH]);
 }
 
 TEST_F(PagesRig, OrderGoesThroughTheOrderState) {
