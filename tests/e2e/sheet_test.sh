@@ -121,6 +121,16 @@ drive command ID_SHOW_SETTINGS >/dev/null
 wait_sheet
 drive sheet page 1 >/dev/null
 check "the page shows fill again" 1 "$(value checked "$(drive sheet get IDC_BASIC_STYLE_FILL)")"
+# The swatch shows the colour: the pixel at its centre on the screen.
+swatch_pixel() {
+    local l t r b
+    IFS=, read -r l t r b <<<"$(value rect "$(drive sheet get IDC_BASIC_BACKGROUND_SWATCH)")"
+    import -display "$DISPLAY" -window root -crop "1x1+$(((l + r) / 2))+$(((t + b) / 2))" +repage -depth 8 rgb:- \
+        2>/dev/null | od -An -tu1 | awk 'NF >= 3 { print $1 "," $2 "," $3 }'
+}
+swatch_is() { [ "$(swatch_pixel)" = "$1" ]; }
+wait_for 10 swatch_is 200,100,50 || true
+check "the swatch shows the colour" 200,100,50 "$(swatch_pixel)"
 drive sheet command IDC_BASIC_BACKGROUND_PICK >/dev/null
 check "the dialog opens on the colour stored" 200,100,50 "$(value opened "$(drive colourdialog cancel)")"
 drive sheet click IDC_BASIC_STYLE_FIT_ONCE >/dev/null
