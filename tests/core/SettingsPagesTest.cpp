@@ -82,9 +82,10 @@ struct PagesRig : testing::Test {
 const std::initializer_list<int> resizeMethods = {IDC_RESIZE_NEAREST, IDC_RESIZE_BILINEAR, IDC_RESIZE_BILINEAR_AREA,
                                                   IDC_RESIZE_BICUBIC_AREA};
 const std::initializer_list<int> pauseStates = {IDC_STARTUP_PAUSE_AS_LEFT, IDC_STARTUP_PAUSE_ON, IDC_STARTUP_PAUSE_OFF};
-const std::initializer_list<int> basicStyles = {IDC_BASIC_STYLE_TILE,           IDC_BASIC_STYLE_CENTRE,
-                                                IDC_BASIC_STYLE_FIT,            IDC_BASIC_STYLE_TILE_OR_CENTRE,
-                                                IDC_BASIC_STYLE_TILE_OR_FIT,    IDC_BASIC_STYLE_FILL,
+// The style radios in the order of their values, 0 to 6.
+const std::initializer_list<int> basicStyles = {IDC_BASIC_STYLE_TILE,        IDC_BASIC_STYLE_CENTRE,
+                                                IDC_BASIC_STYLE_FIT,         IDC_BASIC_STYLE_TILE_OR_CENTRE,
+                                                IDC_BASIC_STYLE_TILE_OR_FIT, IDC_BASIC_STYLE_FILL,
                                                 IDC_BASIC_STYLE_FIT_ONCE};
 const std::initializer_list<int> backgrounds = {IDC_BASIC_BACKGROUND_BLACK, IDC_BASIC_BACKGROUND_COLOUR,
                                                 IDC_BASIC_BACKGROUND_BLURRED};
@@ -145,9 +146,7 @@ TEST_F(PagesRig, RadioGroupsStoreTheirValuesNotTheirPlaces) {
 // none and is kept.
 TEST_F(PagesRig, BasicStylesShowTheirRadioAndOpenTheThresholdOnlyWhenItCounts) {
     const PageTable page = BasicPage();
-    const int radios[] = {IDC_BASIC_STYLE_TILE,        IDC_BASIC_STYLE_CENTRE, IDC_BASIC_STYLE_FIT,
-                          IDC_BASIC_STYLE_TILE_OR_CENTRE, IDC_BASIC_STYLE_TILE_OR_FIT, IDC_BASIC_STYLE_FILL,
-                          IDC_BASIC_STYLE_FIT_ONCE};
+    const std::vector<int> radios = basicStyles;
     for (int style = 0; style <= 7; ++style) {
         SCOPED_TRACE("nMethod " + std::to_string(style));
         for (int id : basicStyles) c.checks[id] = true;

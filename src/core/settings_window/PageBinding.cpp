@@ -127,7 +127,9 @@ void LoadPage(const PageTable& page, AppSettings& settings, Session& session, Co
                 controls.setText(b.control, std::to_string(settings.*b.number));
                 break;
             case Binding::Kind::Text: controls.setText(b.control, settings.*b.string); break;
-            case Binding::Kind::Colour: controls.setColour(b.target, static_cast<unsigned>(settings.*b.number) & 0xFFFFFFu); break;
+            case Binding::Kind::Colour:
+                controls.setColour(b.target, static_cast<unsigned>(settings.*b.number) & 0xFFFFFFu);
+                break;
             case Binding::Kind::Special:
                 if (b.load) b.load(settings, session, controls);
                 break;
@@ -170,7 +172,9 @@ bool StorePage(const PageTable& page, AppSettings& settings, Session& session, C
                 break;
             }
             case Binding::Kind::Text: settings.*b.string = controls.text(b.control); break;
-            case Binding::Kind::Colour: settings.*b.number = static_cast<int>(controls.colour(b.target) & 0xFFFFFFu); break;
+            case Binding::Kind::Colour:
+                settings.*b.number = static_cast<int>(controls.colour(b.target) & 0xFFFFFFu);
+                break;
             case Binding::Kind::Special:
                 if (b.store) b.store(settings, session, controls);
                 break;
