@@ -65,6 +65,16 @@ Binding BrowseFile(int button, int edit, FileKind kind) {
     return b;
 }
 
+Binding Colour(int button, int swatch, int AppSettings::*member) {
+    Binding b;
+    b.kind = Binding::Kind::Colour;
+    b.control = button;
+    b.target = swatch;
+    b.get = [member](const AppSettings& s) { return s.*member; };
+    b.set = [member](AppSettings& s, int v) { s.*member = v; };
+    return b;
+}
+
 bool ParseInteger(const std::string& text, int& value) {
     std::size_t i = 0, n = text.size();
     auto blank = [&](std::size_t k) { return text[k] == ' ' || text[k] == '\t'; };
@@ -120,6 +130,9 @@ void LoadPage(const PageTable& page, AppSettings& settings, Session& session, Co
                 if (b.get) controls.setText(b.control, std::to_string(b.get(settings)));
                 break;
             case Binding::Kind::Text: controls.setText(b.control, settings.*b.string); break;
+            case Binding::Kind::Colour:
+                controls.setColour(b.target, static_cast<unsigned>(b.get(settings)) & 0xFFFFFFu);
+                break;
             case Binding::Kind::Special:
                 if (b.load) b.load(settings, session, controls);
                 break;
@@ -163,6 +176,9 @@ bool StorePage(const PageTable& page, AppSettings& settings, Session& session, C
                 break;
             }
             case Binding::Kind::Text: settings.*b.string = controls.text(b.control); break;
+            case Binding::Kind::Colour:
+                b.set(settings, static_cast<int>(controls.colour(b.target) & 0xFFFFFFu));
+                break;
             case Binding::Kind::Special:
                 if (b.store) b.store(settings, session, controls);
                 break;
@@ -190,6 +206,16 @@ Reaction OnControl(const PageTable& page, ControlSurface& controls, int id) {
             // page modified; the other controls keep their state.
             if (chosen) {
                 controls.setText(b.target, path);
+                reaction.modified = true;
+            }
+            continue;
+        }
+        if (b.kind == Binding::Kind::Colour) {
+            // Cancelling the dialog leaves the colour shown, and so the one
+            // stored, as it was.
+            unsigned rgb = controls.colour(b.target);
+            if (controls.chooseColour(rgb)) {
+                controls.setColour(b.target, rgb & 0xFFFFFFu);
                 reaction.modified = true;
             }
             continue;

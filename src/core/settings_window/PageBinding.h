@@ -38,6 +38,13 @@ public:
     // The browse dialogs: true with the chosen path, false when cancelled.
     virtual bool browseFolder(std::string& path) = 0;
     virtual bool browseFile(FileKind kind, std::string& path) = 0;
+    // A swatch shows a colour, as red * 65536 + green * 256 + blue, and
+    // keeps it until the page stores it.
+    virtual unsigned colour(int id) = 0;
+    virtual void setColour(int id, unsigned rgb) = 0;
+    // The system's colour dialog, opened on rgb: true with the colour chosen
+    // in rgb, false when cancelled.
+    virtual bool chooseColour(unsigned& rgb) = 0;
 };
 
 struct RadioChoice {
@@ -54,7 +61,7 @@ struct RadioFor {
 };
 
 struct Binding {
-    enum class Kind { Check, Radios, Integer, Text, BrowseFolder, BrowseFile, Special };
+    enum class Kind { Check, Radios, Integer, Text, BrowseFolder, BrowseFile, Colour, Special };
     Kind kind = Kind::Check;
     int control = 0;  // Check, Integer, Text; the button of a browse row
     // The setting of a Check, Radios or Integer row as a number: a flag is 0
@@ -65,7 +72,7 @@ struct Binding {
     std::vector<RadioChoice> radios;
     int min = 0, max = 0;
     int spin = 0;     // Integer: its spin control, or 0
-    int target = 0;   // browse rows: the edit that receives the path
+    int target = 0;   // browse rows: the edit that receives the path; Colour: the swatch
     FileKind fileKind = FileKind::Image;  // BrowseFile rows
     bool modifies = true;
     bool rules = false;
@@ -102,6 +109,8 @@ Binding Choice(std::vector<RadioChoice> radios);
 Binding Text(int control, std::string AppSettings::*member);
 Binding BrowseFolder(int button, int edit);
 Binding BrowseFile(int button, int edit, FileKind kind = FileKind::Image);
+// A colour setting shown in a swatch; the button opens the colour dialog.
+Binding Colour(int button, int swatch, int AppSettings::*member);
 
 template <typename T>
 Binding Radios(std::vector<RadioFor<T>> radios, T AppSettings::*member) {

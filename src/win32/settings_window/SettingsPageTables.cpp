@@ -110,7 +110,9 @@ PageTable BasicPage() {
                 {IDC_BASIC_STYLE_CENTRE, DisplayStyle::Centre},
                 {IDC_BASIC_STYLE_FIT, DisplayStyle::Fit},
                 {IDC_BASIC_STYLE_TILE_OR_CENTRE, DisplayStyle::FitOrCentreBySize},
-                {IDC_BASIC_STYLE_TILE_OR_FIT, DisplayStyle::TileFitBySize}},
+                {IDC_BASIC_STYLE_TILE_OR_FIT, DisplayStyle::TileFitBySize},
+                {IDC_BASIC_STYLE_FILL, DisplayStyle::Fill},
+                {IDC_BASIC_STYLE_FIT_ONCE, DisplayStyle::FitOnce}},
                &AppSettings::displayStyle)
             .withRules(),
         Integer(IDC_BASIC_SIZE_THRESHOLD, &AppSettings::sizeThresholdPercent),
@@ -118,11 +120,22 @@ PageTable BasicPage() {
                {IDC_BASIC_ORDER_REVERSE, OrderKind::Reverse},
                {IDC_BASIC_ORDER_SHUFFLE, OrderKind::Shuffled},
                {IDC_BASIC_ORDER_SHUFFLE_FOLDERS, OrderKind::ShuffledByFolder}}),
+        Radios({{IDC_BASIC_BACKGROUND_BLACK, Background::Black},
+                {IDC_BASIC_BACKGROUND_COLOUR, Background::Colour},
+                {IDC_BASIC_BACKGROUND_BLURRED, Background::Blurred}},
+               &AppSettings::background)
+            .withRules(),
+        Colour(IDC_BASIC_BACKGROUND_PICK, IDC_BASIC_BACKGROUND_SWATCH, &AppSettings::backgroundColour),
     };
-    // The threshold only matters to the two styles that decide by size.
+    // The threshold only matters to the two styles that decide by size. The
+    // background stays open under every style: whether it shows depends on
+    // the picture's size and on the monitors' mode of the resize page as
+    // well, which this page cannot see. The colour is picked only while it
+    // is the background chosen, and it is kept while another one is.
     page.rules = [](ControlSurface& c) {
         c.enable(IDC_BASIC_SIZE_THRESHOLD,
                  c.checked(IDC_BASIC_STYLE_TILE_OR_CENTRE) || c.checked(IDC_BASIC_STYLE_TILE_OR_FIT));
+        c.enable(IDC_BASIC_BACKGROUND_PICK, c.checked(IDC_BASIC_BACKGROUND_COLOUR));
     };
     return page;
 }
