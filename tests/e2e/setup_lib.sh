@@ -41,10 +41,22 @@ x_server() {  # x_server NAME ARGS...: starts it; sets x_pid and x_display
 }
 
 # The copy of the ready test prefix, taken under the prefix's lock so that it
-# is never made while scripts/wine-prefix.sh makes the prefix again.
+# is never made while scripts/wine-prefix.sh makes the prefix again. The
+# lock does not keep the prefix still: the Windows tests run in it all the
+# while, their scratch files come and go in the users' Temp folders, and its
+# server replaces the registry files through temporary files beside them. A
+# plain copy fails on each file that goes before it is read. So neither
+# kind is copied (the copy's Temp folders start empty), and tar is told that
+# files and folders may change while it reads them: its status 1 says just
+# that; a real failure is 2.
 copy_prefix() {  # copy_prefix TARGET
     (
         flock 9
-        cp -a "$WINEPREFIX" "$1"
+        mkdir "$1"
+        local status
+        tar -C "$WINEPREFIX" --exclude='./drive_c/users/*/Temp/*' --exclude='./reg*.tmp' \
+            --warning=no-file-changed --warning=no-file-removed -cf - . | tar -C "$1" -xpf -
+        status=("${PIPESTATUS[@]}")
+        [ "${status[0]}" -le 1 ] && [ "${status[1]}" = 0 ]
     ) 9>"$WINEPREFIX.lock"
 }
