@@ -45,7 +45,7 @@ export WINEPREFIX="$work/prefix" CORVELLA_WINEPREFIX="$work/prefix" CORVELLA_DES
 
 size=${CORVELLA_DESKTOP_SIZE:-1024x768}
 [[ $size =~ ^([0-9]+)x([0-9]+)$ ]] || { echo "with_desktop: bad desktop size $size" >&2; exit 1; }
-desktop_w=${BASH_REMATCH[1]}
+desktop_w=${BASH_REMATCH[1]} desktop_h=${BASH_REMATCH[2]}
 screen_w=$((BASH_REMATCH[1] > 1280 ? BASH_REMATCH[1] : 1280))
 screen_h=$((BASH_REMATCH[2] > 1024 ? BASH_REMATCH[2] : 1024))
 x_server Xvfb Xvfb -screen 0 "${screen_w}x${screen_h}x24"
@@ -65,11 +65,17 @@ step "sizing the desktop" "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops'
 echo "== the desktop: explorer /desktop=shell,$size" >>"$setup_log"
 "$WINE" explorer "/desktop=shell,$size" </dev/null >>"$setup_log" 2>&1 &
 # The desktop is ready when its window is shown with the taskbar in it: a
-# window of the desktop's full width along its bottom.
+# window of the desktop's program as wide as the desktop and less high.
 desktop_ready() {
-    local desktop
-    desktop=$(xdotool search --onlyvisible --name '^shell - Wine desktop$' 2>/dev/null | head -n 1)
-    [ -n "$desktop" ] && xwininfo -children -id "$desktop" 2>/dev/null | grep -Eq " ${desktop_w}x[0-9]+\+0\+[0-9]+ "
+    local w geometry
+    xdotool search --onlyvisible --name '^shell - Wine desktop$' >/dev/null 2>&1 || return 1
+    for w in $(xdotool search --onlyvisible --class '^explorer\.exe$' 2>/dev/null); do
+        geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
+        if grep -qx "WIDTH=$desktop_w" <<<"$geometry" && ! grep -qx "HEIGHT=$desktop_h" <<<"$geometry"; then
+            return 0
+        fi
+    done
+    return 1
 }
 ready=no
 for _ in $(seq 600); do
