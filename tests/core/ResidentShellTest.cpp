@@ -400,7 +400,7 @@ TEST_F(ShellRig, FolderCommandsAndClear) {
 TEST_F(ShellRig, UpdateFileListReportsSourcesAndFiles) {
     const std::string pics = P({"pics", ""});
     fs.addFolder(pics, {"a.jpg", "b.png", "notes.txt"});
-    settings.sourceFolders = {P({"pics"}), P({"gone"})};
+    settings.wallpaperSources = Plain({P({"pics"}), P({"gone"})});
     shell.OnCommand(ShellCommand::UpdateFileList);
     EXPECT_EQ(std::vector<std::string>{"FileListUpdated: 2 | 2"}, messages.shown);
     ui.sheets = 1;
@@ -414,14 +414,14 @@ TEST_F(ShellRig, OpenAdoptsSettingsFilesAndRefusesOtherDocuments) {
     const std::string letterBytes = "Dear friend,\r\n[not ours]\r\nkey=value\r\n";
     fs.files[letter] = letterBytes;
     fs.files[other] = "[FilePath]\r\n0=C:\\pics\r\n[app]\r\nnIndex=3\r\n";
-    settings.sourceFolders = {"C:\\mine"};
+    settings.wallpaperSources = Plain({"C:\\mine"});
 
     ui.openChoice = letter;
     shell.OnCommand(ShellCommand::OpenSettingsFile);
     ASSERT_EQ(1u, messages.shown.size());
     EXPECT_NE(std::string::npos, messages.shown[0].find("letter.txt"));
     EXPECT_EQ(settingsFile, session.settingsPath);
-    EXPECT_EQ(std::vector<std::string>{"C:\\mine"}, settings.sourceFolders);
+    EXPECT_EQ(std::vector<std::string>{"C:\\mine"}, FoldersOf(settings.wallpaperSources));
     // Not even the exit rewrites the document.
     shell.OnClose();
     EXPECT_EQ(letterBytes, fs.files[letter]);
@@ -429,7 +429,7 @@ TEST_F(ShellRig, OpenAdoptsSettingsFilesAndRefusesOtherDocuments) {
     ui.openChoice = other;
     shell.OnCommand(ShellCommand::OpenSettingsFile);
     EXPECT_EQ(other, session.settingsPath);
-    EXPECT_EQ((std::vector<std::string>{"C:\\mine", "C:\\pics"}), settings.sourceFolders);
+    EXPECT_EQ((std::vector<std::string>{"C:\\mine", "C:\\pics"}), FoldersOf(settings.wallpaperSources));
     EXPECT_EQ(3, session.order->index);
 
     // A new file, or an empty one, becomes the settings file too.
@@ -473,13 +473,13 @@ TEST_F(ShellRig, AFileOnTheCommandLineOffersSettingsToReadAndKeepsTheSettingsFil
     };
     fs.addFolder(P({"docs", ""}), {});
     for (const auto& c : cases) {
-        settings.sourceFolders = {"C:\\mine"};
+        settings.wallpaperSources = Plain({"C:\\mine"});
         messages.shown.clear();
         ui.openDialogs = 0;
         ui.openChoice = c.choice;
         EXPECT_EQ(c.runs, shell.OpenNamedFile(c.path)) << c.name;
         EXPECT_EQ(c.dialogs, ui.openDialogs) << c.name;
-        EXPECT_EQ(c.sources, settings.sourceFolders) << c.name;
+        EXPECT_EQ(c.sources, FoldersOf(settings.wallpaperSources)) << c.name;
         EXPECT_EQ(settingsFile, session.settingsPath) << c.name;
         if (c.message) {
             ASSERT_EQ(1u, messages.shown.size()) << c.name;
@@ -493,7 +493,7 @@ TEST_F(ShellRig, AFileOnTheCommandLineOffersSettingsToReadAndKeepsTheSettingsFil
 TEST_F(ShellRig, SaveWritesTheWholeFileAndKeepsTheCurrentOne) {
     const std::string copy = P({"docs", "copy.ini"});
     fs.files[copy] = "[FilePath]\r\n0=C:\\old\r\n1=C:\\older\r\n";
-    settings.sourceFolders = {"C:\\new"};
+    settings.wallpaperSources = Plain({"C:\\new"});
     ui.saveChoice = copy;
     shell.OnCommand(ShellCommand::SaveSettingsFile);
     EXPECT_NE(std::string::npos, fs.files[copy].find("0=C:\\new"));
@@ -513,7 +513,7 @@ TEST_F(ShellRig, CloseAndExit) {
 
     log.clear();
     fs.files[settingsFile] = "[FilePath]\r\n0=C:\\removed\r\n";
-    settings.sourceFolders = {"C:\\kept"};
+    settings.wallpaperSources = Plain({"C:\\kept"});
     session.slideshowRunning = true;
     shell.OnClose();
     EXPECT_FALSE(session.slideshowRunning);
@@ -539,7 +539,7 @@ TEST_F(ShellRig, SessionEndWritesTheSettingsAndRecordsTheShutdownChange) {
     session.order->index = 1;
     settings.changeAtShutdown = 1;
     settings.shutdownTakesNext = 1;
-    settings.sourceFolders = {"C:\\kept"};
+    settings.wallpaperSources = Plain({"C:\\kept"});
     fs.files[settingsFile] = "[FilePath]\r\n0=C:\\removed\r\n";
     shell.OnQueryEndSession();
     EXPECT_EQ(std::string::npos, fs.files[settingsFile].find("removed"));
@@ -562,7 +562,7 @@ TEST_F(ShellRig, SessionEndWritesTheSettingsAndRecordsTheShutdownChange) {
 
     // The end of the session writes again, without a message even when the
     // write fails.
-    settings.sourceFolders = {"C:\\last"};
+    settings.wallpaperSources = Plain({"C:\\last"});
     shell.OnEndSession();
     EXPECT_NE(std::string::npos, fs.files[settingsFile].find("0=C:\\last"));
     fs.failWrites = true;
