@@ -132,11 +132,8 @@ SettingRow WallpaperSources() {
         [](ProfileStore& store, const S& s) {
             const std::vector<int> numbers = writeList(store, kFilePath, s.wallpaperSources,
                                                        [](const WallpaperSource& w) -> const std::string& { return w.folder; });
-            // The group is left out when no source needs it, so that such a
-            // file is the file an earlier version writes.
-            bool any = false;
-            for (std::size_t i = 0; i < numbers.size(); ++i) any = any || (numbers[i] >= 0 && s.wallpaperSources[i].withSubfolders);
-            if (!any) return;
+            // A group gets into the file with its first key only, so a file
+            // without such sources is the file an earlier version writes.
             store.setGroup(kFilePathSubfolders);
             for (std::size_t i = 0; i < numbers.size(); ++i)
                 if (numbers[i] >= 0 && s.wallpaperSources[i].withSubfolders) store.WriteInt(numbered("%d", numbers[i]), 1);
