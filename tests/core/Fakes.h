@@ -66,7 +66,11 @@ public:
     }
 
     bool isFolder(const std::string& path) override { return folders.count(path) > 0; }
+    // Files that are there but cannot be read.
+    std::vector<std::string> lockedFiles;
     bool exists(const std::string& path) override {
+        for (const std::string& l : lockedFiles)
+            if (l == path) return true;
         return files.count(path) > 0 || folders.count(path) > 0 || folders.count(path + path_sep::kSep) > 0;
     }
     ListResult listFolder(const std::string& folder, std::vector<std::string>& names) override {

@@ -14,6 +14,7 @@
 #include "core/scheduler/IntervalTimer.h"
 #include "core/scheduler/TimedChanges.h"
 #include "core/shell/ResidentShell.h"
+#include "core/settings/FirstStart.h"
 #include "core/shell/ShellUi.h"
 
 using imaging::Image;
@@ -194,6 +195,95 @@ TEST_F(ShellRig, StartUpRunsItsStepsInOrder) {
     EXPECT_LT(std::find(log.begin(), log.end(), "register 0"), install);
     EXPECT_LT(install, tray);
     EXPECT_LT(tray, timer);
+}
+
+// Without a settings file the program starts on the user's pictures and the
+// system's wallpapers, both with their subfolders, filled from the centre,
+// shuffled, every half hour and a change at start-up; it writes them before
+// the welcome waits for the user. A file that exists, even one that cannot
+// be read, keeps the table's defaults for whatever it lacks.
+TEST_F(ShellRig, FirstStartTakesSettingsOfItsOwnAndWritesThemAtOnce) {
+    // The pictures folder is the test's own, whose picture is on the disk
+    // for the start-up change to decode.
+    const std::string photos = pictures.path().substr(0, pictures.path().size() - 1);
+    const std::string system = P({"win", "Web", "Wallpaper"});
+    desktop.pictures = photos;
+    desktop.systemWallpapers = system;
+    fs.addFolder(pictures.path(), {"red.bmp"});
+    fs.addFolder(system + path_sep::kSep, {});
+    session.settingsPath = settingsFile;
+    ReadStartSettings(settings, session, ports);
+    EXPECT_TRUE(session.firstStart);
+    EXPECT_EQ((std::vector<WallpaperSource>{{photos, true}, {system, true}}), settings.wallpaperSources);
+    EXPECT_EQ(std::vector<std::string>{red}, session.wallpapers);
+    EXPECT_EQ(5, settings.displayStyle);
+    EXPECT_EQ(4, settings.tileStartPoint);
+    EXPECT_EQ(3, settings.resizeMethod);
+    EXPECT_EQ(3, session.order->order().kind());
+    EXPECT_EQ(1800000, settings.intervalMs);
+    EXPECT_EQ(1, settings.changeAtStartup);
+    EXPECT_EQ(1, settings.startupTakesNext);
+    EXPECT_EQ(30, settings.sizeThresholdPercent) << "what the first start does not choose is the table's";
+    EXPECT_EQ(desktop.temp, settings.wallpaperFolder);
+    EXPECT_TRUE(fs.files.empty()) << "nothing is written before the window is made";
+
+    bool writtenBeforeWelcome = false;
+    messages.whileShown = [&] { writtenBeforeWelcome = fs.files.count(settingsFile) > 0; };
+    ASSERT_TRUE(shell.OnCreate());
+    ASSERT_EQ(std::vector<std::string>{"Welcome"}, messages.shown);
+    EXPECT_TRUE(writtenBeforeWelcome);
+    // The file holds the first start's settings, and reads back as them.
+    AppSettings reread;
+    Session again;
+    again.settingsPath = settingsFile;
+    again.programFolder = session.programFolder;
+    ReadStartSettings(reread, again, ports);
+    EXPECT_FALSE(again.firstStart);
+    EXPECT_EQ(settings.wallpaperSources, reread.wallpaperSources);
+    EXPECT_EQ(5, reread.displayStyle);
+    EXPECT_EQ(3, again.order->order().kind());
+    EXPECT_EQ(1800000, reread.intervalMs);
+    // The start-up change took the shuffle's next picture: the only one.
+    EXPECT_TRUE(logged("install " + desktop.temp + "corvella.bmp"));
+    EXPECT_EQ(0, session.order->index);
+}
+
+TEST_F(ShellRig, FirstStartLeavesOutAFolderThePlatformCannotName) {
+    desktop.systemWallpapers = P({"win", "Web", "Wallpaper"});
+    session.settingsPath = settingsFile;
+    ReadStartSettings(settings, session, ports);
+    EXPECT_EQ((std::vector<WallpaperSource>{{P({"win", "Web", "Wallpaper"}), true}}), settings.wallpaperSources);
+}
+
+TEST_F(ShellRig, AnExistingSettingsFileKeepsTheTableDefaults) {
+    desktop.pictures = P({"home", "Pictures"});
+    struct Case {
+        const char* what;
+        bool locked;
+        std::string text;
+    } cases[] = {
+        {"an empty file", false, ""},
+        {"a file with one key", false, "[app]\r\nnShikii=40\r\n"},
+        {"a file that cannot be read", true, ""},
+    };
+    for (const Case& c : cases) {
+        FakeFileSystem own;
+        Ports p = ports;
+        p.fileSystem = &own;
+        if (c.locked) own.lockedFiles.push_back(settingsFile);
+        else own.files[settingsFile] = c.text;
+        AppSettings s;
+        Session started;
+        started.settingsPath = settingsFile;
+        ReadStartSettings(s, started, p);
+        EXPECT_FALSE(started.firstStart) << c.what;
+        EXPECT_TRUE(s.wallpaperSources.empty()) << c.what;
+        EXPECT_EQ(0, s.displayStyle) << c.what;
+        EXPECT_EQ(600000, s.intervalMs) << c.what;
+        EXPECT_EQ(0, s.changeAtStartup) << c.what;
+        EXPECT_EQ(0, started.order->order().kind()) << c.what;
+        EXPECT_EQ(c.text.empty() ? 30 : 40, s.sizeThresholdPercent) << c.what;
+    }
 }
 
 TEST_F(ShellRig, StartUpChangeVariants) {
