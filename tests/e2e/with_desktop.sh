@@ -40,6 +40,13 @@ mkdir "$TMPDIR"
     cp -a "$WINEPREFIX" "$work/prefix"
 ) 9>"$WINEPREFIX.lock"
 export WINEPREFIX="$work/prefix" CORVELLA_WINEPREFIX="$work/prefix" CORVELLA_DESKTOP_WORK="$work"
+# Wine links the user's shell folders (Pictures among them) to the home of
+# whoever made the prefix. In the copy they become empty folders of its own,
+# so that a program looking for the user's pictures finds only what a test
+# put there.
+for link in "$WINEPREFIX"/drive_c/users/*/*; do
+    if [ -L "$link" ]; then rm "$link" && mkdir "$link"; fi
+done
 
 # A display number nobody uses; Xvfb refuses one that is taken meanwhile.
 display=
