@@ -42,6 +42,13 @@ export TMPDIR="$work/tmpdir"
 mkdir "$TMPDIR"
 step "copying the test prefix" copy_prefix "$work/prefix"
 export WINEPREFIX="$work/prefix" CORVELLA_WINEPREFIX="$work/prefix" CORVELLA_DESKTOP_WORK="$work"
+# Wine links the user's shell folders (Pictures among them) to the home of
+# whoever made the prefix. In the copy they become empty folders of its own,
+# so that a program looking for the user's pictures finds only what a test
+# put there.
+for link in "$WINEPREFIX"/drive_c/users/*/*; do
+    if [ -L "$link" ]; then rm "$link" && mkdir "$link"; fi
+done
 
 size=${CORVELLA_DESKTOP_SIZE:-1024x768}
 [[ $size =~ ^([0-9]+)x([0-9]+)$ ]] || { echo "with_desktop: bad desktop size $size" >&2; exit 1; }
