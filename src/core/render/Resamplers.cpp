@@ -131,50 +131,56 @@ void areaAverage(Image& image, std::uint32_t width, std::uint32_t height) {
     });
 }
 
-void bicubicResize(Image& image, std::uint32_t width, std::uint32_t height) {
-    resize24(image, width, height, [&](const Image& src, Image& out) {
-        const std::uint32_t iw = src.GetWidth(), ih = src.GetHeight();
+void bicubicWindow(const Image& src, std::uint32_t width, std::uint32_t height, long left, long top, Image& out) {
+    const std::uint32_t iw = src.GetWidth(), ih = src.GetHeight();
+    const std::uint32_t ow = out.GetWidth(), oh = out.GetHeight();
 
-        struct Taps {
-            std::uint32_t at[4];  // source column or row of each tap, clamped to the last
-            double w[4];
-        };
-        auto taps = [](std::uint32_t n, std::uint32_t size, std::vector<Taps>& table) {
-            table.resize(n);
-            for (std::uint32_t i = 0; i < n; ++i) {
-                double s = double(i) * size / n;
-                auto is = static_cast<std::uint32_t>(s);
-                double f = s - is;
-                Taps& t = table[i];
-                for (std::uint32_t k = 0; k < 4; ++k) t.at[k] = is + k < size ? is + k : size - 1;
-                t.w[0] = cubicWeight(1 + f);
-                t.w[1] = cubicWeight(f);
-                t.w[2] = cubicWeight(1 - f);
-                t.w[3] = cubicWeight(2 - f);
-            }
-        };
-        std::vector<Taps> cx, cy;
-        taps(width, iw, cx);
-        taps(height, ih, cy);
+    struct Taps {
+        std::uint32_t at[4];  // source column or row of each tap, clamped to the last
+        double w[4];
+    };
+    // The taps of result columns (or rows) first to first + count - 1 of an
+    // axis scaled from size to n.
+    auto taps = [](std::uint32_t n, std::uint32_t size, long first, std::uint32_t count, std::vector<Taps>& table) {
+        table.resize(count);
+        for (std::uint32_t k = 0; k < count; ++k) {
+            const double i = double(first + long(k));
+            double s = i * size / n;
+            auto is = static_cast<std::uint32_t>(s);
+            double f = s - is;
+            Taps& t = table[k];
+            for (std::uint32_t j = 0; j < 4; ++j) t.at[j] = is + j < size ? is + j : size - 1;
+            t.w[0] = cubicWeight(1 + f);
+            t.w[1] = cubicWeight(f);
+            t.w[2] = cubicWeight(1 - f);
+            t.w[3] = cubicWeight(2 - f);
+        }
+    };
+    std::vector<Taps> cx, cy;
+    taps(width, iw, left, ow, cx);
+    taps(height, ih, top, oh, cy);
 
-        for (std::uint32_t y = 0; y < height; ++y) {
-            const Taps& ty = cy[y];
-            const std::uint8_t* rows[4] = {src.row(ty.at[0]), src.row(ty.at[1]), src.row(ty.at[2]),
-                                           src.row(ty.at[3])};
-            std::uint8_t* d = out.row(y);
-            for (std::uint32_t x = 0; x < width; ++x, d += 3) {
-                const Taps& tx = cx[x];
-                for (int k = 0; k < 3; ++k) {
-                    double value = 0;
-                    for (int j = 0; j < 4; ++j) {
-                        const std::size_t off = 3 * std::size_t(tx.at[j]) + k;
-                        double c = 0;
-                        for (int i = 0; i < 4; ++i) c += ty.w[i] * rows[i][off];
-                        value += tx.w[j] * c;
-                    }
-                    d[k] = clampByte(static_cast<int>(value));
+    for (std::uint32_t y = 0; y < oh; ++y) {
+        const Taps& ty = cy[y];
+        const std::uint8_t* rows[4] = {src.row(ty.at[0]), src.row(ty.at[1]), src.row(ty.at[2]), src.row(ty.at[3])};
+        std::uint8_t* d = out.row(y);
+        for (std::uint32_t x = 0; x < ow; ++x, d += 3) {
+            const Taps& tx = cx[x];
+            for (int k = 0; k < 3; ++k) {
+                double value = 0;
+                for (int j = 0; j < 4; ++j) {
+                    const std::size_t off = 3 * std::size_t(tx.at[j]) + k;
+                    double c = 0;
+                    for (int i = 0; i < 4; ++i) c += ty.w[i] * rows[i][off];
+                    value += tx.w[j] * c;
                 }
+                d[k] = clampByte(static_cast<int>(value));
             }
         }
-    });
+    }
+}
+
+void bicubicResize(Image& image, std::uint32_t width, std::uint32_t height) {
+    resize24(image, width, height,
+             [&](const Image& src, Image& out) { bicubicWindow(src, width, height, 0, 0, out); });
 }

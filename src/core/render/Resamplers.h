@@ -18,6 +18,11 @@ void areaAverage(imaging::Image& image, std::uint32_t width, std::uint32_t heigh
 // Cubic convolution over the 4 x 4 block that starts at the sample point;
 // for enlarging.
 void bicubicResize(imaging::Image& image, std::uint32_t width, std::uint32_t height);
+// The part of bicubicResize's result of width x height that starts at (left,
+// top), as large as out (24 bits): only those pixels are computed. The source
+// is 24 bits; left and top lie inside the result.
+void bicubicWindow(const imaging::Image& src, std::uint32_t width, std::uint32_t height, long left, long top,
+                   imaging::Image& out);
 
 // Bilinear interpolation of the four nearest pixels, the last row and column
 // repeated at the edges. False when the result cannot be made.

@@ -11,6 +11,7 @@
 #include "core/ports/Desktop.h"
 #include "core/ports/FileSystem.h"
 #include "core/render/ChangeError.h"
+#include "core/render/FillAndFit.h"
 #include "core/render/WallpaperBitmap.h"
 #include "core/render/Resamplers.h"
 #include "core/render/ScalingReceiver.h"
@@ -150,6 +151,8 @@ WallpaperRenderer::Layout WallpaperRenderer::layoutFor(long iw, long ih, Desktop
         l.aligned = true;
         l.scaled = share >= settings_.sizeThresholdPercent;
         break;
+    case 5:
+    case 6: l.scaled = l.aligned = l.once = true; break;
     default: break;
     }
 
@@ -170,6 +173,15 @@ WallpaperRenderer::Layout WallpaperRenderer::layoutFor(long iw, long ih, Desktop
     // least one pixel keeps the tiling loops finite.
     l.tw = std::max(l.tw, 1L);
     l.th = std::max(l.th, 1L);
+    if (l.once) {
+        const CopySize size = settings_.displayStyle == 5 ? FillSize(iw, ih, l.W, l.H) : FitSize(iw, ih, l.W, l.H);
+        const CopyPlace at = PlaceByBasePoint(settings_.tileStartPoint, l.W, l.H, size.width, size.height);
+        l.tw = size.width;
+        l.th = size.height;
+        l.x0 = at.x;
+        l.y0 = at.y;
+        return l;
+    }
 
     if (l.aligned) {
         int point = settings_.tileStartPoint;
@@ -242,17 +254,30 @@ void WallpaperRenderer::composeImage(Image& image, Desktop::Size screen, Composi
 void WallpaperRenderer::paint(const Image& image, const Layout& l, Composition& out) {
     WallpaperBitmap canvas;
     if (!canvas.CreateDib(static_cast<int>(l.W), static_cast<int>(l.H), 24)) throw ChangeError(UiText::NoMemoryForPicture);
-    for (long x = l.x0; x < l.W; x += l.tw)
-        for (long y = l.y0; y < l.H; y += l.th) image.Draw2(canvas.pixels(), x, y, l.tw, l.th);
+    if (l.once) {
+        // A filled picture covers the canvas; a fitted one lies on the background.
+        if (settings_.displayStyle == 6 && !PaintBackground(image, l.tw, l.th, background(), canvas.pixels()))
+            throw ChangeError(UiText::NoMemoryForPicture);
+        image.Draw2(canvas.pixels(), l.x0, l.y0, l.tw, l.th);
+    } else {
+        for (long x = l.x0; x < l.W; x += l.tw)
+            for (long y = l.y0; y < l.H; y += l.th) image.Draw2(canvas.pixels(), x, y, l.tw, l.th);
+    }
     out.centred = false;
     out.image = std::move(canvas.pixels());
 }
 
-Image WallpaperRenderer::OnCanvas(Composition&& c, Desktop::Size screen) {
+Background WallpaperRenderer::background() const {
+    return Background{settings_.background, static_cast<std::uint32_t>(settings_.backgroundColour),
+                      settings_.tileStartPoint};
+}
+
+Image WallpaperRenderer::OnCanvas(Composition&& c, Desktop::Size screen, const Background& background) {
     if (!c.centred) return std::move(c.image);
     WallpaperBitmap canvas;
     if (!canvas.CreateDib(screen.width, screen.height, 24)) throw ChangeError(UiText::NoMemoryForPicture);
     const long iw = c.image.GetWidth(), ih = c.image.GetHeight();
+    if (!PaintBackground(c.image, iw, ih, background, canvas.pixels())) throw ChangeError(UiText::NoMemoryForPicture);
     // Division truncates toward zero, as the system centres.
     c.image.Draw2(canvas.pixels(), (screen.width - iw) / 2, (screen.height - ih) / 2, iw, ih);
     c.image.Destroy();
@@ -262,7 +287,7 @@ Image WallpaperRenderer::OnCanvas(Composition&& c, Desktop::Size screen) {
 bool WallpaperRenderer::composeCanvas(const std::string& path, Desktop::Size screen, Composition& out) {
     Composition c;
     if (!compose(path, screen, c)) return false;
-    reported(ports_, [&] { out.image = OnCanvas(std::move(c), screen); });
+    reported(ports_, [&] { out.image = OnCanvas(std::move(c), screen, background()); });
     out.centred = false;
     return true;
 }
@@ -347,7 +372,7 @@ bool WallpaperRenderer::composeDesktop(const std::vector<ScreenRect>& monitors, 
         const bool composed = composeEach(parts, [&](std::size_t k, Composition& one) {
             const ScreenRect& m = monitors[order[k]];
             Image part;
-            reported(ports_, [&] { part = OnCanvas(std::move(one), SizeOf(m)); });
+            reported(ports_, [&] { part = OnCanvas(std::move(one), SizeOf(m), background()); });
             PlacePart(part, 0, 0, m, box, origin, desktop.pixels());
         });
         if (!composed) return false;

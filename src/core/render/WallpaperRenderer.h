@@ -13,6 +13,7 @@
 #include <vector>
 
 struct AppSettings;
+struct Background;
 
 class WallpaperRenderer {
 public:
@@ -46,8 +47,9 @@ public:
     // composition failures are thrown as by writeBitmap.
     bool compose(const std::string& path, Desktop::Size screen, Composition& out);
     // The composition on a canvas of the screen's size: a centred picture
-    // is drawn at ((W - w) / 2, (H - h) / 2) on black, cut to the screen.
-    static imaging::Image OnCanvas(Composition&& composition, Desktop::Size screen);
+    // is drawn at ((W - w) / 2, (H - h) / 2) on the background, cut to the
+    // screen.
+    static imaging::Image OnCanvas(Composition&& composition, Desktop::Size screen, const Background& background);
     // Loads the file and composes it on a canvas of the screen's size, as
     // compose and OnCanvas in turn.
     bool composeCanvas(const std::string& path, Desktop::Size screen, Composition& out);
@@ -95,6 +97,7 @@ public:
     // What one composition does with an image of a given size on the screen.
     struct Layout {
         bool valid = false, centre = false, scaled = false, aligned = false;
+        bool once = false;    // one copy at the base point, not repeated
         long W = 0, H = 0;    // the screen
         long tw = 0, th = 0;  // one copy of the image
         long x0 = 0, y0 = 0;  // the first copy
@@ -108,6 +111,9 @@ private:
     void write(const Composition& composition);
     void paint(const imaging::Image& image, const Layout& layout, Composition& out);
     bool effectsOn() const;
+    // The background the settings choose around a picture that leaves part
+    // of the screen free.
+    Background background() const;
     static void areaResize(imaging::Image& image, std::uint32_t width, std::uint32_t height, bool bicubic);
 
     const AppSettings& settings_;

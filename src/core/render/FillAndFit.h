@@ -1,0 +1,45 @@
+#pragma once
+// The styles that show one copy of a picture: filled, scaled to cover the
+// screen and cut by the base point, or fitted inside it, and the background
+// around a fitted or centred picture.
+
+#include <cstdint>
+
+#include "core/imaging/Image.h"
+
+struct CopySize {
+    long width = 0, height = 0;
+};
+struct CopyPlace {
+    long x = 0, y = 0;
+};
+
+// Scaled by the smaller of the two ratios, so that the picture covers the
+// screen; each side rounded and at least the screen's.
+CopySize FillSize(long iw, long ih, long W, long H);
+// Scaled by the larger of the two ratios, so that the picture fits inside the
+// screen; each side truncated and at least 1.
+CopySize FitSize(long iw, long ih, long W, long H);
+// Where one copy of tw x th lies on a screen of W x H for the base point (0 to
+// 8, row by row from the top left; any other the top left), halves truncated
+// toward zero.
+CopyPlace PlaceByBasePoint(int basePoint, long W, long H, long tw, long th);
+// The size a fitted picture of tw x th is reduced to before it is spread, much
+// enlarged and so blurred, behind itself: a 32nd of each side, at least 1.
+CopySize BlurredSourceSize(long tw, long th);
+
+// What lies around a picture that leaves part of the screen free.
+struct Background {
+    enum Kind { Black = 0, Colour = 1, Blurred = 2 };
+    int kind = Black;
+    std::uint32_t colour = 0;  // red * 65536 + green * 256 + blue
+    int basePoint = 0;         // where the blurred copy is placed
+};
+
+// Paints the whole canvas (24 bits) with the background of a picture shown at
+// tw x th: black, the colour, or the picture reduced to BlurredSourceSize,
+// filled to the canvas by the bicubic resampler and placed by the base
+// point. The picture is taken as drawn stretched to tw x th where it has
+// another size. False when a picture on the way cannot be made.
+bool PaintBackground(const imaging::Image& picture, long tw, long th, const Background& background,
+                     imaging::Image& canvas);
