@@ -5,11 +5,13 @@ program: the resamplers, the fill and fit sizes, the base point and the
 background. Arithmetic is double precision in the order the definitions
 write it, so the bytes must equal the program's.
 
-Usage: fill_fit_model.py PICTURE WxH STYLE METHOD BASE BACKGROUND COLOUR OUT.bmp
+Usage: fill_fit_model.py < CASES
+  each line of CASES: PICTURE WxH STYLE METHOD BASE BACKGROUND COLOUR OUT.bmp
   STYLE 5 fill, 6 fit, 1 the picture centred at its own size (as a monitor of
   several shows it); METHOD nResizeMethod; BASE nTileStartPoint; BACKGROUND
   0 black, 1 COLOUR (R*65536+G*256+B), 2 blurred.
-Writes OUT.bmp, 24 bits, bottom-up. PICTURE is read through ImageMagick."""
+Writes each OUT.bmp, 24 bits, bottom-up, as the wallpaper writes it. PICTURE
+is read through ImageMagick."""
 import struct
 import subprocess
 import sys
@@ -228,10 +230,16 @@ def write_bmp(path, canvas):
 
 
 def main():
-    src, size, style, method, base, kind, colour, out = sys.argv[1:9]
-    W, H = (int(v) for v in size.split('x'))
-    canvas = compose(load(src), W, H, int(style), int(method), int(base), int(kind), int(colour))
-    write_bmp(out, canvas)
+    pictures = {}
+    for line in sys.stdin:
+        if not line.strip():
+            continue
+        src, size, style, method, base, kind, colour, out = line.split()
+        if src not in pictures:
+            pictures[src] = load(src)
+        W, H = (int(v) for v in size.split('x'))
+        canvas = compose(pictures[src], W, H, int(style), int(method), int(base), int(kind), int(colour))
+        write_bmp(out, canvas)
 
 
 if __name__ == '__main__':
