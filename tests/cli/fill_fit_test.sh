@@ -24,6 +24,18 @@ else
     topath() { printf '%s' "$1"; }
 fi
 run() { "${runner[@]}" "$cli" "$@" | tr -d '\r'; }
+# A render prints what it wrote. On a busy machine Wine now and then ends a
+# program before it has run at all, which prints nothing: such a render is
+# started again, twice at most.
+render() {
+    local said tries=0
+    while :; do
+        said=$(run render "$@")
+        if [ -n "$said" ] || [ ${#runner[@]} -eq 0 ] || [ $tries -ge 2 ]; then break; fi
+        tries=$((tries + 1))
+    done
+    printf '%s' "$said"
+}
 check() {  # check NAME EXPECTED ACTUAL
     if [ "$2" == "$3" ]; then passes=$((passes + 1)); else
         failures=$((failures + 1))
@@ -71,7 +83,7 @@ for img in wide.png tall.bmp shape.png small.png column.png row.png palette.png;
 done
 "$python" "$here/fill_fit_model.py" < "$cases" || { echo "FAIL the model"; exit 1; }
 while read -r k img screen style method base bg; do
-    said=$(run render --ini "$(topath "$work/c$k.ini")" --screen "$screen" "$(topath "$work/$img")" "$(topath "$work/out.bmp")")
+    said=$(render --ini "$(topath "$work/c$k.ini")" --screen "$screen" "$(topath "$work/$img")" "$(topath "$work/out.bmp")")
     name="style $style method $method base $base background $bg: $img on $screen"
     check "$name says composed" composed "$said"
     cmp -s "$work/ref$k.bmp" "$work/out.bmp"
@@ -119,7 +131,7 @@ for r in "${runs[@]}"; do
     else
         args=("$(topath "$work/wide.png")")
     fi
-    said=$(run render --ini "$(topath "$work/m${mode}_$k.ini")" --monitors "$layout" "${args[@]}" "$(topath "$work/out.bmp")")
+    said=$(render --ini "$(topath "$work/m${mode}_$k.ini")" --monitors "$layout" "${args[@]}" "$(topath "$work/out.bmp")")
     check "mode $mode (style method base background: $spec) on $layout says composed" composed "$said"
     # shellcheck disable=SC2086
     msg=$("$python" "$here/desktop_bitmap.py" "$work/out.bmp" "$layout" "$mode" $refs 2>&1)

@@ -160,20 +160,24 @@ void bicubicWindow(const Image& src, std::uint32_t width, std::uint32_t height, 
     taps(width, iw, left, ow, cx);
     taps(height, ih, top, oh, cy);
 
+    // The column sums of a result row depend only on the row's taps and the
+    // source column, so each is made once per row and shared by every result
+    // pixel that reads that column: the same products in the same order.
+    std::vector<double> sums(3 * std::size_t(iw));
     for (std::uint32_t y = 0; y < oh; ++y) {
         const Taps& ty = cy[y];
         const std::uint8_t* rows[4] = {src.row(ty.at[0]), src.row(ty.at[1]), src.row(ty.at[2]), src.row(ty.at[3])};
+        for (std::size_t off = 0; off < sums.size(); ++off) {
+            double c = 0;
+            for (int i = 0; i < 4; ++i) c += ty.w[i] * rows[i][off];
+            sums[off] = c;
+        }
         std::uint8_t* d = out.row(y);
         for (std::uint32_t x = 0; x < ow; ++x, d += 3) {
             const Taps& tx = cx[x];
             for (int k = 0; k < 3; ++k) {
                 double value = 0;
-                for (int j = 0; j < 4; ++j) {
-                    const std::size_t off = 3 * std::size_t(tx.at[j]) + k;
-                    double c = 0;
-                    for (int i = 0; i < 4; ++i) c += ty.w[i] * rows[i][off];
-                    value += tx.w[j] * c;
-                }
+                for (int j = 0; j < 4; ++j) value += tx.w[j] * sums[3 * std::size_t(tx.at[j]) + k];
                 d[k] = clampByte(static_cast<int>(value));
             }
         }
