@@ -4,8 +4,9 @@
 # compared byte for byte with fill_fit_model.py, which works each bitmap out
 # from the definitions on its own: every base point, every resize method,
 # every background; pictures wider, taller and of the screen's shape,
-# smaller than the screen, one pixel wide and one pixel high, streamed
-# (24-bit PNG and BMP) and decoded whole (a palette PNG); on one screen, on
+# smaller than the screen, one pixel wide and one pixel high, larger on both
+# sides, streamed (24-bit PNG and BMP) and decoded whole (a palette PNG); on
+# one screen, on
 # each of several monitors and across them.
 # Usage: fill_fit_test.sh [RUNNER...] CLI   (RUNNER: e.g. the Wine wrapper)
 set -uo pipefail
@@ -57,6 +58,10 @@ convert -size 17x11 -seed 6 plasma:fractal PNG24:"$work/small.png"
 convert -size 1x37 gradient:'#ff0000-#0000ff' PNG24:"$work/column.png"
 convert -size 53x1 gradient:'#00ff00-#ff00ff' PNG24:"$work/row.png"
 convert -size 45x60 -seed 7 plasma:fractal -colors 40 PNG8:"$work/palette.png"
+# Larger than the screen on both sides, of other shapes: scaled down while
+# decoding and cut at the sides or at the top and bottom.
+convert -size 200x90 -seed 8 plasma:fractal PNG24:"$work/big-wide.png"
+convert -size 80x190 -seed 9 plasma:fractal BMP3:"$work/big-tall.bmp"
 colour=$((0x3A * 65536 + 0x7F * 256 + 0xC4))
 
 # One screen: the picture's own screen (of its shape for shape.png, an odd
@@ -64,7 +69,7 @@ colour=$((0x3A * 65536 + 0x7F * 256 + 0xC4))
 cases=$work/cases
 : > "$cases"
 n=0
-for img in wide.png tall.bmp shape.png small.png column.png row.png palette.png; do
+for img in wide.png tall.bmp shape.png small.png column.png row.png palette.png big-wide.png big-tall.bmp; do
     screen=61x47
     [ "$img" == shape.png ] && screen=64x48
     for base in 0 1 2 3 4 5 6 7 8; do

@@ -409,6 +409,14 @@ bool WallpaperRenderer::compose(const std::string& path, Desktop::Size screen, C
             if (!layout.valid || layout.centre || !layout.scaled) return false;
             plan.width = static_cast<std::uint32_t>(layout.tw);
             plan.height = static_cast<std::uint32_t>(layout.th);
+            if (layout.once && layout.x0 <= 0 && layout.y0 <= 0 && layout.x0 + layout.tw >= layout.W &&
+                layout.y0 + layout.th >= layout.H) {
+                // A copy that covers the screen: only the part on it is made.
+                plan.left = static_cast<std::uint32_t>(-layout.x0);
+                plan.top = static_cast<std::uint32_t>(-layout.y0);
+                plan.shownWidth = static_cast<std::uint32_t>(layout.W);
+                plan.shownHeight = static_cast<std::uint32_t>(layout.H);
+            }
             switch (settings_.resizeMethod) {
             case 1: plan.method = ScalingReceiver::Method::Bilinear; return true;
             case 2:
@@ -430,7 +438,13 @@ bool WallpaperRenderer::compose(const std::string& path, Desktop::Size screen, C
             // to be replaced.
             data.release();
             if (receiver.scaledWhileDecoding()) {
-                reported(ports_, [&] { paint(receiver.result(), layout, out); });
+                // The part made is drawn where it lies in the whole copy.
+                Layout part = layout;
+                part.x0 += receiver.resultLeft();
+                part.y0 += receiver.resultTop();
+                part.tw = receiver.result().GetWidth();
+                part.th = receiver.result().GetHeight();
+                reported(ports_, [&] { paint(receiver.result(), part, out); });
                 return true;
             }
             image = std::move(receiver.result());
