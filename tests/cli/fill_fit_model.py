@@ -6,10 +6,11 @@ background. Arithmetic is double precision in the order the definitions
 write it, so the bytes must equal the program's.
 
 Usage: fill_fit_model.py < CASES
-  each line of CASES: PICTURE WxH STYLE METHOD BASE BACKGROUND COLOUR OUT.bmp
+  each line of CASES: PICTURE WxH STYLE METHOD BASE BACKGROUND COLOUR OUT.bmp [mirror]
   STYLE 5 fill, 6 fit, 1 the picture centred at its own size (as a monitor of
   several shows it); METHOD nResizeMethod; BASE nTileStartPoint; BACKGROUND
-  0 black, 1 COLOUR (R*65536+G*256+B), 2 blurred.
+  0 black, 1 COLOUR (R*65536+G*256+B), 2 blurred; mirror: the picture is
+  mirrored left to right first, as the effect does before composition.
 Writes each OUT.bmp, 24 bits, bottom-up, as the wallpaper writes it. PICTURE
 is read through ImageMagick."""
 import struct
@@ -234,11 +235,12 @@ def main():
     for line in sys.stdin:
         if not line.strip():
             continue
-        src, size, style, method, base, kind, colour, out = line.split()
+        src, size, style, method, base, kind, colour, out, *effects = line.split()
         if src not in pictures:
             pictures[src] = load(src)
+        picture = pictures[src][:, ::-1] if 'mirror' in effects else pictures[src]
         W, H = (int(v) for v in size.split('x'))
-        canvas = compose(pictures[src], W, H, int(style), int(method), int(base), int(kind), int(colour))
+        canvas = compose(picture, W, H, int(style), int(method), int(base), int(kind), int(colour))
         write_bmp(out, canvas)
 
 
