@@ -69,14 +69,14 @@ int main(int argc, char** argv) {
     Ports ports = SystemPorts();
     ports.monitors = &monitors;
     settings.wallpaperFolder = folder;
-    settings.displayStyle = 2;
-    settings.keepAspectRatio = 1;
-    settings.monitorMode = 1;
-    session.startOrder(0, -1);
+    settings.displayStyle = DisplayStyle::Fit;
+    settings.keepAspectRatio = true;
+    settings.monitorMode = MonitorMode::EachMonitor;
+    session.startOrder(OrderKind::Ascending, -1);
     WallpaperChange change(settings, session, ports);
 
     const double plain = timedMove(change);
-    settings.matchOrientation = 1;
+    settings.matchOrientation = true;
     const double cold = timedMove(change);
     const std::size_t read = change.shapes().headersRead();
     const double warm = timedMove(change);

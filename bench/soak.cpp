@@ -209,10 +209,10 @@ int main(int argc, char** argv) {
     AppSettings settings;
     Session session;
     settings.sourceFolders = {};
-    settings.resizeMethod = 2;
+    settings.resizeMethod = ResizeMethod::AreaThenBicubic;
     settings.sizeThresholdPercent = 30;
     settings.panicFile = pictures[0];
-    settings.blackOutDuringPanic = 1;
+    settings.blackOutDuringPanic = true;
     WallpaperChange change(settings, session, ports);
 
     std::printf("%-10s %7s %10s %8s%s\n", "", "changes", "memory KB", "handles",
@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
     const char* const labels[] = {"10%", "25%", "50%", "75%", "end"};
     std::size_t next = 0;
     for (long i = 1; i <= changes; ++i) {
-        settings.displayStyle = int(i % 5);
+        settings.displayStyle = DisplayStyle(int(i % 5));
         settings.wallpaperFolder = (i % 7 == 0) ? blocked : work;
         bool done;
         if (i % 50 == 0) {

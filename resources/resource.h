@@ -68,8 +68,9 @@
 #define IDC_FOLDERS_UP 1016
 #define IDC_FOLDERS_MENU 1048
 
-// The basic page: the automatic change and its interval, the change style
-// and the change order.
+// The basic page: the automatic change and its interval, the change style,
+// the change order and the background around a picture that leaves some of
+// the screen free.
 #define IDC_BASIC_AUTO_CHANGE 1052
 #define IDC_BASIC_MINUTES 1001
 #define IDC_BASIC_MINUTES_SPIN 1019
@@ -80,11 +81,18 @@
 #define IDC_BASIC_STYLE_FIT 1004
 #define IDC_BASIC_STYLE_TILE_OR_CENTRE 1005  // decided by the picture's size
 #define IDC_BASIC_STYLE_TILE_OR_FIT 1007     // decided by the picture's size
+#define IDC_BASIC_STYLE_FILL 1060            // covers the screen, cropped
+#define IDC_BASIC_STYLE_FIT_ONCE 1061        // the whole picture, once
 #define IDC_BASIC_SIZE_THRESHOLD 1006
 #define IDC_BASIC_ORDER_ASCENDING 1009
 #define IDC_BASIC_ORDER_REVERSE 1010
 #define IDC_BASIC_ORDER_SHUFFLE 1012
 #define IDC_BASIC_ORDER_SHUFFLE_FOLDERS 1013
+#define IDC_BASIC_BACKGROUND_BLACK 1062
+#define IDC_BASIC_BACKGROUND_COLOUR 1063
+#define IDC_BASIC_BACKGROUND_BLURRED 1064
+#define IDC_BASIC_BACKGROUND_SWATCH 1065     // shows the chosen colour
+#define IDC_BASIC_BACKGROUND_PICK 1066       // opens the colour dialog
 
 // Settings 2: what follows a change, and what holds one back.
 #define IDC_SETTINGS2_SINGLE_INSTANCE 1011

@@ -232,11 +232,11 @@ int renderMonitors(Program& app, CheckedFileSystem& fs, const Arguments& args) {
     std::vector<std::string> images(args.words.begin(), args.words.end() - 1);
     const std::string& out = args.words.back();
     readSettings(app, fs, args.get("ini"));
-    const int mode = app.settings.monitorMode;
-    if (mode == 1 && images.size() != monitors.size())
+    const MonitorMode mode = app.settings.monitorMode;
+    if (mode == MonitorMode::EachMonitor && images.size() != monitors.size())
         throw UsageError{"each monitor takes one IMAGE: " + std::to_string(monitors.size()) + " monitors, " +
                          std::to_string(images.size()) + " images"};
-    if (mode == 2 && images.size() != 1) throw UsageError{"one IMAGE spans the monitors"};
+    if (mode == MonitorMode::Span && images.size() != 1) throw UsageError{"one IMAGE spans the monitors"};
 
     Ports ports = app.ports;
     const Desktop::Size primary{static_cast<int>(monitors[0].width), static_cast<int>(monitors[0].height)};
@@ -245,7 +245,7 @@ int renderMonitors(Program& app, CheckedFileSystem& fs, const Arguments& args) {
     WallpaperRenderer renderer(app.settings, ports);
     renderer.setBitmapPath(out);
     try {
-        if (mode == 0) {
+        if (mode == MonitorMode::Primary) {
             if (!renderer.render(images[0])) {
                 complain("cannot load the image " + images[0]);
                 return 1;
@@ -255,9 +255,9 @@ int renderMonitors(Program& app, CheckedFileSystem& fs, const Arguments& args) {
         }
         // The pictures go to the monitors in the order the change gives them.
         std::vector<std::string> pictures;
-        for (std::size_t k : PictureOrder(monitors)) pictures.push_back(images[mode == 1 ? k : 0]);
+        for (std::size_t k : PictureOrder(monitors)) pictures.push_back(images[mode == MonitorMode::EachMonitor ? k : 0]);
         WallpaperRenderer::Composition whole;
-        if (!renderer.composeDesktop(monitors, pictures, mode == 2, TileOrigin::Primary, whole)) {
+        if (!renderer.composeDesktop(monitors, pictures, mode == MonitorMode::Span, TileOrigin::Primary, whole)) {
             complain("cannot load an image of " + args.get("monitors"));
             return 1;
         }

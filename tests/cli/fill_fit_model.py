@@ -37,7 +37,9 @@ def cubic_weight(t):
     return np.where(a < 1, near, np.where(a < 2, far, 0.0))
 
 
-def bilinear_filter(img, W, H):
+def bilinear_samples(img, W, H):
+    """The four neighbours of each result pixel and its fractions, the last
+    row and column standing in for the ones past it."""
     ih, iw = img.shape[:2]
     sx = np.arange(W) * (iw / W)
     sy = np.arange(H) * (ih / H)
@@ -45,24 +47,21 @@ def bilinear_filter(img, W, H):
     fx, fy = (sx - ix)[None, :, None], (sy - iy)[:, None, None]
     ix1 = np.where(ix < iw - 1, ix + 1, ix)
     iy1 = np.where(iy < ih - 1, iy + 1, iy)
-    p00, p10 = img[iy][:, ix], img[iy][:, ix1]
-    p01, p11 = img[iy1][:, ix], img[iy1][:, ix1]
+    return img[iy][:, ix], img[iy][:, ix1], img[iy1][:, ix], img[iy1][:, ix1], fx, fy
+
+
+def bilinear_filter(img, W, H):
+    p00, p10, p01, p11, fx, fy = bilinear_samples(img, W, H)
     v = p00 * (1 - fx) * (1 - fy) + p10 * fx * (1 - fy) + p01 * (1 - fx) * fy + p11 * fx * fy
     return np.trunc(v)
 
 
 def kit_bilinear(img, W, H):
-    ih, iw = img.shape[:2]
-    sx = np.arange(W) * (iw / W)
-    sy = np.arange(H) * (ih / H)
-    ix, iy = trunc_int(sx), trunc_int(sy)
-    fx, fy = (sx - ix)[None, :, None], (sy - iy)[:, None, None]
-    ix1 = np.where(ix < iw - 1, ix + 1, ix)
-    iy1 = np.where(iy < ih - 1, iy + 1, iy)
+    """The image kit's own: the four weights made first, then applied."""
+    p00, p10, p01, p11, fx, fy = bilinear_samples(img, W, H)
     a, b = (1 - fx) * (1 - fy), fx * (1 - fy)
     c, e = (1 - fx) * fy, fx * fy
-    v = img[iy][:, ix] * a + img[iy][:, ix1] * b + img[iy1][:, ix] * c + img[iy1][:, ix1] * e
-    return np.trunc(v)
+    return np.trunc(p00 * a + p10 * b + p01 * c + p11 * e)
 
 
 def footprints(n, size):

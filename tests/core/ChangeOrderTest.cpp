@@ -15,7 +15,7 @@ struct Orders : testing::Test {
     OrderState state{list};
 
     void use(int kind, int index) {
-        state.setOrder(kind);
+        state.setOrder(OrderKind(kind));
         state.index = index;
     }
     int at(int kind, int index, int (ChangeOrder::*op)()) {
@@ -42,7 +42,7 @@ TEST_F(Orders, ListOrdersNextAndPrevious) {
 }
 
 TEST_F(Orders, UnknownKindsAreAscending) {
-    for (int kind : {0, 2, 5, -1, 1000}) EXPECT_EQ(0, state.setOrder(kind).kind()) << kind;
+    for (int kind : {0, 2, 5, -1, 1000}) EXPECT_EQ(OrderKind::Ascending, state.setOrder(OrderKind(kind)).kind()) << kind;
 }
 
 TEST_F(Orders, NextDirectory) {
@@ -84,7 +84,7 @@ TEST_F(Orders, FolderCommandsInOneFolderKeepTheIndex) {
     std::vector<std::string> one{P({"A", "1"}), P({"A", "2"}), P({"A", "3"})};
     OrderState s(one);
     for (int kind : {0, 1, 3, 4}) {
-        s.setOrder(kind);
+        s.setOrder(OrderKind(kind));
         s.index = 1;
         s.nextDirectory();
         EXPECT_EQ(1, s.index) << kind;
@@ -104,7 +104,7 @@ TEST_F(Orders, ShuffleVisitsEveryIndexOncePerRound) {
     std::vector<std::string> big;
     for (int i = 0; i < 97; ++i) big.push_back(P({"F" + std::to_string(i % 7), std::to_string(i)}));
     OrderState s(big);
-    s.setOrder(3);
+    s.setOrder(OrderKind::Shuffled);
     std::vector<int> first, second;
     for (int i = 0; i < 97; ++i) first.push_back(s.index = s.order().next());
     for (int i = 0; i < 97; ++i) second.push_back(s.index = s.order().next());
@@ -114,8 +114,8 @@ TEST_F(Orders, ShuffleVisitsEveryIndexOncePerRound) {
     for (int i = 0; i < 97; ++i) ASSERT_EQ(i, sorted[i]);
     EXPECT_FALSE(std::is_sorted(first.begin(), first.end()));
     // previous from the start wraps to the last place of the permutation.
-    s.setOrder(0);
-    s.setOrder(3);
+    s.setOrder(OrderKind::Ascending);
+    s.setOrder(OrderKind::Shuffled);
     EXPECT_EQ(static_cast<ShuffleOrder&>(s.order()).permutation().back(), s.order().previous());
 }
 
@@ -126,7 +126,7 @@ TEST_F(Orders, ShuffleDirectoryKeepsFoldersTogetherInListOrder) {
         std::vector<int> seq;
         for (int i = 0; i < 5; ++i) seq.push_back(state.index = state.order().next());
         EXPECT_TRUE(seq == (std::vector<int>{0, 1, 2, 3, 4}) || seq == (std::vector<int>{2, 3, 4, 0, 1}));
-        state.setOrder(0);
+        state.setOrder(OrderKind::Ascending);
     }
 }
 
@@ -148,7 +148,7 @@ TEST_F(Orders, SetOrderOfTheSameKindKeepsThePermutation) {
     state.index = state.order().next();
     auto& shuffle = static_cast<ShuffleOrder&>(state.order());
     const std::vector<int> perm = shuffle.permutation();
-    EXPECT_EQ(&shuffle, &state.setOrder(3));
+    EXPECT_EQ(&shuffle, &state.setOrder(OrderKind::Shuffled));
     EXPECT_EQ(perm[2], state.order().next());
 }
 
@@ -156,7 +156,7 @@ TEST_F(Orders, SingleAndEmptyLists) {
     std::vector<std::string> single{P({"A", "1"})};
     OrderState s(single);
     for (int kind : {0, 1, 3, 4}) {
-        s.setOrder(kind);
+        s.setOrder(OrderKind(kind));
         s.index = 0;
         EXPECT_EQ(0, s.order().next()) << kind;
         EXPECT_EQ(0, s.order().previous()) << kind;
@@ -164,11 +164,11 @@ TEST_F(Orders, SingleAndEmptyLists) {
     }
     std::vector<std::string> none;
     OrderState e(none);
-    e.setOrder(0);
+    e.setOrder(OrderKind::Ascending);
     EXPECT_EQ(0, e.order().next());
     EXPECT_EQ(-1, e.order().previous());
     EXPECT_EQ(0, e.order().random());
-    e.setOrder(1);
+    e.setOrder(OrderKind::Reverse);
     EXPECT_EQ(-1, e.order().next());
     EXPECT_EQ(0, e.order().previous());
     e.index = 5;

@@ -76,9 +76,9 @@ struct ChangeRig : testing::Test {
         fs.addFolder(desktop.temp, {});
         settings.wallpaperFolder = work;
         settings.intervalMs = 600000;
-        settings.intervalChangeOn = 1;
+        settings.intervalChangeOn = true;
         session.order = std::make_shared<OrderState>(session.wallpapers);
-        session.order->setOrder(0);
+        session.order->setOrder(OrderKind::Ascending);
     }
 
     void list(std::vector<std::string> files) {
@@ -291,10 +291,10 @@ TEST_F(ChangeRig, ChangeToCurrentTakesAnIndexOutsideTheListAsTheFirst) {
 
 TEST_F(ChangeRig, AfterChangeActionsFollowOnlyTheChangeToTheCurrentEntry) {
     list({pictures.red, pictures.missing});
-    settings.runProgramAfterChange = 1;
+    settings.runProgramAfterChange = true;
     settings.programAfterChange = P({"tools", "viewer.exe"});
     settings.programArguments = "--shown \"a b\"";
-    settings.playSoundAfterChange = 1;
+    settings.playSoundAfterChange = true;
     settings.soundAfterChange = P({"sounds", "chime.wav"});
 
     session.order->index = 0;
@@ -319,9 +319,9 @@ TEST_F(ChangeRig, AfterChangeActionsFollowOnlyTheChangeToTheCurrentEntry) {
 
 TEST_F(ChangeRig, FailedLaunchAndSoundAreShownAndTheChangeStands) {
     list({pictures.red});
-    settings.runProgramAfterChange = 1;
+    settings.runProgramAfterChange = true;
     settings.programAfterChange = P({"tools", "gone.exe"});
-    settings.playSoundAfterChange = 1;
+    settings.playSoundAfterChange = true;
     settings.soundAfterChange = P({"sounds", "notes.txt"});
     launcher.launchSucceeds = false;
     launcher.soundFailure = "not a wave file";
@@ -333,8 +333,8 @@ TEST_F(ChangeRig, FailedLaunchAndSoundAreShownAndTheChangeStands) {
 }
 
 TEST_F(ChangeRig, PanicBlacksOutChangesPausesAndRepaintsInThatOrder) {
-    settings.blackOutDuringPanic = 1;
-    settings.pauseAfterPanic = 1;
+    settings.blackOutDuringPanic = true;
+    settings.pauseAfterPanic = true;
     settings.panicFile = pictures.blue;
     change.panicChange();
     EXPECT_EQ((EventLog{"black out 32x24", "install " + bitmap, "WallPaper=" + bitmap,
@@ -346,7 +346,7 @@ TEST_F(ChangeRig, PanicBlacksOutChangesPausesAndRepaintsInThatOrder) {
     // not asked, so even an empty list does not stop it.
     log.clear();
     session.paused = 0;
-    settings.blackOutDuringPanic = 0;
+    settings.blackOutDuringPanic = false;
     settings.panicFile.clear();
     change.panicChange();
     EXPECT_EQ((EventLog{"WallPaper=", "install ", "tooltip Corvella:壁紙なし", "paused icon"}), log);
@@ -399,7 +399,7 @@ struct TimedRig : ChangeRig {
 
 TEST_F(TimedRig, MinuteTestFiresEachNewMinuteOnceAndEntriesInListOrder) {
     list({pictures.red, pictures.blue});
-    settings.timedChangesOn = 1;
+    settings.timedChangesOn = true;
     settings.timedChanges = {TimedChange(-1, 30, 0, pictures.blue), TimedChange(7, 0, 0, pictures.red),
                            TimedChange(-1, 30, 0, pictures.red)};
     at(6, 30);  // the first test only notes the minute

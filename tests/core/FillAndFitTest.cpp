@@ -54,7 +54,7 @@ TEST(FillAndFit, BasePointPlacesOneCopyHalvesTowardZero) {
                               {5, -13, 0}, {6, 0, 0}, {7, -6, 0},  {8, -13, 0}, {9, 0, 0}, {-1, 0, 0}};
     for (const PlaceCase& c : fill) {
         SCOPED_TRACE("fill, base point " + std::to_string(c.base));
-        const CopyPlace at = PlaceByBasePoint(c.base, 61, 47, 74, 47);
+        const CopyPlace at = PlaceByBasePoint(BasePoint(c.base), 61, 47, 74, 47);
         EXPECT_EQ(c.x, at.x);
         EXPECT_EQ(c.y, at.y);
     }
@@ -62,7 +62,7 @@ TEST(FillAndFit, BasePointPlacesOneCopyHalvesTowardZero) {
                              {5, 41, 8}, {6, 0, 17},  {7, 20, 17}, {8, 41, 17}, {12, 0, 0}};
     for (const PlaceCase& c : fit) {
         SCOPED_TRACE("fit, base point " + std::to_string(c.base));
-        const CopyPlace at = PlaceByBasePoint(c.base, 61, 47, 20, 30);
+        const CopyPlace at = PlaceByBasePoint(BasePoint(c.base), 61, 47, 20, 30);
         EXPECT_EQ(c.x, at.x);
         EXPECT_EQ(c.y, at.y);
     }
@@ -105,7 +105,7 @@ Image blurredTheLongWay(const Image& picture, long W, long H, int base) {
     WallpaperRenderer::bicubicAreaResize(t, f.width, f.height);
     Image canvas;
     canvas.Create(W, H, 24);
-    const CopyPlace at = PlaceByBasePoint(base, W, H, f.width, f.height);
+    const CopyPlace at = PlaceByBasePoint(BasePoint(base), W, H, f.width, f.height);
     t.Draw2(canvas, at.x, at.y, f.width, f.height);
     return canvas;
 }
@@ -122,7 +122,7 @@ TEST(FillAndFit, BlurredBackgroundIsTheWholeResampleCut) {
             const Image picture = plasma(c[0], c[1]);
             Image canvas;
             canvas.Create(c[2], c[3], 24);
-            ASSERT_TRUE(PaintBackground(picture, c[0], c[1], Background{Background::Blurred, 0, base}, canvas));
+            ASSERT_TRUE(PaintBackground(picture, c[0], c[1], BackgroundPaint{Background::Blurred, 0, BasePoint(base)}, canvas));
             EXPECT_EQ(bytesOf(blurredTheLongWay(picture, c[2], c[3], base)), bytesOf(canvas));
         }
 }
@@ -131,7 +131,7 @@ TEST(FillAndFit, BackgroundColourAndBlack) {
     const Image picture = plasma(5, 5);
     Image canvas;
     canvas.Create(7, 3, 24);
-    ASSERT_TRUE(PaintBackground(picture, 5, 5, Background{Background::Colour, 0x3A7FC4, 0}, canvas));
+    ASSERT_TRUE(PaintBackground(picture, 5, 5, BackgroundPaint{Background::Colour, 0x3A7FC4, BasePoint::TopLeft}, canvas));
     for (std::uint32_t y = 0; y < 3; ++y)
         for (std::uint32_t x = 0; x < 7; ++x) {
             const RGBQuad c = canvas.GetPixelColor(x, y);
@@ -139,7 +139,7 @@ TEST(FillAndFit, BackgroundColourAndBlack) {
             EXPECT_EQ(0x7F, c.green);
             EXPECT_EQ(0xC4, c.blue);
         }
-    ASSERT_TRUE(PaintBackground(picture, 5, 5, Background{}, canvas));
+    ASSERT_TRUE(PaintBackground(picture, 5, 5, BackgroundPaint{}, canvas));
     EXPECT_EQ(std::vector<std::uint8_t>(7 * 3 * 3, 0), bytesOf(canvas));
 }
 

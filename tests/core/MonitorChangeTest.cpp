@@ -59,7 +59,7 @@ struct MonitorRig : testing::Test {
         monitors.monitors = {{0, 0, 32, 24}, {-16, 0, 16, 32}};
         object.attached = {{"\\\\?\\DISPLAY#1", {0, 0, 32, 24}}, {"\\\\?\\DISPLAY#2", {-16, 0, 16, 32}}};
         session.order = std::make_shared<OrderState>(session.wallpapers);
-        session.order->setOrder(0);
+        session.order->setOrder(OrderKind::Ascending);
     }
     std::string pictureNamed(const std::string& name) const { return pictures.file(name); }
     std::string writePicture(const std::string& name, std::uint32_t w, std::uint32_t h, RGBQuad colour) const {
@@ -95,7 +95,7 @@ TEST_F(MonitorRig, TheObjectGivesEachMonitorItsFileOrSpansOnePicture) {
     // alone, as is one the object cannot give a wallpaper (detached).
     object.attached.push_back({"\\\\?\\DISPLAY#3", {4000, 0, 640, 480}});
 
-    settings.monitorMode = 1;
+    settings.monitorMode = MonitorMode::EachMonitor;
     change.move(OrderMove::Next, false);
     EXPECT_EQ((EventLog{"open", "position centre", "wallpaper \\\\?\\DISPLAY#1 " + bitmap,
                         "wallpaper \\\\?\\DISPLAY#2 " + second, "close", tooltip(red + "\n" + blue)}),
@@ -107,7 +107,7 @@ TEST_F(MonitorRig, TheObjectGivesEachMonitorItsFileOrSpansOnePicture) {
     EXPECT_EQ("unset", desktop.wallPaperValue) << "the object keeps its own values";
 
     log.clear();
-    settings.monitorMode = 2;
+    settings.monitorMode = MonitorMode::Span;
     change.move(OrderMove::Next, false);
     EXPECT_EQ((EventLog{"open", "position span", "wallpaper * " + bitmap, "close", "tooltip Corvella:" + green}), log);
     EXPECT_EQ("48x32", sizeOf(written(bitmap))) << "the box around both";
@@ -139,7 +139,7 @@ TEST_F(MonitorRig, WithoutTheObjectOneTiledBitmapHoldsEveryMonitor) {
         desktop.tileWallpaper.clear();
         desktop.wallpaperStyle.clear();
         session.order->index = -1;
-        settings.monitorMode = c.mode;
+        settings.monitorMode = MonitorMode(c.mode);
         desktop.majorVersion = c.version;
         object.available = c.available;
         change.move(OrderMove::Next, c.registryOnly);
@@ -171,7 +171,7 @@ TEST_F(MonitorRig, OneMonitorOrTheFirstModeInstallsAsBeforeWithTheStyleWritten) 
     list({red, blue});
     for (int mode : {0, 1, 2}) {
         SCOPED_TRACE(mode);
-        settings.monitorMode = mode;
+        settings.monitorMode = MonitorMode(mode);
         // Mode 0 on two monitors, and every mode on one.
         monitors.monitors = mode == 0 ? monitors.monitors : std::vector<ScreenRect>{{0, 0, 32, 24}};
         log.clear();
@@ -183,7 +183,7 @@ TEST_F(MonitorRig, OneMonitorOrTheFirstModeInstallsAsBeforeWithTheStyleWritten) 
         EXPECT_EQ(1u, session.shownPictures.size());
     }
     // A centred picture tells the system to centre it, on any system.
-    settings.displayStyle = 1;
+    settings.displayStyle = DisplayStyle::Centre;
     desktop.tileWallpaper.clear();
     change.move(OrderMove::Next, false);
     EXPECT_EQ(std::vector<std::string>{"0"}, desktop.tileWallpaper);
@@ -192,14 +192,14 @@ TEST_F(MonitorRig, OneMonitorOrTheFirstModeInstallsAsBeforeWithTheStyleWritten) 
 
 TEST_F(MonitorRig, NamedFilesGoToThePrimaryAndPanicToEveryMonitor) {
     list({red, blue, green});
-    settings.monitorMode = 1;
+    settings.monitorMode = MonitorMode::EachMonitor;
     object.available = false;
     ASSERT_TRUE(change.changeTo(green, false));
     EXPECT_EQ((std::vector<std::string>{green, red}), session.shownPictures) << "the others take the next picks";
     EXPECT_EQ(0, session.order->index);
 
     settings.panicFile = blue;
-    settings.blackOutDuringPanic = 0;
+    settings.blackOutDuringPanic = false;
     change.panicChange();
     EXPECT_EQ((std::vector<std::string>{blue}), session.shownPictures);
     const Image im = written(bitmap);
@@ -210,7 +210,7 @@ TEST_F(MonitorRig, NamedFilesGoToThePrimaryAndPanicToEveryMonitor) {
 
 TEST_F(MonitorRig, ANewLayoutComposesThePicturesAgainWithoutMovingTheOrder) {
     list({red, blue, green});
-    settings.monitorMode = 1;
+    settings.monitorMode = MonitorMode::EachMonitor;
     object.available = false;
     change.move(OrderMove::Next, false);
     ASSERT_EQ("48x32", sizeOf(written(bitmap)));
@@ -234,8 +234,8 @@ TEST_F(MonitorRig, MonitorsTakePicturesOfTheirOrientationReadOnce) {
     const std::string junk = pictureNamed("junk.bmp");
     std::ofstream(junk, std::ios::binary) << "not a picture";
     list({wideA, junk, wideB, tall});
-    settings.monitorMode = 1;
-    settings.matchOrientation = 1;
+    settings.monitorMode = MonitorMode::EachMonitor;
+    settings.matchOrientation = true;
     object.available = false;
 
     change.move(OrderMove::Next, false);
@@ -261,3 +261,80 @@ TEST_F(MonitorRig, MonitorsTakePicturesOfTheirOrientationReadOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Column c of row 0 of an image.
+RGBQuad topAt(const Image& im, std::uint32_t c) { return im.GetPixelColor(c, 0); }
+
+}  // namespace
+
+// The second monitor's picture is composed on a thread of its own; when it
+// fails, the change names that picture, not the primary's, with or without
+// the per-monitor object.
+TEST_F(MonitorRig, AFailureOfTheSecondThreadNamesItsOwnPicture) {
+    // A monitor of no width leaves no screen to compose for.
+    monitors.monitors = {{0, 0, 32, 24}, {-16, 0, 0, 32}};
+    object.attached = {{"\\\\?\\DISPLAY#1", {0, 0, 32, 24}}, {"\\\\?\\DISPLAY#2", {-16, 0, 0, 32}}};
+    settings.monitorMode = MonitorMode::EachMonitor;
+    messages.lastError = "Access is denied.";
+    list({red, blue});
+    for (bool available : {true, false}) {
+        SCOPED_TRACE(available ? "with the object" : "one bitmap for the desktop");
+        object.available = available;
+        messages.shown.clear();
+        log.clear();
+        session.order->index = -1;
+        session.shownSets.clear();
+        change.move(OrderMove::Next, false);
+        EXPECT_EQ((std::vector<std::string>{
+                      "BitmapNotWritten: NoMemoryForPicture | ",
+                      "ChangeFailed: " + blue + " | NoMemoryForPicture | Access is denied.",
+                  }),
+                  messages.shown);
+        for (const std::string& event : log) EXPECT_EQ(std::string::npos, event.find("wallpaper")) << event;
+        EXPECT_TRUE(session.shownPictures.empty());
+    }
+}
+
+// Settings edited while a change composes (a message box of the change lets
+// the settings sheet store them) do not reach the rest of that change: not
+// the pictures composed on this thread, and not those of the second thread,
+// which composes by a copy taken when the change began. The edit comes from
+// the first part's hand-over, before the second pair's thread starts.
+TEST_F(MonitorRig, SettingsEditedDuringACompositionDoNotReachItsOtherParts) {
+    // Left half red, right half blue: a mirrored copy is told apart.
+    Image halves;
+    halves.Create(8, 6, 24);
+    for (std::uint32_t y = 0; y < 6; ++y)
+        for (std::uint32_t x = 0; x < 8; ++x) halves.SetPixelColor(x, y, x < 4 ? kRed : kBlue);
+    const std::string picture = pictureNamed("halves.bmp");
+    std::ofstream(picture, std::ios::binary) << halves.EncodeBmp();
+
+    settings.displayStyle = DisplayStyle::Fit;
+    settings.resizeMethod = ResizeMethod::Nearest;
+    const std::vector<WallpaperRenderer::Part> parts(4, WallpaperRenderer::Part{picture, {16, 12}});
+    auto composeAll = [&](bool editing) {
+        std::vector<Image> made(parts.size());
+        const bool composed = change.renderer().composeEach(parts, [&](std::size_t k, WallpaperRenderer::Composition& c) {
+            made[k] = std::move(c.image);
+            if (editing && k == 0) {
+                settings.mirror = true;
+                settings.displayStyle = DisplayStyle::Centre;
+            }
+        });
+        EXPECT_TRUE(composed);
+        return made;
+    };
+    const std::vector<Image> made = composeAll(true);
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ("16x12", sizeOf(made[k])) << "fitted, not centred";
+        EXPECT_EQ(kRed, topAt(made[k], 0)) << "not mirrored";
+        EXPECT_EQ(kBlue, topAt(made[k], 15));
+    }
+    // The next composition takes the edited settings.
+    const std::vector<Image> after = composeAll(false);
+    EXPECT_EQ("8x6", sizeOf(after[3]));
+    EXPECT_EQ(kBlue, topAt(after[3], 0));
+}

@@ -21,7 +21,7 @@ struct Rig {
 
     explicit Rig(int kind) {
         rng::seed(5);
-        state.setOrder(kind);
+        state.setOrder(OrderKind(kind));
     }
     // Makes the move's set and records it as shown.
     std::vector<int> take(OrderMove move, std::size_t count = 2, const SuitsMonitor& suits = {}) {

@@ -110,14 +110,14 @@ TEST_F(Changer, SepiaOfWhiteAndOfAColour) {
 }
 
 TEST_F(Changer, EffectsRunInTheirOrder) {
-    f.settings.grayscale = f.settings.sepia = f.settings.negative = 1;
+    f.settings.grayscale = f.settings.sepia = f.settings.negative = true;
     Image im = grey(2, 1, {0, 200});
     im.SetPixelColor(0, 0, RGBQuad{0, 0, 255, 0});
     renderer().applyEffects(im);
     EXPECT_EQ(8, im.GetBpp());  // grey wins over sepia
     EXPECT_EQ((std::vector<int>{255 - 76, 55}), levels(im));
-    f.settings.grayscale = f.settings.sepia = f.settings.negative = 0;
-    f.settings.ditherType1 = f.settings.ditherType2 = 1;
+    f.settings.grayscale = f.settings.sepia = f.settings.negative = false;
+    f.settings.ditherType1 = f.settings.ditherType2 = true;
     Image flat = grey(4, 4, std::vector<int>(16, 128));
     renderer().applyEffects(flat);
     EXPECT_EQ(1, flat.GetBpp());
@@ -126,8 +126,8 @@ TEST_F(Changer, EffectsRunInTheirOrder) {
 }
 
 TEST_F(Changer, TileAlignsACopyOnTheBasePoint) {
-    f.settings.displayStyle = 0;
-    f.settings.tileStartPoint = 4;
+    f.settings.displayStyle = DisplayStyle::Tile;
+    f.settings.tileStartPoint = BasePoint::Centre;
     Image im = marked(100, 100);
     ASSERT_TRUE(renderer().writeBitmap(im));
     std::string bmp = out();
@@ -140,10 +140,10 @@ TEST_F(Changer, TileAlignsACopyOnTheBasePoint) {
 }
 
 TEST_F(Changer, FitWithAspectStacksCopiesAroundTheCentre) {
-    f.settings.displayStyle = 2;
-    f.settings.keepAspectRatio = 1;
-    f.settings.tileStartPoint = 4;
-    f.settings.resizeMethod = 0;
+    f.settings.displayStyle = DisplayStyle::Fit;
+    f.settings.keepAspectRatio = true;
+    f.settings.tileStartPoint = BasePoint::Centre;
+    f.settings.resizeMethod = ResizeMethod::Nearest;
     Image im = marked(1600, 900);
     ASSERT_TRUE(renderer().writeBitmap(im));
     std::string bmp = out();
@@ -161,7 +161,7 @@ TEST_F(Changer, StyleByShareOfTheScreen) {
         bool centred;
     } cases[] = {{3, 480, 480, true}, {4, 480, 480, false}, {3, 600, 400, false}, {1, 10, 10, true}};
     for (const auto& c : cases) {
-        f.settings.displayStyle = c.method;
+        f.settings.displayStyle = DisplayStyle(c.method);
         f.settings.sizeThresholdPercent = 30;
         f.desktop.tileWallpaper.clear();
         Image im = marked(c.w, c.h);
@@ -175,9 +175,9 @@ TEST_F(Changer, StyleByShareOfTheScreen) {
 }
 
 TEST_F(Changer, ThinImageFitsToAtLeastOnePixel) {
-    f.settings.displayStyle = 2;
-    f.settings.keepAspectRatio = 1;
-    f.settings.resizeMethod = 1;
+    f.settings.displayStyle = DisplayStyle::Fit;
+    f.settings.keepAspectRatio = true;
+    f.settings.resizeMethod = ResizeMethod::Bilinear;
     f.desktop.screen = {64, 48};
     Image im = marked(1, 5000);
     ASSERT_TRUE(renderer().writeBitmap(im));
@@ -187,12 +187,44 @@ TEST_F(Changer, ThinImageFitsToAtLeastOnePixel) {
 }
 
 TEST_F(Changer, UnknownStyleTilesFromTheCorner) {
-    f.settings.displayStyle = 9;
-    f.settings.tileStartPoint = 8;
+    f.settings.displayStyle = DisplayStyle(9);
+    f.settings.tileStartPoint = BasePoint::BottomRight;
     Image im = marked(100, 100);
     ASSERT_TRUE(renderer().writeBitmap(im));
     EXPECT_TRUE(isMark(out(), 0, 0));
     EXPECT_TRUE(isMark(out(), 100, 700));
+}
+
+// A base point or a resize method that no choice names, read from a file,
+// draws as the top-left base point and as no resampling do.
+TEST_F(Changer, NumbersNoChoiceNamesDrawAsTheirFallbacks) {
+    struct Case {
+        const char* name;
+        const char* stored;
+        const char* fallback;
+    } cases[] = {
+        {"base point", "nMethod=0\r\nnTileStartPoint=12\r\n", "nMethod=0\r\nnTileStartPoint=0\r\n"},
+        {"negative base point", "nMethod=4\r\nnTileStartPoint=-1\r\nnShikii=0\r\n",
+         "nMethod=4\r\nnTileStartPoint=0\r\nnShikii=0\r\n"},
+        {"resize method", "nMethod=2\r\nnResizeMethod=7\r\n", "nMethod=2\r\nnResizeMethod=0\r\n"},
+    };
+    const Image picture = grey(3, 2, {10, 200, 30, 90, 50, 250});
+    auto drawn = [&](const char* app) {
+        f.read(std::string("[app]\r\n") + app + "szTempPath=" + P({"w", ""}) + "\r\n");
+        Image im;
+        im.Copy(picture);
+        EXPECT_TRUE(renderer().writeBitmap(im));
+        return out();
+    };
+    for (const Case& c : cases) {
+        // Compared whole: a diff of two bitmaps would take too long to print.
+        const std::string stored = drawn(c.stored);
+        EXPECT_TRUE(drawn(c.fallback) == stored) << c.name;
+    }
+    // A picture bigger than one pixel, scaled, is not one flat colour: the
+    // comparison above sees a difference of resampling.
+    const std::string bilinear = drawn("nMethod=2\r\nnResizeMethod=1\r\n");
+    EXPECT_FALSE(drawn("nMethod=2\r\nnResizeMethod=0\r\n") == bilinear);
 }
 
 TEST_F(Changer, FailedWriteKeepsThePreviousBitmap) {

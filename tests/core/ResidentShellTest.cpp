@@ -120,9 +120,9 @@ struct ShellRig : testing::Test {
         session.settingsPath = settingsFile;
         settings.wallpaperFolder = work;
         settings.intervalMs = 600000;
-        settings.intervalChangeOn = 1;
+        settings.intervalChangeOn = true;
         session.order = std::make_shared<OrderState>(session.wallpapers);
-        session.order->setOrder(0);
+        session.order->setOrder(OrderKind::Ascending);
     }
 
     Ports systemFakes() {
@@ -172,8 +172,8 @@ TEST_F(ShellRig, StartUpRunsItsStepsInOrder) {
     settings.hotKeys[0] = {78, 3};  // Ctrl+Alt+N
     settings.hotKeys[1] = {78, 0};  // a plain key cannot be a global hotkey
     settings.hotKeys[4] = {0, 2};
-    settings.changeAtStartup = 1;
-    settings.startupTakesNext = 1;
+    settings.changeAtStartup = true;
+    settings.startupTakesNext = true;
     list({red, blue});
     session.order->index = 0;
     ASSERT_TRUE(shell.OnCreate());
@@ -210,7 +210,7 @@ TEST_F(ShellRig, StartUpChangeVariants) {
     };
     for (const Case& c : cases) {
         log.clear();
-        settings.changeAtStartup = 1;
+        settings.changeAtStartup = true;
         settings.startupTakesNext = c.autoChoice;
         settings.startupFile = c.file;
         list(c.withFiles ? std::vector<std::string>{red} : std::vector<std::string>{});
@@ -278,7 +278,7 @@ TEST_F(ShellRig, MiddleClickRefusals) {
 
 TEST_F(ShellRig, DoubleClickIsThePanicChangeAlone) {
     settings.panicFile = red;
-    settings.blackOutDuringPanic = 0;
+    settings.blackOutDuringPanic = false;
     for (int stop : {0, 1}) {
         session.paused = 0;
         settings.pauseAfterPanic = stop;
@@ -315,8 +315,8 @@ TEST_F(ShellRig, HotKeys) {
     list({red, blue});
     session.order->index = 0;
     settings.panicFile = blue;
-    settings.pauseAfterPanic = 0;
-    settings.blackOutDuringPanic = 0;
+    settings.pauseAfterPanic = false;
+    settings.blackOutDuringPanic = false;
     countTowardsInterval(5000);
     struct Case {
         int slot;
@@ -537,8 +537,8 @@ TEST_F(ShellRig, CloseAndExit) {
 TEST_F(ShellRig, SessionEndWritesTheSettingsAndRecordsTheShutdownChange) {
     list({red, blue});
     session.order->index = 1;
-    settings.changeAtShutdown = 1;
-    settings.shutdownTakesNext = 1;
+    settings.changeAtShutdown = true;
+    settings.shutdownTakesNext = true;
     settings.sourceFolders = {"C:\\kept"};
     fs.files[settingsFile] = "[FilePath]\r\n0=C:\\removed\r\n";
     shell.OnQueryEndSession();
@@ -551,11 +551,11 @@ TEST_F(ShellRig, SessionEndWritesTheSettingsAndRecordsTheShutdownChange) {
 
     // The named file is subject to the change conditions.
     desktop.wallPaperValue = "unset";
-    settings.shutdownTakesNext = 0;
+    settings.shutdownTakesNext = false;
     settings.shutdownFile = red;
     FakeScreenSaver saver;
     saver.isRunning = true;
-    settings.holdWhileScreenSaver = 1;
+    settings.holdWhileScreenSaver = true;
     ports.screenSaver = &saver;
     shell.OnQueryEndSession();
     EXPECT_EQ("unset", desktop.wallPaperValue);
@@ -577,7 +577,7 @@ TEST_F(ShellRig, SessionEndWritesTheSettingsAndRecordsTheShutdownChange) {
 TEST_F(ShellRig, NoChangeStartsInsideAnother) {
     list({red, blue});
     settings.intervalMs = 0;
-    settings.runProgramAfterChange = 1;
+    settings.runProgramAfterChange = true;
     settings.programAfterChange = "C:\\missing.exe";
     launcher.launchSucceeds = false;
     int nested = 0;
@@ -604,6 +604,57 @@ TEST_F(ShellRig, NoChangeStartsInsideAnother) {
     clock.now = 3000;
     shell.OnTimer();
     EXPECT_EQ(2, installs());
+}
+
+// A change's message box lets tray clicks and hotkeys through. The settings
+// sheet asked for there would let the user store settings under the change's
+// feet: it opens once the change is over, the last request of the ways to
+// ask for it, each as it would have opened.
+TEST_F(ShellRig, TheSheetAskedForDuringAChangeOpensWhenTheChangeIsOver) {
+    list({red, blue});
+    settings.runProgramAfterChange = true;
+    settings.programAfterChange = "C:\\missing.exe";
+    launcher.launchSucceeds = false;
+    ui.sheetOk = true;
+    struct Case {
+        const char* name;
+        std::vector<std::function<void()>> requests;
+        const char* sheet;
+        bool written;  // whether OK in the sheet wrote the settings file
+    } cases[] = {
+        {"menu", {[&] { shell.OnCommand(ShellCommand::ShowSettings); }}, "sheet 0", true},
+        {"about", {[&] { shell.OnCommand(ShellCommand::About); }}, "sheet 12", false},
+        {"hotkey", {[&] { shell.OnHotKey(5); }}, "sheet 0", false},
+        {"about, then the menu",
+         {[&] { shell.OnCommand(ShellCommand::About); }, [&] { shell.OnCommand(ShellCommand::ShowSettings); }},
+         "sheet 0",
+         true},
+    };
+    auto sheets = [&] {
+        return std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.rfind("sheet", 0) == 0; });
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        messages.shown.clear();
+        fs.files.erase(settingsFile);
+        messages.whileShown = [&] {
+            EXPECT_TRUE(shell.changing());
+            for (const auto& request : c.requests) request();
+            EXPECT_EQ(0, sheets()) << "no sheet while the box is up";
+        };
+        shell.OnCommand(ShellCommand::NextWallpaper);
+        messages.whileShown = nullptr;
+        EXPECT_EQ(1u, messages.shown.size());
+        EXPECT_FALSE(shell.changing());
+        EXPECT_EQ(1, sheets());
+        EXPECT_EQ(c.sheet, log.back());
+        EXPECT_EQ(c.written ? 1u : 0u, fs.files.count(settingsFile));
+    }
+    // Nothing waits once the sheet opened: the next change opens none.
+    log.clear();
+    shell.OnCommand(ShellCommand::NextWallpaper);
+    EXPECT_EQ(0, sheets());
 }
 
 TEST_F(ShellRig, TheIconComesBackWhenTheShellRestarts) {
@@ -635,7 +686,7 @@ namespace {
 
 TEST_F(ShellRig, ANewLayoutOfMonitorsIsComposedOnceItSettles) {
     list({red, blue});
-    settings.intervalChangeOn = 0;
+    settings.intervalChangeOn = false;
     shell.OnCommand(ShellCommand::NextWallpaper);
     ASSERT_EQ(1, installs());
     const int index = session.order->index;

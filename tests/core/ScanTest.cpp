@@ -71,7 +71,7 @@ TEST(Scan, RebuildKeepsTheIndexAndRenewsTheOrder) {
     f.fs.folders[P({"p", ""})] = {"1.bmp"};
     f.session.rebuildWallpaperList(f.settings.sourceFolders, f.fs);
     EXPECT_EQ(9, f.session.order->index);
-    EXPECT_EQ(3, f.session.order->order().kind());
+    EXPECT_EQ(OrderKind::Shuffled, f.session.order->order().kind());
     EXPECT_EQ(1u, static_cast<ShuffleOrder&>(f.session.order->order()).permutation().size());
 }
 

@@ -32,7 +32,7 @@ struct SchedulerRig {
         ports.processes = &processes;
         ports.cpuUsage = &cpu;
         session.wallpapers = {"a.jpg", "b.jpg"};
-        settings.intervalChangeOn = 1;
+        settings.intervalChangeOn = true;
     }
 };
 
@@ -94,10 +94,10 @@ TEST(CheckConditions, MissingProbesLetTheChangeGoAhead) {
     rig.ports.screenSaver = nullptr;
     rig.ports.processes = nullptr;
     rig.ports.cpuUsage = nullptr;
-    rig.settings.holdWhileScreenSaver = 1;
-    rig.settings.holdWhileExcludedRuns = 1;
+    rig.settings.holdWhileScreenSaver = true;
+    rig.settings.holdWhileExcludedRuns = true;
     rig.settings.excludedPrograms = {"x.exe"};
-    rig.settings.holdWhileCpuBusy = 1;
+    rig.settings.holdWhileCpuBusy = true;
     rig.settings.cpuLimitPercent = 1;
     EXPECT_TRUE(ChangeConditionsHold(rig.settings, rig.session, rig.ports));
 }
@@ -114,7 +114,7 @@ struct TickStep {
 };
 
 void runSteps(SchedulerRig& rig, const std::vector<TickStep>& steps) {
-    rig.settings.holdWhileScreenSaver = 1;
+    rig.settings.holdWhileScreenSaver = true;
     for (size_t i = 0; i < steps.size(); ++i) {
         const TickStep& s = steps[i];
         SCOPED_TRACE("tick " + std::to_string(i));

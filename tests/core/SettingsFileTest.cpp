@@ -19,16 +19,16 @@ TEST(ReadSettings, EmptyFileGivesTheDefaults) {
     const AppSettings& a = f.settings;
     const Session& session = f.session;
     EXPECT_EQ(600000, a.intervalMs);
-    EXPECT_EQ(0, a.displayStyle);
+    EXPECT_EQ(DisplayStyle::Tile, a.displayStyle);
     EXPECT_EQ(30, a.sizeThresholdPercent);
     EXPECT_EQ(80, a.cpuLimitPercent);
-    EXPECT_EQ(1, a.resizeMethod);
+    EXPECT_EQ(ResizeMethod::Bilinear, a.resizeMethod);
     EXPECT_EQ(3000, a.slideshowIntervalMs);
-    EXPECT_EQ(1, a.pauseAfterPanic);
-    EXPECT_EQ(1, a.blackOutDuringPanic);
-    EXPECT_EQ(1, a.shutdownTakesNext);
-    EXPECT_EQ(1, a.startupTakesNext);
-    EXPECT_EQ(1, a.intervalChangeOn);
+    EXPECT_TRUE(a.pauseAfterPanic);
+    EXPECT_TRUE(a.blackOutDuringPanic);
+    EXPECT_TRUE(a.shutdownTakesNext);
+    EXPECT_TRUE(a.startupTakesNext);
+    EXPECT_TRUE(a.intervalChangeOn);
     EXPECT_FALSE(session.paused);
     EXPECT_EQ(f.desktop.temp, a.wallpaperFolder);
     EXPECT_EQ("", a.panicFile);
@@ -37,7 +37,7 @@ TEST(ReadSettings, EmptyFileGivesTheDefaults) {
     EXPECT_TRUE(a.timedChanges.empty());
     for (const HotKeyBinding& h : a.hotKeys) EXPECT_EQ(0, h.key | h.modifiers);
     EXPECT_EQ(-1, session.order->index);
-    EXPECT_EQ(0, session.order->order().kind());
+    EXPECT_EQ(OrderKind::Ascending, session.order->order().kind());
 }
 
 TEST(ReadSettings, MissingFileGivesTheDefaults) {
@@ -132,7 +132,7 @@ TEST(ReadSettings, SecondReadAppendsListsAndReplacesTheRest) {
     EXPECT_EQ((std::vector<std::string>{"A", "B"}), f.settings.sourceFolders);
     EXPECT_EQ((std::vector<std::string>{"a.exe", "b.exe"}), f.settings.excludedPrograms);
     EXPECT_EQ(2u, f.settings.timedChanges.size());
-    EXPECT_EQ(3, f.settings.displayStyle);
+    EXPECT_EQ(DisplayStyle::FitOrCentreBySize, f.settings.displayStyle);
     EXPECT_EQ(30, f.settings.sizeThresholdPercent);  // missing in the second file: the default
     EXPECT_EQ(0x41, f.settings.hotKeys[2].key);
 }
@@ -140,10 +140,33 @@ TEST(ReadSettings, SecondReadAppendsListsAndReplacesTheRest) {
 TEST(WriteSettings, TurnTwoIsWrittenBackAsAscending) {
     FakeApp f;
     f.read("[app]\r\nnTurn=2\r\nnIndex=7\r\n");
-    EXPECT_EQ(0, f.session.order->order().kind());
+    EXPECT_EQ(OrderKind::Ascending, f.session.order->order().kind());
     std::string out = f.written();
     EXPECT_EQ(0, appInt(out, "nTurn"));
     EXPECT_EQ(7, appInt(out, "nIndex"));
+}
+
+// A file written by hand, or by a later version, may hold numbers that no
+// choice names and flags other than 0 and 1.
+TEST(WriteSettings, NumbersNoChoiceNamesAreKeptOrReplacedAsTheRowSays) {
+    FakeApp f;
+    f.read("[app]\r\nnMethod=9\r\nnTileStartPoint=12\r\nnResizeMethod=-7\r\nnMonitorMode=5\r\nnBackground=4\r\n"
+           "nTurn=2\r\nbGraphFlipLR=2\r\nbGraphBlur=-3\r\nbEnableAutoChange=0\r\nbPaused=3\r\n");
+    EXPECT_EQ(9, static_cast<int>(f.settings.displayStyle));
+    EXPECT_EQ(12, static_cast<int>(f.settings.tileStartPoint));
+    EXPECT_EQ(-7, static_cast<int>(f.settings.resizeMethod));
+    EXPECT_EQ(MonitorMode::Primary, f.settings.monitorMode);
+    EXPECT_EQ(Background::Black, f.settings.background);
+    EXPECT_TRUE(f.settings.mirror);
+    EXPECT_TRUE(f.settings.blur);
+    EXPECT_FALSE(f.settings.intervalChangeOn);
+    const std::string out = f.written();
+    const std::pair<const char*, int> written[] = {
+        {"nMethod", 9},      {"nTileStartPoint", 12}, {"nResizeMethod", -7}, {"nMonitorMode", 0},
+        {"nBackground", 0},  {"nTurn", 0},            {"bGraphFlipLR", 1},   {"bGraphBlur", 1},
+        {"bEnableAutoChange", 0}, {"bPaused", 3},
+    };
+    for (const auto& [key, value] : written) EXPECT_EQ(value, appInt(out, key)) << key;
 }
 
 TEST(WriteSettings, CarriedFlagsAndTempFolderSurvive) {
@@ -197,7 +220,7 @@ TEST(WriteSettings, WrittenSettingsReadBackTheSame) {
     g.read(first);
     EXPECT_EQ(first, g.written());
     EXPECT_EQ("C:\\Program Files\\x.exe", g.settings.programAfterChange);
-    EXPECT_EQ(4, g.session.order->order().kind());
+    EXPECT_EQ(OrderKind::ShuffledByFolder, g.session.order->order().kind());
     EXPECT_EQ(3, g.session.order->index);
 }
 

@@ -26,11 +26,12 @@ TEST(SettingsTable, KeysAndMembersAreEachUsedOnce) {
         } else if (row.kind == SettingRow::Kind::Stored) {
             EXPECT_TRUE(row.stored) << row.key;
         } else {
-            EXPECT_TRUE(row.integer || row.text) << row.key;
+            EXPECT_TRUE((row.get && row.set) || row.text) << row.key;
         }
         for (std::size_t j = 0; j < i; ++j) {
             if (row.kind == SettingRow::Kind::Integer && table[j].kind == SettingRow::Kind::Integer) {
-                EXPECT_FALSE(row.integer == table[j].integer) << row.key << " and " << table[j].key;
+                // One accessor is made for each member.
+                EXPECT_FALSE(row.get == table[j].get) << row.key << " and " << table[j].key;
             }
             if (row.kind == SettingRow::Kind::Text && table[j].kind == SettingRow::Kind::Text) {
                 EXPECT_FALSE(row.text == table[j].text) << row.key << " and " << table[j].key;
@@ -75,7 +76,9 @@ TEST(SettingsTable, OutOfRangeValuesAreReplacedOnlyWhereTheRowSaysSo) {
         if (row.kind != SettingRow::Kind::Integer || row.max == INT_MAX) continue;
         FakeApp f;
         f.read(std::string("[app]\r\n") + row.key + "=" + std::to_string(row.max + 1) + "\r\n");
-        EXPECT_EQ(row.replacesOutOfRange ? row.replacement : row.max + 1, f.settings.*row.integer) << row.key;
+        // A flag keeps only that the number was not 0.
+        const int expected = row.flag ? 1 : row.replacesOutOfRange ? row.replacement : row.max + 1;
+        EXPECT_EQ(expected, row.get(f.settings)) << row.key;
     }
 }
 

@@ -266,10 +266,10 @@ TEST(StreamedRender, GivesTheBytesOfTheWholePicturePath) {
         for (const auto& c : cases) {
             FakeApp f;
             f.read("");
-            f.settings.displayStyle = c.method;
-            f.settings.resizeMethod = c.resize;
+            f.settings.displayStyle = DisplayStyle(c.method);
+            f.settings.resizeMethod = ResizeMethod(c.resize);
             f.settings.keepAspectRatio = c.aspect;
-            f.settings.tileStartPoint = c.point;
+            f.settings.tileStartPoint = BasePoint(c.point);
             f.settings.sizeThresholdPercent = 0;
             f.desktop.screen = {c.w, c.h};
             WallpaperRenderer renderer(f.settings, f.ports);
@@ -314,8 +314,8 @@ TEST(StreamedRender, AFailureHalfWayLeavesThePreviousWallpaper) {
         for (int resize : {0, 1, 3}) {
             FakeApp f;
             f.read("");
-            f.settings.displayStyle = 2;
-            f.settings.resizeMethod = resize;
+            f.settings.displayStyle = DisplayStyle::Fit;
+            f.settings.resizeMethod = ResizeMethod(resize);
             f.desktop.screen = {120, 90};
             f.fs.files["wallpaper.bmp"] = "the previous wallpaper";
             WallpaperRenderer renderer(f.settings, f.ports);
@@ -345,9 +345,9 @@ TEST(StreamedRender, AChangeToTheWallpaperFileItselfReplacesIt) {
         AppSettings settings;
         Session session;
         ReadSettingsFile(path + ".missing.ini", settings, session, ports);
-        settings.displayStyle = 2;
-        settings.resizeMethod = 1;
-        settings.sepia = sepia ? 1 : 0;
+        settings.displayStyle = DisplayStyle::Fit;
+        settings.resizeMethod = ResizeMethod::Bilinear;
+        settings.sepia = sepia;
         WallpaperRenderer renderer(settings, ports);
         renderer.setBitmapPath(path);
         EXPECT_TRUE(renderer.render(path)) << (sepia ? "whole" : "streamed");

@@ -90,6 +90,58 @@ check "OK writes grey off" 0 "$(key bGraphWhiteAndBlack)"
 check "OK writes the panic file" 'C:\calm.jpg' "$(key szPanicWallPaperFile)"
 check "OK writes the slideshow interval" 2500 "$(key nSlideShowInterval)"
 
+# Fill and the background of a colour: the colour is picked in the system's
+# colour dialog, which opens on the colour stored; a cancelled dialog keeps
+# it. The button is open only while the colour is the background chosen.
+enabled() { value enabled "$(drive sheet get "$1")"; }
+drive command ID_SHOW_SETTINGS >/dev/null
+wait_sheet
+drive sheet page 1 >/dev/null
+check "black, the default, leaves the colour button disabled" 0 "$(enabled IDC_BASIC_BACKGROUND_PICK)"
+drive sheet click IDC_BASIC_STYLE_FILL >/dev/null
+check "fill disables the threshold" 0 "$(enabled IDC_BASIC_SIZE_THRESHOLD)"
+drive sheet click IDC_BASIC_BACKGROUND_COLOUR >/dev/null
+check "the colour enables its button" 1 "$(enabled IDC_BASIC_BACKGROUND_PICK)"
+# Posted: the button's click runs the colour dialog's own message loop.
+drive sheet command IDC_BASIC_BACKGROUND_PICK >/dev/null
+out=$(drive colourdialog cancel)
+check "the colour dialog opens on the stored colour" 0,0,0 "$(value opened "$out")"
+check "and is cancelled" 1 "$(value closed "$out")"
+drive sheet command IDC_BASIC_BACKGROUND_PICK >/dev/null
+out=$(drive colourdialog 200 100 50)
+check "a cancelled dialog keeps the colour" 0,0,0 "$(value opened "$out")"
+check "the colour is typed in" 200,100,50 "$(value set "$out")"
+check "and chosen" 1 "$(value closed "$out")"
+drive sheet ok >/dev/null
+wait_no_sheet
+check "OK writes fill" 5 "$(key nMethod)"
+check "OK writes the background of a colour" 1 "$(key nBackground)"
+check "OK writes the colour as red, green and blue" $((200 * 65536 + 100 * 256 + 50)) "$(key nBackgroundColor)"
+drive command ID_SHOW_SETTINGS >/dev/null
+wait_sheet
+drive sheet page 1 >/dev/null
+check "the page shows fill again" 1 "$(value checked "$(drive sheet get IDC_BASIC_STYLE_FILL)")"
+# The swatch shows the colour: the pixel at its centre on the screen.
+swatch_pixel() {
+    local l t r b
+    IFS=, read -r l t r b <<<"$(value rect "$(drive sheet get IDC_BASIC_BACKGROUND_SWATCH)")"
+    import -display "$DISPLAY" -window root -crop "1x1+$(((l + r) / 2))+$(((t + b) / 2))" +repage -depth 8 rgb:- \
+        2>/dev/null | od -An -tu1 | awk 'NF >= 3 { print $1 "," $2 "," $3 }'
+}
+swatch_is() { [ "$(swatch_pixel)" = "$1" ]; }
+wait_for 10 swatch_is 200,100,50 || true
+check "the swatch shows the colour" 200,100,50 "$(swatch_pixel)"
+drive sheet command IDC_BASIC_BACKGROUND_PICK >/dev/null
+check "the dialog opens on the colour stored" 200,100,50 "$(value opened "$(drive colourdialog cancel)")"
+drive sheet click IDC_BASIC_STYLE_FIT_ONCE >/dev/null
+drive sheet click IDC_BASIC_BACKGROUND_BLURRED >/dev/null
+check "another background disables the colour button" 0 "$(enabled IDC_BASIC_BACKGROUND_PICK)"
+drive sheet ok >/dev/null
+wait_no_sheet
+check "OK writes fit" 6 "$(key nMethod)"
+check "OK writes the blurred background" 2 "$(key nBackground)"
+check "and keeps the colour" $((200 * 65536 + 100 * 256 + 50)) "$(key nBackgroundColor)"
+
 # Apply then Cancel: the value is in effect but the file is not rewritten
 # until the program writes it at exit.
 cp "$app/default.ini" "$work/before.ini"

@@ -55,10 +55,10 @@ struct AfterChange : testing::Test {
         ports.launcher = &launcher;
         ports.mainWindow = nullptr;
         settings.wallpaperFolder = work;
-        settings.displayStyle = 1;
+        settings.displayStyle = DisplayStyle::Centre;
         session.wallpapers = {picture};
         session.order = std::make_shared<OrderState>(session.wallpapers);
-        session.order->setOrder(0);
+        session.order->setOrder(OrderKind::Ascending);
         session.order->index = 0;
     }
     std::string wallPaperValue() {
@@ -68,7 +68,7 @@ struct AfterChange : testing::Test {
 };
 
 TEST_F(AfterChange, LaunchOfAMissingProgramIsShownAndOneThatStartsIsNot) {
-    settings.runProgramAfterChange = 1;
+    settings.runProgramAfterChange = true;
     settings.programAfterChange = "C:\\nowhere\\gone.exe";
     change.changeToCurrent(false);
     EXPECT_EQ(std::vector<std::string>{"ProgramNotStarted: C:\\nowhere\\gone.exe"}, messages.shown);
@@ -88,7 +88,7 @@ TEST_F(AfterChange, LaunchOfAMissingProgramIsShownAndOneThatStartsIsNot) {
 TEST_F(AfterChange, SoundThatIsNotAWaveFileShowsTheMciErrorAndTheChangeStands) {
     const std::string notWave = work + "notes.wav";
     std::ofstream(notWave, std::ios::binary) << "these are words, not a sound";
-    settings.playSoundAfterChange = 1;
+    settings.playSoundAfterChange = true;
     settings.soundAfterChange = notWave;
     change.changeToCurrent(false);
     ASSERT_EQ(1u, messages.shown.size());

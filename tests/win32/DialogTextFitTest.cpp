@@ -262,6 +262,55 @@ TEST_F(DialogTexts, FitTheirControlsInBothLanguages) {
     EXPECT_GT(total, 100) << "far fewer texts than the pages have";
 }
 
+// A control that reaches past its dialog's edge is cut off, and two that
+// overlap hide each other's texts or take each other's clicks; a template
+// that grows must move its controls, not stack them. Group boxes frame
+// other controls, and a spin control sits on its edit by design.
+TEST_F(DialogTexts, ControlsLieInsideTheirDialogAndApart) {
+    int checked = 0;
+    for (WORD language : {kJapanese, kEnglish}) {
+        for (WORD id : dialogIds()) {
+            SCOPED_TRACE("dialog " + std::to_string(id) + (language == kJapanese ? ", Japanese" : ", English") + ", " +
+                         std::to_string(SystemDpi()) + " DPI");
+            const DLGTEMPLATE* dialogTemplate = templateOf(id, language);
+            ASSERT_NE(nullptr, dialogTemplate);
+            HWND dialog = CreateDialogIndirectParamW(self(), dialogTemplate, parent_, bareDialog, 0);
+            ASSERT_NE(nullptr, dialog);
+            RECT client = {};
+            GetClientRect(dialog, &client);
+            struct Placed {
+                int id;
+                RECT rect;
+            };
+            std::vector<Placed> placed;
+            for (HWND control = GetWindow(dialog, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+                RECT r = {};
+                GetWindowRect(control, &r);
+                MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+                if (IsRectEmpty(&r)) continue;
+                const int controlId = GetDlgCtrlID(control);
+                RECT inside = {};
+                IntersectRect(&inside, &r, &client);
+                EXPECT_TRUE(EqualRect(&inside, &r))
+                    << "control " << controlId << " at " << r.left << "," << r.top << "-" << r.right << "," << r.bottom
+                    << " reaches past the dialog's " << client.right << " x " << client.bottom;
+                const bool frame = classOf(control) == L"button" &&
+                                   (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+                if (frame || classOf(control) == L"msctls_updown32") continue;
+                for (const Placed& other : placed) {
+                    RECT both = {};
+                    EXPECT_FALSE(IntersectRect(&both, &r, &other.rect))
+                        << "controls " << other.id << " and " << controlId << " overlap";
+                }
+                placed.push_back({controlId, r});
+                ++checked;
+            }
+            DestroyWindow(dialog);
+        }
+    }
+    EXPECT_GT(checked, 100);
+}
+
 // Whether a font draws two characters with the same pixels.
 bool drawnAlike(HDC reference, HFONT font, wchar_t a, wchar_t b) {
     const int side = 64;

@@ -112,7 +112,7 @@ TEST_F(ProcessProbe, RunningExcludedProgramHoldsTheChangeBack) {
     AppSettings settings;
     Session session;
     session.wallpapers = {"C:\\pictures\\a.bmp"};
-    settings.holdWhileExcludedRuns = 1;
+    settings.holdWhileExcludedRuns = true;
     settings.excludedPrograms = {"C:\\nowhere\\corvella_not_running.exe", path};
     {
         RunningWaiter waiter(path);

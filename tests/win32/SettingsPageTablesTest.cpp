@@ -46,7 +46,7 @@ bool isButton(HWND window, LONG type) {
 // The kinds of control a binding can treat a control as. The check boxes and
 // radio buttons must be automatic ones: the pages never set a button's state
 // on a click themselves, they read what the click left.
-enum class Kind { CheckBox, Radio, CheckOrRadio, Edit, PushButton, UpDown, HotKey, Any };
+enum class Kind { CheckBox, Radio, CheckOrRadio, Edit, PushButton, UpDown, HotKey, Swatch, Any };
 
 const char* nameOf(Kind kind) {
     switch (kind) {
@@ -57,6 +57,7 @@ const char* nameOf(Kind kind) {
         case Kind::PushButton: return "a push button";
         case Kind::UpDown: return "an up-down control";
         case Kind::HotKey: return "a hotkey control";
+        case Kind::Swatch: return "a static control without text";
         case Kind::Any: return "a control";
     }
     return "?";
@@ -76,6 +77,7 @@ testing::AssertionResult isKind(HWND page, int id, Kind kind) {
         case Kind::PushButton: right = isButton(control, BS_PUSHBUTTON) || isButton(control, BS_DEFPUSHBUTTON); break;
         case Kind::UpDown: right = classOf(control) == UPDOWN_CLASSW; break;
         case Kind::HotKey: right = classOf(control) == HOTKEY_CLASSW; break;
+        case Kind::Swatch: right = classOf(control) == L"static" && GetWindowTextLengthW(control) == 0; break;
         case Kind::Any: break;
     }
     if (right) return testing::AssertionSuccess();
@@ -135,6 +137,16 @@ public:
     void rangeMessage(int id, int, int) override { note(id, Kind::Edit); }
     bool browseFolder(std::string&) override { return false; }
     bool browseFile(FileKind, std::string&) override { return false; }
+    unsigned colour(int id) override {
+        note(id, Kind::Swatch);
+        return 0;
+    }
+    void setColour(int id, unsigned) override { note(id, Kind::Swatch); }
+    // Answers, so that the row goes on to show the colour chosen.
+    bool chooseColour(unsigned& rgb) override {
+        rgb = 0x123456;
+        return true;
+    }
 
 private:
     void note(int id, Kind kind) { reached.insert({id, kind}); }
@@ -204,6 +216,10 @@ void checkRows(HWND page, const PageTable& table) {
             case Binding::Kind::BrowseFile:
                 EXPECT_TRUE(isKind(page, b.control, Kind::PushButton));
                 EXPECT_TRUE(isKind(page, b.target, Kind::Edit));
+                break;
+            case Binding::Kind::Colour:
+                EXPECT_TRUE(isKind(page, b.control, Kind::PushButton));
+                EXPECT_TRUE(isKind(page, b.target, Kind::Swatch));
                 break;
             case Binding::Kind::Special:
                 for (int id : b.controls) EXPECT_TRUE(isKind(page, id, Kind::Any));

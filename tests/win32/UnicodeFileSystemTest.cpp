@@ -188,7 +188,7 @@ TEST_F(UnicodeFileSystem, APictureDeeperThanMaxPathIsScannedAndShown) {
     const Ports ports = SystemPorts();
     AppSettings settings;
     settings.wallpaperFolder = scratch_.path();
-    settings.displayStyle = 1;
+    settings.displayStyle = DisplayStyle::Centre;
     WallpaperRenderer renderer(settings, ports);
     ASSERT_TRUE(renderer.render(picture));
     imaging::Image shown;

@@ -53,8 +53,8 @@ int main() {
     Session session;
     // Fit to the screen, nearest neighbour: each pixel of the picture becomes
     // a solid block of the desktop.
-    settings.displayStyle = 2;
-    settings.resizeMethod = 0;
+    settings.displayStyle = DisplayStyle::Fit;
+    settings.resizeMethod = ResizeMethod::Nearest;
     settings.wallpaperFolder = argv[3];
     WallpaperChange change(settings, session, ports);
 

@@ -112,11 +112,12 @@ void ShuffleDirectoryOrder::randomDirectoryHead() {
     }
 }
 
-std::unique_ptr<ChangeOrder> MakeChangeOrder(int kind, OrderState& state, const std::vector<std::string>& list) {
+std::unique_ptr<ChangeOrder> MakeChangeOrder(OrderKind kind, OrderState& state, const std::vector<std::string>& list) {
     switch (kind) {
-    case 1: return std::make_unique<ReverseOrder>(state, list);
-    case 3: return std::make_unique<ShuffleOrder>(state, list);
-    case 4: return std::make_unique<ShuffleDirectoryOrder>(state, list);
-    default: return std::make_unique<AscendingOrder>(state, list);
+    case OrderKind::Reverse: return std::make_unique<ReverseOrder>(state, list);
+    case OrderKind::Shuffled: return std::make_unique<ShuffleOrder>(state, list);
+    case OrderKind::ShuffledByFolder: return std::make_unique<ShuffleDirectoryOrder>(state, list);
+    case OrderKind::Ascending: break;
     }
+    return std::make_unique<AscendingOrder>(state, list);
 }

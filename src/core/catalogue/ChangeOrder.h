@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/settings/SettingChoices.h"
+
 class OrderState;
 
 class ChangeOrder {
@@ -15,7 +17,7 @@ public:
     virtual int previous() = 0;
     virtual int random() = 0;
     virtual bool isAtEnd() = 0;
-    virtual int kind() const = 0;
+    virtual OrderKind kind() const = 0;
     // Told when a caller has set the index directly; no order needs it yet.
     virtual void indexChanged() {}
 
@@ -34,7 +36,7 @@ public:
     int previous() override;
     int random() override;
     bool isAtEnd() override;
-    int kind() const override { return 0; }
+    OrderKind kind() const override { return OrderKind::Ascending; }
 };
 
 class ReverseOrder : public ChangeOrder {
@@ -44,7 +46,7 @@ public:
     int previous() override;
     int random() override;
     bool isAtEnd() override;
-    int kind() const override { return 1; }
+    OrderKind kind() const override { return OrderKind::Reverse; }
 };
 
 // A fixed permutation of the list, walked with a position of its own.
@@ -67,7 +69,7 @@ protected:
 class ShuffleOrder : public PermutationOrder {
 public:
     ShuffleOrder(OrderState& state, const std::vector<std::string>& list);
-    int kind() const override { return 3; }
+    OrderKind kind() const override { return OrderKind::Shuffled; }
 };
 
 // Folders in random order, the files of each folder together and in list
@@ -75,10 +77,9 @@ public:
 class ShuffleDirectoryOrder : public PermutationOrder {
 public:
     ShuffleDirectoryOrder(OrderState& state, const std::vector<std::string>& list);
-    int kind() const override { return 4; }
+    OrderKind kind() const override { return OrderKind::ShuffledByFolder; }
     virtual void randomDirectoryHead();
 };
 
-// The order for an nTurn value: 1, 3 and 4 name their orders, anything else
-// is ascending.
-std::unique_ptr<ChangeOrder> MakeChangeOrder(int kind, OrderState& state, const std::vector<std::string>& list);
+// The order of the kind; a number no kind names is ascending.
+std::unique_ptr<ChangeOrder> MakeChangeOrder(OrderKind kind, OrderState& state, const std::vector<std::string>& list);

@@ -3,8 +3,11 @@
 #include "core/catalogue/PathParts.h"
 #include "core/util/Random.h"
 
-ChangeOrder& OrderState::setOrder(int kind) {
-    int wanted = (kind == 1 || kind == 3 || kind == 4) ? kind : 0;
+ChangeOrder& OrderState::setOrder(OrderKind kind) {
+    const OrderKind wanted = (kind == OrderKind::Reverse || kind == OrderKind::Shuffled ||
+                              kind == OrderKind::ShuffledByFolder)
+                                 ? kind
+                                 : OrderKind::Ascending;
     if (!order_ || order_->kind() != wanted) {
         order_.reset();
         order_ = MakeChangeOrder(wanted, *this, list_);
@@ -13,7 +16,7 @@ ChangeOrder& OrderState::setOrder(int kind) {
 }
 
 void OrderState::renewOrder() {
-    int kind = order_ ? order_->kind() : 0;
+    const OrderKind kind = order_ ? order_->kind() : OrderKind::Ascending;
     order_.reset();
     order_ = MakeChangeOrder(kind, *this, list_);
 }
@@ -65,7 +68,7 @@ void OrderState::previousDirectory() {
 void OrderState::randomDirectoryHead() {
     int n = static_cast<int>(list_.size());
     if (n == 0) return;
-    if (order_->kind() == 4) {
+    if (order_->kind() == OrderKind::ShuffledByFolder) {
         static_cast<ShuffleDirectoryOrder&>(*order_).randomDirectoryHead();
         return;
     }

@@ -17,8 +17,9 @@ public:
     OrderState& operator=(const OrderState&) = delete;
 
     // Keeps the order in force when it is already of this kind; otherwise makes
-    // a new one on the list as it is now. The index is not touched.
-    ChangeOrder& setOrder(int kind);
+    // a new one on the list as it is now. The index is not touched. A number
+    // no kind names makes the order ascending.
+    ChangeOrder& setOrder(OrderKind kind);
     // Replaces the order by a new one of the same kind, after the list changed.
     void renewOrder();
 

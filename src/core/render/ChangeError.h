@@ -4,6 +4,7 @@
 // reported (TextOf), in the interface's language of that moment; what()
 // gives the name and values, as the command-line tool prints them.
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +21,22 @@ public:
 private:
     UiText id_;
     std::vector<std::string> values_;
+};
+
+// The failure of one picture of several composed in one change, with the
+// picture's file: the change names that file rather than its first
+// picture's. The cause is the failure itself, a ChangeError or another
+// exception; what() gives the cause's what().
+class PictureFailure : public std::runtime_error {
+public:
+    PictureFailure(std::string path, std::exception_ptr cause);
+
+    const std::string& path() const { return path_; }
+    const std::exception_ptr& cause() const { return cause_; }
+
+private:
+    std::string path_;
+    std::exception_ptr cause_;
 };
 
 struct Ports;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "core/render/Resamplers.h"
 #include "core/render/WallpaperRenderer.h"
@@ -21,9 +20,10 @@ CopySize FitSize(long iw, long ih, long W, long H) {
     return CopySize{std::max(1L, static_cast<long>(iw * s)), std::max(1L, static_cast<long>(ih * s))};
 }
 
-CopyPlace PlaceByBasePoint(int basePoint, long W, long H, long tw, long th) {
-    if (basePoint < 0 || basePoint > 8) basePoint = 0;
-    const int col = basePoint % 3, row = basePoint / 3;
+CopyPlace PlaceByBasePoint(BasePoint basePoint, long W, long H, long tw, long th) {
+    int point = static_cast<int>(basePoint);
+    if (point < 0 || point > 8) point = 0;
+    const int col = point % 3, row = point / 3;
     return CopyPlace{col == 0 ? 0 : col == 1 ? (W - tw) / 2 : W - tw, row == 0 ? 0 : row == 1 ? (H - th) / 2 : H - th};
 }
 
@@ -33,21 +33,7 @@ CopySize BlurredSourceSize(long tw, long th) {
 
 namespace {
 
-// The area average of a 24-bit picture, which is left as it is.
-bool areaAveraged(const Image& src, std::uint32_t w, std::uint32_t h, Image& out) {
-    if (!out.Create(w, h, 24)) return false;
-    const AreaAxis cols(w, src.GetWidth()), rows(h, src.GetHeight());
-    std::vector<const std::uint8_t*> rowPtrs;
-    for (std::uint32_t y = 0; y < h; ++y) {
-        const AreaAxis::Span& rs = rows.spans[y];
-        rowPtrs.clear();
-        for (std::uint32_t j = 0; j < rs.count; ++j) rowPtrs.push_back(src.row(rs.first + j));
-        areaRow(rowPtrs.data(), &rows.weights[rs.weights], rs.count, cols, out.row(y));
-    }
-    return true;
-}
-
-bool paintBlurred(const Image& picture, long tw, long th, int basePoint, Image& canvas) {
+bool paintBlurred(const Image& picture, long tw, long th, BasePoint basePoint, Image& canvas) {
     // The picture as it shows: 24 bits at tw x th.
     Image shown;
     const Image* t = &picture;
@@ -58,8 +44,9 @@ bool paintBlurred(const Image& picture, long tw, long th, int basePoint, Image& 
     }
     const CopySize small = BlurredSourceSize(tw, th);
     Image reduced;
-    if (!areaAveraged(*t, static_cast<std::uint32_t>(small.width), static_cast<std::uint32_t>(small.height), reduced))
+    if (!reduced.Create(static_cast<std::uint32_t>(small.width), static_cast<std::uint32_t>(small.height), 24))
         return false;
+    areaAverageOf(*t, reduced);
     shown.Destroy();
 
     const long W = canvas.GetWidth(), H = canvas.GetHeight();
@@ -81,7 +68,7 @@ bool paintBlurred(const Image& picture, long tw, long th, int basePoint, Image& 
 
 }  // namespace
 
-bool PaintBackground(const Image& picture, long tw, long th, const Background& background, Image& canvas) {
+bool PaintBackground(const Image& picture, long tw, long th, const BackgroundPaint& background, Image& canvas) {
     if (!canvas.IsValid() || canvas.GetBpp() != 24) return false;
     switch (background.kind) {
     case Background::Colour: {

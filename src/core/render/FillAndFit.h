@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/imaging/Image.h"
+#include "core/settings/SettingChoices.h"
 
 struct CopySize {
     long width = 0, height = 0;
@@ -20,20 +21,18 @@ CopySize FillSize(long iw, long ih, long W, long H);
 // Scaled by the larger of the two ratios, so that the picture fits inside the
 // screen; each side truncated and at least 1.
 CopySize FitSize(long iw, long ih, long W, long H);
-// Where one copy of tw x th lies on a screen of W x H for the base point (0 to
-// 8, row by row from the top left; any other the top left), halves truncated
-// toward zero.
-CopyPlace PlaceByBasePoint(int basePoint, long W, long H, long tw, long th);
+// Where one copy of tw x th lies on a screen of W x H for the base point (an
+// unknown one is the top left), halves truncated toward zero.
+CopyPlace PlaceByBasePoint(BasePoint basePoint, long W, long H, long tw, long th);
 // The size a fitted picture of tw x th is reduced to before it is spread, much
 // enlarged and so blurred, behind itself: a 32nd of each side, at least 1.
 CopySize BlurredSourceSize(long tw, long th);
 
 // What lies around a picture that leaves part of the screen free.
-struct Background {
-    enum Kind { Black = 0, Colour = 1, Blurred = 2 };
-    int kind = Black;
-    std::uint32_t colour = 0;  // red * 65536 + green * 256 + blue
-    int basePoint = 0;         // where the blurred copy is placed
+struct BackgroundPaint {
+    Background kind = Background::Black;
+    std::uint32_t colour = 0;                // red * 65536 + green * 256 + blue
+    BasePoint basePoint = BasePoint::TopLeft;  // where the blurred copy is placed
 };
 
 // Paints the whole canvas (24 bits) with the background of a picture shown at
@@ -41,5 +40,5 @@ struct Background {
 // filled to the canvas by the bicubic resampler and placed by the base
 // point. The picture is taken as drawn stretched to tw x th where it has
 // another size. False when a picture on the way cannot be made.
-bool PaintBackground(const imaging::Image& picture, long tw, long th, const Background& background,
+bool PaintBackground(const imaging::Image& picture, long tw, long th, const BackgroundPaint& background,
                      imaging::Image& canvas);

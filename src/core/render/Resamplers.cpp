@@ -118,17 +118,20 @@ void areaRow(const std::uint8_t* const* rows, const double* wys, std::uint32_t c
     }
 }
 
+void areaAverageOf(const Image& src, Image& out) {
+    const std::uint32_t width = out.GetWidth(), height = out.GetHeight();
+    const AreaAxis cols(width, src.GetWidth()), rows(height, src.GetHeight());
+    std::vector<const std::uint8_t*> rowPtrs;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const AreaAxis::Span& rs = rows.spans[y];
+        rowPtrs.clear();
+        for (std::uint32_t j = 0; j < rs.count; ++j) rowPtrs.push_back(src.row(rs.first + j));
+        areaRow(rowPtrs.data(), &rows.weights[rs.weights], rs.count, cols, out.row(y));
+    }
+}
+
 void areaAverage(Image& image, std::uint32_t width, std::uint32_t height) {
-    resize24(image, width, height, [&](const Image& src, Image& out) {
-        const AreaAxis cols(width, src.GetWidth()), rows(height, src.GetHeight());
-        std::vector<const std::uint8_t*> rowPtrs;
-        for (std::uint32_t y = 0; y < height; ++y) {
-            const AreaAxis::Span& rs = rows.spans[y];
-            rowPtrs.clear();
-            for (std::uint32_t j = 0; j < rs.count; ++j) rowPtrs.push_back(src.row(rs.first + j));
-            areaRow(rowPtrs.data(), &rows.weights[rs.weights], rs.count, cols, out.row(y));
-        }
-    });
+    resize24(image, width, height, [&](const Image& src, Image& out) { areaAverageOf(src, out); });
 }
 
 void bicubicWindow(const Image& src, std::uint32_t width, std::uint32_t height, long left, long top, Image& out) {

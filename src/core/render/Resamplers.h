@@ -14,6 +14,9 @@ double cubicWeight(double t);
 // Area-weighted mean of the source pixels each result pixel covers; for
 // shrinking.
 void areaAverage(imaging::Image& image, std::uint32_t width, std::uint32_t height);
+// The same of a 24-bit source, which is kept, into out (24 bits, the size of
+// the result).
+void areaAverageOf(const imaging::Image& src, imaging::Image& out);
 
 // Cubic convolution over the 4 x 4 block that starts at the sample point;
 // for enlarging.

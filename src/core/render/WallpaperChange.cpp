@@ -56,7 +56,7 @@ void WallpaperChange::checkWallpaperFolder() {
 
 std::vector<ScreenRect> WallpaperChange::monitors() const {
     std::vector<ScreenRect> found;
-    if (settings_.monitorMode != 1 && settings_.monitorMode != 2) return found;
+    if (settings_.monitorMode != MonitorMode::EachMonitor && settings_.monitorMode != MonitorMode::Span) return found;
     if (ports_.monitors) found = ports_.monitors->list();
     if (found.empty()) {
         const Desktop::Size screen = ports_.desktop->screenSize();
@@ -93,7 +93,7 @@ bool WallpaperChange::clear() {
 bool WallpaperChange::showOnMonitors(const std::vector<std::string>& pictures, const std::vector<ScreenRect>& monitors,
                                      bool registryOnly, std::string& registryValue) {
     Desktop& desktop = *ports_.desktop;
-    const bool span = settings_.monitorMode == 2;
+    const bool span = settings_.monitorMode == MonitorMode::Span;
     PerMonitorWallpaper* object = ports_.perMonitorWallpaper;
     // At shutdown nothing may change on screen, so the object, which shows
     // what it is given at once, is left alone: the registry's one bitmap
@@ -186,16 +186,25 @@ bool WallpaperChange::show(const std::vector<std::string>& pictures, const std::
             if (settings_.intervalMs == 0) window->postTimerMessage();
         }
         return true;
-    } catch (const ChangeError& e) {
-        // The system's text first, before making the other texts can touch
-        // the thread's last error.
-        const std::string win = GetLastErrorText(ports_);
-        ShowMessage(ports_, UiText::ChangeFailed, {first, TextOf(ports_, e), win});
+    } catch (const PictureFailure& failure) {
+        reportFailure(failure.path(), failure.cause());
     } catch (...) {
-        const std::string win = GetLastErrorText(ports_);
-        ShowMessage(ports_, UiText::ChangeFailedSystem, {first, win});
+        reportFailure(first, std::current_exception());
     }
     return false;
+}
+
+void WallpaperChange::reportFailure(const std::string& picture, const std::exception_ptr& failure) {
+    // The system's text first, before making the other texts can touch the
+    // thread's last error.
+    const std::string win = GetLastErrorText(ports_);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ChangeError& e) {
+        ShowMessage(ports_, UiText::ChangeFailed, {picture, TextOf(ports_, e), win});
+    } catch (...) {
+        ShowMessage(ports_, UiText::ChangeFailedSystem, {picture, win});
+    }
 }
 
 std::vector<std::string> WallpaperChange::picturesAt(const std::vector<int>& picks, std::size_t k) const {
@@ -206,7 +215,7 @@ std::vector<std::string> WallpaperChange::picturesAt(const std::vector<int>& pic
 
 bool WallpaperChange::changeTo(const std::string& path, bool registryOnly) {
     const std::vector<ScreenRect> found = path.empty() ? std::vector<ScreenRect>() : monitors();
-    if (settings_.monitorMode == 1 && found.size() > 1 && !session_.wallpapers.empty() && session_.order) {
+    if (settings_.monitorMode == MonitorMode::EachMonitor && found.size() > 1 && !session_.wallpapers.empty() && session_.order) {
         const PictureSet set = TakePictureSet(*session_.order, OrderMove::NamedFirst, session_.shownSets, found.size(),
                                               static_cast<int>(session_.wallpapers.size()), {});
         std::vector<std::string> pictures{path};
@@ -230,7 +239,7 @@ void WallpaperChange::move(OrderMove how, const std::vector<ScreenRect>& found, 
     std::shared_ptr<OrderState> state = session_.order;
     const int n = static_cast<int>(list.size());
 
-    if (settings_.monitorMode == 1) {
+    if (settings_.monitorMode == MonitorMode::EachMonitor) {
         const std::vector<std::size_t> order = PictureOrder(found);
         SuitsMonitor suits;
         if (settings_.matchOrientation)
@@ -264,7 +273,7 @@ void WallpaperChange::changeToCurrent(bool registryOnly) {
     const PictureSet& shown = session_.shownSets.current();
     const int n = static_cast<int>(session_.wallpapers.size());
     const std::vector<ScreenRect> found = monitors();
-    bool whole = settings_.monitorMode == 1 && !shown.picks.empty() && shown.picks.size() == found.size();
+    bool whole = settings_.monitorMode == MonitorMode::EachMonitor && !shown.picks.empty() && shown.picks.size() == found.size();
     for (int i : shown.picks) whole = whole && i >= 0 && i < n;
     if (!whole) {
         move(OrderMove::Here, found, registryOnly);

@@ -5,6 +5,7 @@
 // monitors it shows one picture on the primary, a picture on each monitor or
 // one picture across all of them, as the settings say.
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,8 @@ private:
                         bool registryOnly, std::string& registryValue);
     bool clear();
     void afterChange();
+    // Shows that the change failed at the picture.
+    void reportFailure(const std::string& picture, const std::exception_ptr& failure);
 
     AppSettings& settings_;
     Session& session_;

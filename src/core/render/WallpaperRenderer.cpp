@@ -30,12 +30,25 @@ int formatOf(const std::string& path) {
     return format < 0 ? 0 : format;
 }
 
+// The ports of a renderer that reaches none.
+const Ports& noPorts() {
+    static const Ports none;
+    return none;
+}
+
 }  // namespace
+
+WallpaperRenderer::WallpaperRenderer(const CompositionSettings& settings) : ports_(noPorts()), settings_(settings) {}
+
+WallpaperRenderer::Taken::Taken(const WallpaperRenderer& renderer) : renderer_(renderer) {
+    if (renderer_.takenDepth_++ == 0 && renderer_.app_) renderer_.settings_ = CompositionSettings::Of(*renderer_.app_);
+}
 
 bool LoadImageFile(const std::string& path, Image& image) { return image.Load(path, formatOf(path)); }
 
 void WallpaperRenderer::applyEffects(Image& image) const {
-    const AppSettings& a = settings_;
+    const Taken taken(*this);
+    const CompositionSettings& a = settings_;
     if (a.mirror) image.Mirror();
     if (a.flipVertical) image.Flip();
     if (a.grayscale) image.GrayScale();
@@ -127,6 +140,7 @@ WallpaperRenderer::Layout WallpaperRenderer::layoutFor(long iw, long ih) const {
 }
 
 WallpaperRenderer::Layout WallpaperRenderer::layoutFor(long iw, long ih, Desktop::Size screen) const {
+    const Taken taken(*this);
     Layout l;
     l.W = screen.width;
     l.H = screen.height;
@@ -137,22 +151,22 @@ WallpaperRenderer::Layout WallpaperRenderer::layoutFor(long iw, long ih, Desktop
     // photo of some tens of megapixels overflows 32.
     const long long share = (static_cast<long long>(iw) * ih * 100) / (static_cast<long long>(l.W) * l.H);
     switch (settings_.displayStyle) {
-    case 0: l.aligned = true; break;
-    case 1: l.centre = true; break;
-    case 2:
+    case DisplayStyle::Tile: l.aligned = true; break;
+    case DisplayStyle::Centre: l.centre = true; break;
+    case DisplayStyle::Fit:
         l.scaled = true;
-        l.aligned = settings_.keepAspectRatio != 0;
+        l.aligned = settings_.keepAspectRatio;
         break;
-    case 3:
+    case DisplayStyle::FitOrCentreBySize:
         if (share >= settings_.sizeThresholdPercent) l.scaled = l.aligned = true;
         else l.centre = true;
         break;
-    case 4:
+    case DisplayStyle::TileFitBySize:
         l.aligned = true;
         l.scaled = share >= settings_.sizeThresholdPercent;
         break;
-    case 5:
-    case 6: l.scaled = l.aligned = l.once = true; break;
+    case DisplayStyle::Fill:
+    case DisplayStyle::FitOnce: l.scaled = l.aligned = l.once = true; break;
     default: break;
     }
 
@@ -174,7 +188,7 @@ WallpaperRenderer::Layout WallpaperRenderer::layoutFor(long iw, long ih, Desktop
     l.tw = std::max(l.tw, 1L);
     l.th = std::max(l.th, 1L);
     if (l.once) {
-        const CopySize size = settings_.displayStyle == 5 ? FillSize(iw, ih, l.W, l.H) : FitSize(iw, ih, l.W, l.H);
+        const CopySize size = settings_.displayStyle == DisplayStyle::Fill ? FillSize(iw, ih, l.W, l.H) : FitSize(iw, ih, l.W, l.H);
         const CopyPlace at = PlaceByBasePoint(settings_.tileStartPoint, l.W, l.H, size.width, size.height);
         l.tw = size.width;
         l.th = size.height;
@@ -184,7 +198,7 @@ WallpaperRenderer::Layout WallpaperRenderer::layoutFor(long iw, long ih, Desktop
     }
 
     if (l.aligned) {
-        int point = settings_.tileStartPoint;
+        int point = static_cast<int>(settings_.tileStartPoint);
         if (point < 0 || point > 8) point = 0;
         const int col = point % 3, row = point / 3;
         l.x0 = col == 0 ? 0 : col == 1 ? (l.W - l.tw) / 2 : l.W - l.tw;
@@ -198,10 +212,21 @@ WallpaperRenderer::Layout WallpaperRenderer::layoutFor(long iw, long ih, Desktop
 }
 
 std::string WallpaperRenderer::bitmapPath() const {
-    return bitmapPath_.empty() ? settings_.wallpaperFolder + "corvella.bmp" : bitmapPath_;
+    return bitmapPath_.empty() && app_ ? app_->wallpaperFolder + "corvella.bmp" : bitmapPath_;
 }
 
 namespace {
+
+// Shows a failure of a step of the composition, with the system's text given.
+void showFailure(const Ports& ports, const std::exception_ptr& failure, const std::string& win) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ChangeError& e) {
+        ShowMessage(ports, UiText::BitmapNotWritten, {TextOf(ports, e), win});
+    } catch (...) {
+        ShowMessage(ports, UiText::BitmapNotWrittenSystem, {win});
+    }
+}
 
 // Runs one step of the composition. A failure is shown with the system's last
 // error text and passed on, to be reported again, with the file, by the
@@ -210,19 +235,31 @@ template <typename Step>
 void reported(const Ports& ports, Step step) {
     try {
         step();
-    } catch (const ChangeError& e) {
+    } catch (...) {
+        // The system's text first, before making the other texts can touch
+        // the thread's last error.
         const std::string win = GetLastErrorText(ports);
-        ShowMessage(ports, UiText::BitmapNotWritten, {TextOf(ports, e), win});
+        showFailure(ports, std::current_exception(), win);
+        throw;
+    }
+}
+
+// Runs a step for one part of several; a failure names the part's picture.
+template <typename Step>
+auto forPart(const std::string& path, Step step) -> decltype(step()) {
+    try {
+        return step();
+    } catch (const PictureFailure&) {
         throw;
     } catch (...) {
-        ShowMessage(ports, UiText::BitmapNotWrittenSystem, {GetLastErrorText(ports)});
-        throw;
+        throw PictureFailure(path, std::current_exception());
     }
 }
 
 }  // namespace
 
 bool WallpaperRenderer::writeBitmap(Image& image) {
+    const Taken taken(*this);
     Composition composition;
     composeImage(image, ports_.desktop->screenSize(), composition);
     write(composition);
@@ -230,6 +267,7 @@ bool WallpaperRenderer::writeBitmap(Image& image) {
 }
 
 void WallpaperRenderer::composeImage(Image& image, Desktop::Size screen, Composition& out) {
+    const Taken taken(*this);
     reported(ports_, [&] {
         const Layout l = layoutFor(image.GetWidth(), image.GetHeight(), screen);
         if (!l.valid) throw ChangeError(UiText::NoMemoryForPicture);
@@ -241,9 +279,9 @@ void WallpaperRenderer::composeImage(Image& image, Desktop::Size screen, Composi
         if (l.scaled) {
             const auto w = static_cast<std::uint32_t>(l.tw), h = static_cast<std::uint32_t>(l.th);
             switch (settings_.resizeMethod) {
-            case 1: bilinearFilter(image, w, h); break;
-            case 2: bicubicAreaResize(image, w, h); break;
-            case 3: bilinearAreaResize(image, w, h); break;
+            case ResizeMethod::Bilinear: bilinearFilter(image, w, h); break;
+            case ResizeMethod::AreaThenBicubic: bicubicAreaResize(image, w, h); break;
+            case ResizeMethod::AreaThenBilinear: bilinearAreaResize(image, w, h); break;
             default: break;
             }
         }
@@ -256,7 +294,7 @@ void WallpaperRenderer::paint(const Image& image, const Layout& l, Composition& 
     if (!canvas.CreateDib(static_cast<int>(l.W), static_cast<int>(l.H), 24)) throw ChangeError(UiText::NoMemoryForPicture);
     if (l.once) {
         // A filled picture covers the canvas; a fitted one lies on the background.
-        if (settings_.displayStyle == 6 && !PaintBackground(image, l.tw, l.th, background(), canvas.pixels()))
+        if (settings_.displayStyle == DisplayStyle::FitOnce && !PaintBackground(image, l.tw, l.th, background(), canvas.pixels()))
             throw ChangeError(UiText::NoMemoryForPicture);
         image.Draw2(canvas.pixels(), l.x0, l.y0, l.tw, l.th);
     } else {
@@ -267,12 +305,12 @@ void WallpaperRenderer::paint(const Image& image, const Layout& l, Composition& 
     out.image = std::move(canvas.pixels());
 }
 
-Background WallpaperRenderer::background() const {
-    return Background{settings_.background, static_cast<std::uint32_t>(settings_.backgroundColour),
-                      settings_.tileStartPoint};
+BackgroundPaint WallpaperRenderer::background() const {
+    return BackgroundPaint{settings_.background, static_cast<std::uint32_t>(settings_.backgroundColour),
+                           settings_.tileStartPoint};
 }
 
-Image WallpaperRenderer::OnCanvas(Composition&& c, Desktop::Size screen, const Background& background) {
+Image WallpaperRenderer::OnCanvas(Composition&& c, Desktop::Size screen, const BackgroundPaint& background) {
     if (!c.centred) return std::move(c.image);
     WallpaperBitmap canvas;
     if (!canvas.CreateDib(screen.width, screen.height, 24)) throw ChangeError(UiText::NoMemoryForPicture);
@@ -285,6 +323,7 @@ Image WallpaperRenderer::OnCanvas(Composition&& c, Desktop::Size screen, const B
 }
 
 bool WallpaperRenderer::composeCanvas(const std::string& path, Desktop::Size screen, Composition& out) {
+    const Taken taken(*this);
     Composition c;
     if (!compose(path, screen, c)) return false;
     reported(ports_, [&] { out.image = OnCanvas(std::move(c), screen, background()); });
@@ -314,42 +353,56 @@ void WallpaperRenderer::write(const Composition& c) {
 
 bool WallpaperRenderer::composeEach(const std::vector<Part>& parts,
                                     const std::function<void(std::size_t, Composition&)>& take) {
-    // The second renderer shows nothing: a message box belongs to the UI
-    // thread, where the failure arrives when the thread is joined.
-    Ports quiet = ports_;
-    quiet.messages = nullptr;
-    WallpaperRenderer helper(settings_, quiet);
+    const Taken taken(*this);
+    // The second renderer holds a copy of the settings as they are now and
+    // no ports: while it runs, a message box of this thread may let the
+    // settings be edited, and only this thread shows anything.
+    WallpaperRenderer helper(settings_);
     for (std::size_t k = 0; k < parts.size(); k += 2) {
         const bool pair = k + 1 < parts.size();
+        const Part& one = parts[k];
         Composition first, second;
         std::future<bool> other;
         if (pair) {
+            const Part part = parts[k + 1];
             try {
-                other = std::async(std::launch::async,
-                                   [&] { return helper.compose(parts[k + 1].path, parts[k + 1].screen, second); });
+                other = std::async(std::launch::async, [helper, part, &second]() mutable {
+                    return helper.compose(part.path, part.screen, second);
+                });
             } catch (const std::system_error&) {
                 // No thread to be had: the second is composed after the first.
             }
         }
         bool loaded = false;
         try {
-            loaded = compose(parts[k].path, parts[k].screen, first);
+            loaded = forPart(one.path, [&] { return compose(one.path, one.screen, first); });
         } catch (...) {
             if (other.valid()) other.wait();
             throw;
         }
         bool otherLoaded = true;
-        if (other.valid()) otherLoaded = other.get();
-        else if (pair && loaded) otherLoaded = compose(parts[k + 1].path, parts[k + 1].screen, second);
+        if (other.valid()) {
+            try {
+                otherLoaded = other.get();
+            } catch (...) {
+                // Shown here, as this thread's own failures are; the system's
+                // text of this thread would tell of something else.
+                showFailure(ports_, std::current_exception(), std::string());
+                throw PictureFailure(parts[k + 1].path, std::current_exception());
+            }
+        } else if (pair && loaded) {
+            otherLoaded = forPart(parts[k + 1].path, [&] { return compose(parts[k + 1].path, parts[k + 1].screen, second); });
+        }
         if (!loaded || !otherLoaded) return false;
-        take(k, first);
-        if (pair) take(k + 1, second);
+        forPart(one.path, [&] { take(k, first); });
+        if (pair) forPart(parts[k + 1].path, [&] { take(k + 1, second); });
     }
     return true;
 }
 
 bool WallpaperRenderer::composeDesktop(const std::vector<ScreenRect>& monitors, const std::vector<std::string>& pictures,
                                        bool span, TileOrigin origin, Composition& out) {
+    const Taken taken(*this);
     if (monitors.empty() || pictures.empty()) return false;
     const ScreenRect box = BoundingBox(monitors);
     WallpaperBitmap desktop;
@@ -383,12 +436,13 @@ bool WallpaperRenderer::composeDesktop(const std::vector<ScreenRect>& monitors, 
 }
 
 bool WallpaperRenderer::effectsOn() const {
-    const AppSettings& a = settings_;
+    const CompositionSettings& a = settings_;
     return a.mirror || a.flipVertical || a.grayscale || a.sepia || a.negative ||
            a.ditherType1 || a.ditherType2 || a.blur;
 }
 
 bool WallpaperRenderer::render(const std::string& path) {
+    const Taken taken(*this);
     Composition composition;
     if (!compose(path, ports_.desktop->screenSize(), composition)) return false;
     write(composition);
@@ -396,6 +450,7 @@ bool WallpaperRenderer::render(const std::string& path) {
 }
 
 bool WallpaperRenderer::compose(const std::string& path, Desktop::Size screen, Composition& out) {
+    const Taken taken(*this);
     Image image;
     imaging::FileBytes data;
     if (!effectsOn() && data.read(path)) {
@@ -418,9 +473,9 @@ bool WallpaperRenderer::compose(const std::string& path, Desktop::Size screen, C
                 plan.shownHeight = static_cast<std::uint32_t>(layout.H);
             }
             switch (settings_.resizeMethod) {
-            case 1: plan.method = ScalingReceiver::Method::Bilinear; return true;
-            case 2:
-            case 3:
+            case ResizeMethod::Bilinear: plan.method = ScalingReceiver::Method::Bilinear; return true;
+            case ResizeMethod::AreaThenBicubic:
+            case ResizeMethod::AreaThenBilinear:
                 // Area averaging alone only when both sides shrink.
                 plan.method = ScalingReceiver::Method::Area;
                 return long(w) > layout.tw && long(h) > layout.th;

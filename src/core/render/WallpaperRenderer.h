@@ -8,18 +8,25 @@
 #include "core/imaging/Image.h"
 #include "core/ports/Desktop.h"
 #include "core/ports/Ports.h"
+#include "core/render/CompositionSettings.h"
 #include "core/render/MonitorLayout.h"
 #include <functional>
 #include <vector>
 
-struct AppSettings;
-struct Background;
+struct BackgroundPaint;
 
 class WallpaperRenderer {
 public:
-    // The ports are held by reference: they must outlive the renderer.
-    WallpaperRenderer(const AppSettings& settings, const Ports& ports) : settings_(settings), ports_(ports) {}
+    // The renderer of the thread that owns the settings and the ports, which
+    // are held by reference and must outlive it. Each call that composes
+    // takes the settings it composes by once, as it begins, and keeps to
+    // them until it returns.
+    WallpaperRenderer(const AppSettings& settings, const Ports& ports) : app_(&settings), ports_(ports) {}
     WallpaperRenderer(const AppSettings& settings, Ports&& ports) = delete;
+    // A renderer that composes by the settings given and reaches no port
+    // (compose, composeImage, layoutFor with a screen): what a thread other
+    // than the settings' own holds. It shows nothing; failures are thrown.
+    explicit WallpaperRenderer(const CompositionSettings& settings);
 
     // The effects the user switched on, in their fixed order.
     void applyEffects(imaging::Image& image) const;
@@ -49,7 +56,7 @@ public:
     // The composition on a canvas of the screen's size: a centred picture
     // is drawn at ((W - w) / 2, (H - h) / 2) on the background, cut to the
     // screen.
-    static imaging::Image OnCanvas(Composition&& composition, Desktop::Size screen, const Background& background);
+    static imaging::Image OnCanvas(Composition&& composition, Desktop::Size screen, const BackgroundPaint& background);
     // Loads the file and composes it on a canvas of the screen's size, as
     // compose and OnCanvas in turn.
     bool composeCanvas(const std::string& path, Desktop::Size screen, Composition& out);
@@ -61,8 +68,11 @@ public:
     // Composes each part and hands the compositions to take in the parts'
     // order. The parts are composed two at a time, the second on a thread of
     // its own: one change is bound by one decoder's thread, and a second core
-    // would otherwise wait. A failure of that thread is not shown there but
-    // thrown here. False when a picture cannot be loaded.
+    // would otherwise wait. That thread composes by a copy of the settings
+    // taken here and reaches no port; its failure is shown here, on the
+    // calling thread. A failure of any part, in its composition or in take,
+    // is thrown as PictureFailure naming the part's picture. False when a
+    // picture cannot be loaded.
     bool composeEach(const std::vector<Part>& parts, const std::function<void(std::size_t, Composition&)>& take);
 
     // One bitmap for the whole desktop, the size of the box around the
@@ -113,11 +123,28 @@ private:
     bool effectsOn() const;
     // The background the settings choose around a picture that leaves part
     // of the screen free.
-    Background background() const;
+    BackgroundPaint background() const;
     static void areaResize(imaging::Image& image, std::uint32_t width, std::uint32_t height, bool bicubic);
 
-    const AppSettings& settings_;
+    // Takes the settings from app_ when the outermost composing call begins;
+    // calls inside it keep what was taken.
+    class Taken {
+    public:
+        explicit Taken(const WallpaperRenderer& renderer);
+        ~Taken() { --renderer_.takenDepth_; }
+        Taken(const Taken&) = delete;
+        Taken& operator=(const Taken&) = delete;
+
+    private:
+        const WallpaperRenderer& renderer_;
+    };
+
+    // Null in a renderer made from settings alone.
+    const AppSettings* app_ = nullptr;
     const Ports& ports_;
+    // What the composition in progress works by.
+    mutable CompositionSettings settings_;
+    mutable int takenDepth_ = 0;
     std::string bitmapPath_;
     bool centred_ = false;
 };

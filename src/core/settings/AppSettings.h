@@ -27,11 +27,16 @@ struct AppSettings {
     std::vector<TimedChange> timedChanges;
 
 #define CORVELLA_SETTING_NUMBER(member, ...) int member = 0;
+#define CORVELLA_SETTING_ENUM(member, key, Type, ...) Type member{};
+#define CORVELLA_SETTING_FLAG(member, ...) bool member = false;
 #define CORVELLA_SETTING_TEXT(member, ...) std::string member;
 #define CORVELLA_SETTING_NONE(...)
     CORVELLA_APP_SETTINGS(CORVELLA_SETTING_NUMBER, CORVELLA_SETTING_NUMBER, CORVELLA_SETTING_NUMBER,
-                          CORVELLA_SETTING_TEXT, CORVELLA_SETTING_NONE)
+                          CORVELLA_SETTING_TEXT, CORVELLA_SETTING_NONE, CORVELLA_SETTING_ENUM, CORVELLA_SETTING_ENUM,
+                          CORVELLA_SETTING_FLAG)
 #undef CORVELLA_SETTING_NUMBER
+#undef CORVELLA_SETTING_ENUM
+#undef CORVELLA_SETTING_FLAG
 #undef CORVELLA_SETTING_TEXT
 #undef CORVELLA_SETTING_NONE
 };

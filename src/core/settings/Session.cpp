@@ -3,7 +3,7 @@
 #include "core/catalogue/WallpaperScan.h"
 #include "core/settings/IniProfileStore.h"
 
-void Session::startOrder(int kind, int index) {
+void Session::startOrder(OrderKind kind, int index) {
     auto state = std::make_shared<OrderState>(wallpapers);
     state->setOrder(kind);
     order = state;

@@ -42,7 +42,7 @@ public:
     std::string programFolder;
 
     // Makes a new order of the kind over the list, at the index.
-    void startOrder(int kind, int index);
+    void startOrder(OrderKind kind, int index);
 
     // Empties the list, fills it from the folders and renews the order.
     // Folders that are missing, unreadable or not folders are passed over.

@@ -16,7 +16,7 @@ void ReadSettings(ProfileStore& store, AppSettings& settings, Session& session, 
             case SettingRow::Kind::Integer: {
                 int value = store.GetInt(row.key, row.defaultValue);
                 if (row.replacesOutOfRange && (value < row.min || value > row.max)) value = row.replacement;
-                settings.*row.integer = value;
+                row.set(settings, value);
                 break;
             }
             case SettingRow::Kind::Text: settings.*row.text = store.GetString(row.key, row.defaultText); break;
@@ -30,19 +30,19 @@ void ReadSettings(ProfileStore& store, AppSettings& settings, Session& session, 
     if (settings.pauseAtStartup == 1) session.paused = 0;
     else if (settings.pauseAtStartup == 2) session.paused = 1;
 
-    session.startOrder(stored.orderKind, stored.orderIndex);
+    session.startOrder(static_cast<OrderKind>(stored.orderKind), stored.orderIndex);
     session.rebuildWallpaperList(settings.sourceFolders, *ports.fileSystem);
 }
 
 void WriteSettings(ProfileStore& store, const AppSettings& settings, const Session& session) {
     StoredSession stored;
     stored.orderIndex = session.order ? session.order->index : -1;
-    stored.orderKind = session.order ? session.order->order().kind() : 0;
+    stored.orderKind = static_cast<int>(session.order ? session.order->order().kind() : OrderKind::Ascending);
     stored.paused = session.paused;
     for (const SettingRow& row : SettingsTable()) {
         store.setGroup(row.group);
         switch (row.kind) {
-            case SettingRow::Kind::Integer: store.WriteInt(row.key, settings.*row.integer); break;
+            case SettingRow::Kind::Integer: store.WriteInt(row.key, row.get(settings)); break;
             case SettingRow::Kind::Text: store.WriteString(row.key, settings.*row.text); break;
             case SettingRow::Kind::Stored: store.WriteInt(row.key, stored.*row.stored); break;
             case SettingRow::Kind::Custom: row.write(store, settings); break;

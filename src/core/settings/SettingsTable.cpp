@@ -1,6 +1,7 @@
 #include "core/settings/SettingsTable.h"
 
 #include <cstdio>
+#include <type_traits>
 
 #include "core/settings/ProfileStore.h"
 
@@ -21,25 +22,50 @@ std::string numbered(const char* format, int n) {
     return buf;
 }
 
-SettingRow Integer(const char* key, int S::*member, int defaultValue) {
+// The accessors of a member of any type stored as a number: an enum class
+// holds whatever number the file gave, and a bool is true for any number but 0.
+template <typename T, T S::*member>
+int getNumber(const S& s) {
+    return static_cast<int>(s.*member);
+}
+
+template <typename T, T S::*member>
+void setNumber(S& s, int value) {
+    if constexpr (std::is_same_v<T, bool>) s.*member = value != 0;
+    else s.*member = static_cast<T>(value);
+}
+
+template <typename T, T S::*member>
+SettingRow Number(const char* key, int defaultValue) {
     SettingRow row;
     row.group = "app";
     row.key = key;
-    row.integer = member;
+    row.get = &getNumber<T, member>;
+    row.set = &setNumber<T, member>;
     row.defaultValue = defaultValue;
+    if constexpr (std::is_same_v<T, int>) row.integer = member;
+    if constexpr (std::is_same_v<T, bool>) {
+        row.flag = true;
+        row.min = 0;
+        row.max = 1;
+    }
     return row;
 }
 
+template <int S::*member>
+SettingRow Integer(const char* key, int defaultValue) {
+    return Number<int, member>(key, defaultValue);
+}
+
 // A range that binds the settings pages only; the file may hold other values.
-SettingRow Integer(const char* key, int S::*member, int defaultValue, int min, int max) {
-    SettingRow row = Integer(key, member, defaultValue);
+SettingRow Ranged(SettingRow row, int min, int max) {
     row.min = min;
     row.max = max;
     return row;
 }
 
-SettingRow Integer(const char* key, int S::*member, int defaultValue, int min, int max, int replacement) {
-    SettingRow row = Integer(key, member, defaultValue, min, max);
+SettingRow Clamped(SettingRow row, int min, int max, int replacement) {
+    row = Ranged(row, min, max);
     row.replacesOutOfRange = true;
     row.replacement = replacement;
     return row;
@@ -170,19 +196,30 @@ std::vector<SettingRow> makeTable() {
         List<&S::excludedPrograms, kInvalidSoft>(),
         TimedChanges(),
     };
-#define CORVELLA_ROW_NUMBER(member, key, defaultValue) rows.push_back(Integer(key, &S::member, defaultValue));
+#define CORVELLA_ROW_NUMBER(member, key, defaultValue) rows.push_back(Integer<&S::member>(key, defaultValue));
 #define CORVELLA_ROW_RANGED(member, key, defaultValue, min, max) \
-    rows.push_back(Integer(key, &S::member, defaultValue, min, max));
+    rows.push_back(Ranged(Integer<&S::member>(key, defaultValue), min, max));
 #define CORVELLA_ROW_CLAMPED(member, key, defaultValue, min, max, replacement) \
-    rows.push_back(Integer(key, &S::member, defaultValue, min, max, replacement));
+    rows.push_back(Clamped(Integer<&S::member>(key, defaultValue), min, max, replacement));
+#define CORVELLA_ROW_ENUM(member, key, Type, defaultValue, last)                                  \
+    rows.push_back(Ranged(Number<Type, &S::member>(key, static_cast<int>(Type::defaultValue)), 0, \
+                          static_cast<int>(Type::last)));
+#define CORVELLA_ROW_ENUM_CLAMPED(member, key, Type, defaultValue, last)                           \
+    rows.push_back(Clamped(Number<Type, &S::member>(key, static_cast<int>(Type::defaultValue)), 0, \
+                           static_cast<int>(Type::last), static_cast<int>(Type::defaultValue)));
+#define CORVELLA_ROW_FLAG(member, key, defaultValue) \
+    rows.push_back(Number<bool, &S::member>(key, (defaultValue) ? 1 : 0));
 #define CORVELLA_ROW_TEXT(member, key, defaultText) rows.push_back(Text(key, &S::member, defaultText));
 #define CORVELLA_ROW_STORED(member, key, defaultValue) \
     rows.push_back(Stored(key, &StoredSession::member, defaultValue));
     CORVELLA_APP_SETTINGS(CORVELLA_ROW_NUMBER, CORVELLA_ROW_RANGED, CORVELLA_ROW_CLAMPED, CORVELLA_ROW_TEXT,
-                          CORVELLA_ROW_STORED)
+                          CORVELLA_ROW_STORED, CORVELLA_ROW_ENUM, CORVELLA_ROW_ENUM_CLAMPED, CORVELLA_ROW_FLAG)
 #undef CORVELLA_ROW_NUMBER
 #undef CORVELLA_ROW_RANGED
 #undef CORVELLA_ROW_CLAMPED
+#undef CORVELLA_ROW_ENUM
+#undef CORVELLA_ROW_ENUM_CLAMPED
+#undef CORVELLA_ROW_FLAG
 #undef CORVELLA_ROW_TEXT
 #undef CORVELLA_ROW_STORED
     return rows;
@@ -196,6 +233,7 @@ const std::vector<SettingRow>& SettingsTable() {
 }
 
 const SettingRow* FindSetting(int AppSettings::*member) {
+    if (!member) return nullptr;
     for (const SettingRow& row : SettingsTable())
         if (row.kind == SettingRow::Kind::Integer && row.integer == member) return &row;
     return nullptr;

@@ -20,7 +20,7 @@ struct StoredSession {
 #define CORVELLA_STORED_MEMBER(member, key, defaultValue) int member = defaultValue;
 #define CORVELLA_STORED_NONE(...)
     CORVELLA_APP_SETTINGS(CORVELLA_STORED_NONE, CORVELLA_STORED_NONE, CORVELLA_STORED_NONE, CORVELLA_STORED_NONE,
-                          CORVELLA_STORED_MEMBER)
+                          CORVELLA_STORED_MEMBER, CORVELLA_STORED_NONE, CORVELLA_STORED_NONE, CORVELLA_STORED_NONE)
 #undef CORVELLA_STORED_MEMBER
 #undef CORVELLA_STORED_NONE
 };
@@ -31,10 +31,16 @@ struct SettingRow {
     const char* group = "";
     const char* key = "";  // as stored; a custom row names its first key or group
 
-    // Integer rows. A value read from the file outside [min, max] becomes the
-    // replacement where the row has one; otherwise it is kept as read, and
-    // the range only binds what the settings pages accept.
+    // Integer rows: numbers, choices and flags, each stored as a number. A
+    // value read from the file outside [min, max] becomes the replacement
+    // where the row has one; otherwise it is kept as read, and the range only
+    // binds what the settings pages accept. A flag keeps only whether the
+    // number was 0, so it is written 0 or 1.
+    int (*get)(const AppSettings&) = nullptr;
+    void (*set)(AppSettings&, int) = nullptr;
+    // The member of a plain number; null for a choice or a flag.
     int AppSettings::*integer = nullptr;
+    bool flag = false;
     int defaultValue = 0;
     int min = INT_MIN, max = INT_MAX;
     bool replacesOutOfRange = false;
@@ -56,5 +62,5 @@ struct SettingRow {
 // Every row, in the order of the file.
 const std::vector<SettingRow>& SettingsTable();
 
-// The row of an integer setting; null for a member the table does not hold.
+// The row of a plain number; null for a member the table does not hold.
 const SettingRow* FindSetting(int AppSettings::*member);

@@ -6,19 +6,12 @@
 #include "core/settings/AppSettings.h"
 #include "core/settings/SettingsTable.h"
 
-Binding Check(int control, int AppSettings::*flag) {
+Binding Check(int control, bool AppSettings::*flag) {
     Binding b;
     b.kind = Binding::Kind::Check;
     b.control = control;
-    b.number = flag;
-    return b;
-}
-
-Binding Radios(std::vector<RadioChoice> radios, int AppSettings::*member) {
-    Binding b;
-    b.kind = Binding::Kind::Radios;
-    b.radios = std::move(radios);
-    b.number = member;
+    b.get = [flag](const AppSettings& s) { return s.*flag ? 1 : 0; };
+    b.set = [flag](AppSettings& s, int value) { s.*flag = value != 0; };
     return b;
 }
 
@@ -27,7 +20,8 @@ Binding Integer(int control, int AppSettings::*member, int spin) {
     // A page table is made from code, so this is a fault of the program.
     if (!row) throw std::logic_error("a page binds a number the settings table does not hold");
     Binding b = Field(control, row->min, row->max, spin);
-    b.number = member;
+    b.get = [member](const AppSettings& s) { return s.*member; };
+    b.set = [member](AppSettings& s, int value) { s.*member = value; };
     return b;
 }
 
@@ -41,7 +35,12 @@ Binding Field(int control, int min, int max, int spin) {
     return b;
 }
 
-Binding Choice(std::vector<RadioChoice> radios) { return Radios(std::move(radios), nullptr); }
+Binding Choice(std::vector<RadioChoice> radios) {
+    Binding b;
+    b.kind = Binding::Kind::Radios;
+    b.radios = std::move(radios);
+    return b;
+}
 
 Binding Text(int control, std::string AppSettings::*member) {
     Binding b;
@@ -63,6 +62,16 @@ Binding BrowseFile(int button, int edit, FileKind kind) {
     Binding b = BrowseFolder(button, edit);
     b.kind = Binding::Kind::BrowseFile;
     b.fileKind = kind;
+    return b;
+}
+
+Binding Colour(int button, int swatch, int AppSettings::*member) {
+    Binding b;
+    b.kind = Binding::Kind::Colour;
+    b.control = button;
+    b.target = swatch;
+    b.get = [member](const AppSettings& s) { return s.*member; };
+    b.set = [member](AppSettings& s, int v) { s.*member = v; };
     return b;
 }
 
@@ -108,16 +117,22 @@ bool validNumber(const Binding& b, ControlSurface& controls, int& value) {
 void LoadPage(const PageTable& page, AppSettings& settings, Session& session, ControlSurface& controls) {
     for (const Binding& b : page.rows) {
         switch (b.kind) {
-            case Binding::Kind::Check: controls.setChecked(b.control, settings.*b.number != 0); break;
+            case Binding::Kind::Check: controls.setChecked(b.control, b.get(settings) != 0); break;
             case Binding::Kind::Radios:
                 // A stored value that no radio stands for selects none.
-                for (const RadioChoice& r : b.radios) controls.setChecked(r.control, settings.*b.number == r.value);
+                if (b.get)
+                    for (const RadioChoice& r : b.radios) controls.setChecked(r.control, b.get(settings) == r.value);
                 break;
             case Binding::Kind::Integer:
                 if (b.spin) controls.setSpinRange(b.spin, b.min, b.max);
-                controls.setText(b.control, std::to_string(settings.*b.number));
+                // A number of a dialog that is no setting is filled in by
+                // the dialog's own code.
+                if (b.get) controls.setText(b.control, std::to_string(b.get(settings)));
                 break;
             case Binding::Kind::Text: controls.setText(b.control, settings.*b.string); break;
+            case Binding::Kind::Colour:
+                controls.setColour(b.target, static_cast<unsigned>(b.get(settings)) & 0xFFFFFFu);
+                break;
             case Binding::Kind::Special:
                 if (b.load) b.load(settings, session, controls);
                 break;
@@ -147,19 +162,23 @@ bool StorePage(const PageTable& page, AppSettings& settings, Session& session, C
     if (!ValidatePage(page, controls)) return false;
     for (const Binding& b : page.rows) {
         switch (b.kind) {
-            case Binding::Kind::Check: settings.*b.number = controls.checked(b.control) ? 1 : 0; break;
+            case Binding::Kind::Check: b.set(settings, controls.checked(b.control) ? 1 : 0); break;
             case Binding::Kind::Radios:
                 // With no radio selected the setting stays as it was.
-                for (const RadioChoice& r : b.radios)
-                    if (controls.checked(r.control)) settings.*b.number = r.value;
+                if (b.set)
+                    for (const RadioChoice& r : b.radios)
+                        if (controls.checked(r.control)) b.set(settings, r.value);
                 break;
             case Binding::Kind::Integer: {
                 int value = 0;
                 ParseInteger(controls.text(b.control), value);
-                settings.*b.number = value;
+                if (b.set) b.set(settings, value);
                 break;
             }
             case Binding::Kind::Text: settings.*b.string = controls.text(b.control); break;
+            case Binding::Kind::Colour:
+                b.set(settings, static_cast<int>(controls.colour(b.target) & 0xFFFFFFu));
+                break;
             case Binding::Kind::Special:
                 if (b.store) b.store(settings, session, controls);
                 break;
@@ -187,6 +206,16 @@ Reaction OnControl(const PageTable& page, ControlSurface& controls, int id) {
             // page modified; the other controls keep their state.
             if (chosen) {
                 controls.setText(b.target, path);
+                reaction.modified = true;
+            }
+            continue;
+        }
+        if (b.kind == Binding::Kind::Colour) {
+            // Cancelling the dialog leaves the colour shown, and so the one
+            // stored, as it was.
+            unsigned rgb = controls.colour(b.target);
+            if (controls.chooseColour(rgb)) {
+                controls.setColour(b.target, rgb & 0xFFFFFFu);
                 reaction.modified = true;
             }
             continue;

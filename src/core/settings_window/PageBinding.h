@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-struct AppSettings;
+#include "core/settings/AppSettings.h"
 class Session;
 
 // What a file browse button looks for: the dialog's filter, its default
@@ -38,6 +38,13 @@ public:
     // The browse dialogs: true with the chosen path, false when cancelled.
     virtual bool browseFolder(std::string& path) = 0;
     virtual bool browseFile(FileKind kind, std::string& path) = 0;
+    // A swatch shows a colour, as red * 65536 + green * 256 + blue, and
+    // keeps it until the page stores it.
+    virtual unsigned colour(int id) = 0;
+    virtual void setColour(int id, unsigned rgb) = 0;
+    // The system's colour dialog, opened on rgb: true with the colour chosen
+    // in rgb, false when cancelled.
+    virtual bool chooseColour(unsigned& rgb) = 0;
 };
 
 struct RadioChoice {
@@ -45,16 +52,27 @@ struct RadioChoice {
     int value;
 };
 
+// A radio button and the value of its setting: a number, a choice of an enum
+// class or a flag.
+template <typename T>
+struct RadioFor {
+    int control;
+    T value;
+};
+
 struct Binding {
-    enum class Kind { Check, Radios, Integer, Text, BrowseFolder, BrowseFile, Special };
+    enum class Kind { Check, Radios, Integer, Text, BrowseFolder, BrowseFile, Colour, Special };
     Kind kind = Kind::Check;
     int control = 0;  // Check, Integer, Text; the button of a browse row
-    int AppSettings::*number = nullptr;
+    // The setting of a Check, Radios or Integer row as a number: a flag is 0
+    // or 1, a choice its enumerator's number. Radios of no setting have none.
+    std::function<int(const AppSettings&)> get;
+    std::function<void(AppSettings&, int)> set;
     std::string AppSettings::*string = nullptr;
     std::vector<RadioChoice> radios;
     int min = 0, max = 0;
     int spin = 0;     // Integer: its spin control, or 0
-    int target = 0;   // browse rows: the edit that receives the path
+    int target = 0;   // browse rows: the edit that receives the path; Colour: the swatch
     FileKind fileKind = FileKind::Image;  // BrowseFile rows
     bool modifies = true;
     bool rules = false;
@@ -77,8 +95,11 @@ struct Binding {
 };
 
 // The kinds of row, as a page table spells them.
-Binding Check(int control, int AppSettings::*flag);
-Binding Radios(std::vector<RadioChoice> radios, int AppSettings::*member);
+Binding Check(int control, bool AppSettings::*flag);
+// A group of radios, each standing for one value of the member. A value no
+// radio stands for selects none, and with none selected the member stays.
+template <typename T>
+Binding Radios(std::vector<RadioFor<T>> radios, T AppSettings::*member);
 // A setting's number, in the range its row of the settings table gives.
 Binding Integer(int control, int AppSettings::*member, int spin = 0);
 // A number of a dialog that is no setting of its own, in the range given.
@@ -88,6 +109,17 @@ Binding Choice(std::vector<RadioChoice> radios);
 Binding Text(int control, std::string AppSettings::*member);
 Binding BrowseFolder(int button, int edit);
 Binding BrowseFile(int button, int edit, FileKind kind = FileKind::Image);
+// A colour setting shown in a swatch; the button opens the colour dialog.
+Binding Colour(int button, int swatch, int AppSettings::*member);
+
+template <typename T>
+Binding Radios(std::vector<RadioFor<T>> radios, T AppSettings::*member) {
+    Binding b = Choice({});
+    for (const RadioFor<T>& r : radios) b.radios.push_back(RadioChoice{r.control, static_cast<int>(r.value)});
+    b.get = [member](const AppSettings& s) { return static_cast<int>(s.*member); };
+    b.set = [member](AppSettings& s, int value) { s.*member = static_cast<T>(value); };
+    return b;
+}
 
 struct PageTable {
     // The dialog template whose controls the rows name.

@@ -39,14 +39,28 @@ const char* clickName(TrayClick click) {
 bool MayStartInstance(bool disableSecondExe, bool ownsMutex) { return ownsMutex || !disableSecondExe; }
 
 // Marks a change as running for its length; a change asked for while one
-// runs is not started.
+// runs is not started. The settings sheet asked for meanwhile opens when the
+// change ends, unless the scope drops it (at start-up, before the tray icon
+// exists, and at the end of the session).
 class ResidentShell::ChangeScope {
 public:
-    explicit ChangeScope(ResidentShell& shell) : shell_(shell), entered_(!shell.changing_) {
+    enum class WaitingSheet { Open, Drop };
+    explicit ChangeScope(ResidentShell& shell, WaitingSheet waiting = WaitingSheet::Open)
+        : shell_(shell), entered_(!shell.changing_), waiting_(waiting) {
         if (entered_) shell_.changing_ = true;
     }
     ~ChangeScope() {
-        if (entered_) shell_.changing_ = false;
+        if (!entered_) return;
+        shell_.changing_ = false;
+        std::optional<SheetRequest> request;
+        request.swap(shell_.waitingSheet_);
+        if (!request || waiting_ == WaitingSheet::Drop) return;
+        // A destructor lets nothing out; the sheet's own failures are
+        // reported inside it.
+        try {
+            shell_.openSheet(*request);
+        } catch (...) {
+        }
     }
     ChangeScope(const ChangeScope&) = delete;
     ChangeScope& operator=(const ChangeScope&) = delete;
@@ -55,6 +69,7 @@ public:
 private:
     ResidentShell& shell_;
     bool entered_;
+    WaitingSheet waiting_;
 };
 
 ResidentShell::ResidentShell(AppSettings& settings, Session& session, const Ports& ports, WallpaperChange& change,
@@ -77,7 +92,7 @@ bool ResidentShell::OnCreate() {
     RegisterHotKeys();
 
     if (settings_.changeAtStartup) {
-        ChangeScope scope(*this);
+        ChangeScope scope(*this, ChangeScope::WaitingSheet::Drop);
         if (settings_.startupTakesNext) {
             if (!session_.wallpapers.empty()) {
                 change_.move(OrderMove::Next, false);
@@ -187,11 +202,7 @@ void ResidentShell::OnHotKey(int slot) {
         case kNextHotKey: forcedChange(OrderMove::Next, false); break;
         case kPreviousHotKey: forcedChange(OrderMove::Previous, false); break;
         case kRandomHotKey: forcedChange(OrderMove::Random, false); break;
-        case kSettingsHotKey:
-            // Confirming a sheet opened by the hotkey does not write the
-            // file; the settings reach it at the next write.
-            if (ui_.openSheetCount() == 0) ui_.showSettingsSheet(SheetPage::Folders);
-            break;
+        case kSettingsHotKey: openSheet(SheetRequest::SettingsByHotKey); break;
         case kViewerHotKey: ui_.viewWallpaper(true); break;
         default: break;
     }
@@ -199,7 +210,7 @@ void ResidentShell::OnHotKey(int slot) {
 
 void ResidentShell::OnCommand(ShellCommand command) {
     switch (command) {
-        case ShellCommand::ShowSettings: showSettingsWindow(); break;
+        case ShellCommand::ShowSettings: openSheet(SheetRequest::Settings); break;
         case ShellCommand::UpdateFileList: updateFileList(); break;
         case ShellCommand::OpenSettingsFile: openSettingsFile(); break;
         case ShellCommand::SaveSettingsFile: saveSettingsFile(); break;
@@ -227,7 +238,7 @@ void ResidentShell::OnCommand(ShellCommand command) {
         }
         case ShellCommand::ViewWallpaper: ui_.viewWallpaper(false); break;
         case ShellCommand::StartSlideshow: session_.slideshowRunning = true; break;
-        case ShellCommand::About: ui_.showSettingsSheet(SheetPage::Information); break;
+        case ShellCommand::About: openSheet(SheetRequest::About); break;
         case ShellCommand::Exit:
             if (ui_.openSheetCount() > 0) ui_.closeOpenSheet();
             ui_.postClose();
@@ -246,6 +257,22 @@ ResidentShell::CommandState ResidentShell::UpdateCommand(ShellCommand command) c
         default: break;
     }
     return state;
+}
+
+void ResidentShell::openSheet(SheetRequest request) {
+    if (changing_) {
+        waitingSheet_ = request;
+        return;
+    }
+    switch (request) {
+        case SheetRequest::Settings: showSettingsWindow(); break;
+        case SheetRequest::About: ui_.showSettingsSheet(SheetPage::Information); break;
+        case SheetRequest::SettingsByHotKey:
+            // Confirming a sheet opened by the hotkey does not write the
+            // file; the settings reach it at the next write.
+            if (ui_.openSheetCount() == 0) ui_.showSettingsSheet(SheetPage::Folders);
+            break;
+    }
 }
 
 void ResidentShell::showSettingsWindow() {
@@ -340,7 +367,7 @@ void ResidentShell::OnQueryEndSession() {
     // system may end the program while it is shown.
     writeSettings(false);
     if (!settings_.changeAtShutdown) return;
-    ChangeScope scope(*this);
+    ChangeScope scope(*this, ChangeScope::WaitingSheet::Drop);
     if (!scope) return;
     if (settings_.shutdownTakesNext) {
         if (!session_.wallpapers.empty()) change_.changeToCurrent(true);

@@ -6,6 +6,7 @@
 // with fakes.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/catalogue/PictureSets.h"
@@ -83,10 +84,15 @@ public:
     // True while a wallpaper change runs. A change shows message boxes, whose
     // message loops deliver further timer messages, hotkeys and clicks; a
     // change asked for meanwhile is dropped instead of nesting in the first.
+    // The settings sheet asked for meanwhile opens once the change is over,
+    // so that no setting changes under a change's feet.
     bool changing() const { return changing_; }
 
 private:
     class ChangeScope;
+    // The ways the settings sheet is asked for.
+    enum class SheetRequest { Settings, About, SettingsByHotKey };
+    void openSheet(SheetRequest request);
     bool writeSettings(bool report);
     void togglePause();
     void forcedChange(OrderMove step, bool restartInterval);
@@ -106,6 +112,8 @@ private:
     TimedChanges& timedChanges_;
     ShellUi& ui_;
     bool changing_ = false;
+    // The sheet asked for while a change ran, the last request.
+    std::optional<SheetRequest> waitingSheet_;
     bool layoutPending_ = false;
     std::uint32_t layoutChangedAt_ = 0;
     // The trailing button-up of a double click, which must not pause again.

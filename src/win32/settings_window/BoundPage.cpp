@@ -19,3 +19,11 @@ void BoundPage::OnCommand(int id, int code) {
     if (loading_ || (code != BN_CLICKED && code != EN_CHANGE)) return;
     if (::OnControl(table_, controls_, id).modified) SetModified(true);
 }
+
+bool BoundPage::OnMessage(UINT message, WPARAM, LPARAM lParam, INT_PTR& result) {
+    if (message != WM_CTLCOLORSTATIC) return false;
+    HBRUSH brush = controls_.swatchBrush(reinterpret_cast<HWND>(lParam));
+    if (!brush) return false;
+    result = reinterpret_cast<INT_PTR>(brush);
+    return true;
+}

@@ -20,6 +20,8 @@ protected:
     bool OnKillActive() override;
     bool OnApply() override;
     void OnCommand(int id, int code) override;
+    // Paints the swatches of the page's colours.
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_PTR& result) override;
 
     PageContext context_;
     DialogControls controls_;

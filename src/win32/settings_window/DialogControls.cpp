@@ -14,6 +14,30 @@
 #include "win32/services/FolderPicker.h"
 #include "win32/platform/UiTexts.h"
 
+namespace {
+
+// A setting's colour is red * 65536 + green * 256 + blue; a COLORREF keeps
+// red in its low byte.
+COLORREF ColourRef(unsigned rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+unsigned StoredColour(COLORREF colour) {
+    return (static_cast<unsigned>(GetRValue(colour)) << 16) | (static_cast<unsigned>(GetGValue(colour)) << 8) |
+           GetBValue(colour);
+}
+
+// The colour dialog's sixteen colours of the user's own, kept while the
+// program runs, as the system's own programs keep them.
+COLORREF g_customColours[16] = {RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255),
+                                RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255),
+                                RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255),
+                                RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255)};
+
+}  // namespace
+
+DialogControls::~DialogControls() {
+    for (auto& entry : swatches_)
+        if (entry.second.brush) DeleteObject(entry.second.brush);
+}
+
 bool DialogControls::checked(int id) { return IsDlgButtonChecked(dialog_, id) == BST_CHECKED; }
 
 void DialogControls::setChecked(int id, bool on) { CheckDlgButton(dialog_, id, on ? BST_CHECKED : BST_UNCHECKED); }
@@ -85,4 +109,41 @@ bool DialogControls::browseFile(FileKind kind, std::string& path) {
     const std::wstring filter = FileFilter({kindOfFile, {UiText::AllFilesKind, L"*.*"}});
     options.filter = filter.c_str();
     return ChooseFile(options, path);
+}
+
+unsigned DialogControls::colour(int id) {
+    const auto found = swatches_.find(id);
+    return found == swatches_.end() ? 0 : found->second.rgb;
+}
+
+void DialogControls::setColour(int id, unsigned rgb) {
+    Swatch& swatch = swatches_[id];
+    HBRUSH brush = CreateSolidBrush(ColourRef(rgb));
+    // Without a new brush the swatch keeps showing the old colour, but the
+    // colour itself is kept and stored all the same.
+    if (brush) {
+        if (swatch.brush) DeleteObject(swatch.brush);
+        swatch.brush = brush;
+    }
+    swatch.rgb = rgb;
+    if (HWND control = GetDlgItem(dialog_, id)) InvalidateRect(control, nullptr, TRUE);
+}
+
+bool DialogControls::chooseColour(unsigned& rgb) {
+    CHOOSECOLORW choice = {};
+    choice.lStructSize = sizeof choice;
+    choice.hwndOwner = dialog_;
+    choice.rgbResult = ColourRef(rgb);
+    choice.lpCustColors = g_customColours;
+    // Opened whole, with the numbers of red, green and blue to type in.
+    choice.Flags = CC_RGBINIT | CC_FULLOPEN;
+    if (!ChooseColorW(&choice)) return false;
+    rgb = StoredColour(choice.rgbResult);
+    return true;
+}
+
+HBRUSH DialogControls::swatchBrush(HWND control) const {
+    const auto found = swatches_.find(GetDlgCtrlID(control));
+    if (found == swatches_.end() || GetDlgItem(dialog_, found->first) != control) return nullptr;
+    return found->second.brush;
 }

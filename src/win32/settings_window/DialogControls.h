@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <map>
+
 #include "core/settings_window/PageBinding.h"
 
 class DialogControls : public ControlSurface {
@@ -11,6 +13,9 @@ public:
     // folderOwner owns the folder browser; the file dialogs belong to the
     // dialog itself.
     explicit DialogControls(HWND folderOwner = nullptr) : folderOwner_(folderOwner) {}
+    ~DialogControls() override;
+    DialogControls(const DialogControls&) = delete;
+    DialogControls& operator=(const DialogControls&) = delete;
     // The dialog, once its window exists.
     void attach(HWND dialog) { dialog_ = dialog; }
 
@@ -25,8 +30,20 @@ public:
     void rangeMessage(int id, int min, int max) override;
     bool browseFolder(std::string& path) override;
     bool browseFile(FileKind kind, std::string& path) override;
+    unsigned colour(int id) override;
+    void setColour(int id, unsigned rgb) override;
+    bool chooseColour(unsigned& rgb) override;
+
+    // The dialog's answer to WM_CTLCOLORSTATIC: a swatch's brush, or null
+    // for a control that is no swatch.
+    HBRUSH swatchBrush(HWND control) const;
 
 private:
+    struct Swatch {
+        unsigned rgb = 0;
+        HBRUSH brush = nullptr;
+    };
     HWND dialog_ = nullptr;
     HWND folderOwner_;
+    std::map<int, Swatch> swatches_;
 };

@@ -47,7 +47,8 @@ bool InformationPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, INT_
     HBRUSH brush = nullptr;
     HWND control = reinterpret_cast<HWND>(lParam);
     HDC dc = reinterpret_cast<HDC>(wParam);
-    if (!web_.ColourRequest(control, dc, brush) && !mail_.ColourRequest(control, dc, brush)) return false;
+    if (!web_.ColourRequest(control, dc, brush) && !mail_.ColourRequest(control, dc, brush))
+        return BoundPage::OnMessage(message, wParam, lParam, result);
     result = reinterpret_cast<INT_PTR>(brush);
     return true;
 }

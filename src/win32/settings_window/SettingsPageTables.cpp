@@ -46,18 +46,18 @@ Binding Interval(int minutes, int minutesSpin, int seconds, int secondsSpin) {
 // The change order is the kind of the order state's strategy, not a member:
 // it is shown from the strategy and stored through setOrder, which keeps the
 // present sequence when the kind stays the same.
-Binding Order(std::vector<RadioChoice> radios) {
+Binding Order(std::vector<RadioFor<OrderKind>> radios) {
     Binding b;
     b.kind = Binding::Kind::Special;
-    for (const RadioChoice& r : radios) b.controls.push_back(r.control);
+    for (const RadioFor<OrderKind>& r : radios) b.controls.push_back(r.control);
     b.load = [=](AppSettings&, Session& session, ControlSurface& c) {
-        const int kind = session.order ? session.order->order().kind() : 0;
-        for (const RadioChoice& r : radios) c.setChecked(r.control, r.value == kind);
+        const OrderKind kind = session.order ? session.order->order().kind() : OrderKind::Ascending;
+        for (const RadioFor<OrderKind>& r : radios) c.setChecked(r.control, r.value == kind);
     };
     b.store = [=](AppSettings&, Session& session, ControlSurface& c) {
         if (!session.order) return;
-        int kind = session.order->order().kind();
-        for (const RadioChoice& r : radios)
+        OrderKind kind = session.order->order().kind();
+        for (const RadioFor<OrderKind>& r : radios)
             if (c.checked(r.control)) kind = r.value;
         session.order->setOrder(kind);
     };
@@ -106,23 +106,36 @@ PageTable BasicPage() {
     page.rows = {
         Check(IDC_BASIC_AUTO_CHANGE, &AppSettings::intervalChangeOn),
         Interval(IDC_BASIC_MINUTES, IDC_BASIC_MINUTES_SPIN, IDC_BASIC_SECONDS, IDC_BASIC_SECONDS_SPIN),
-        Radios({{IDC_BASIC_STYLE_TILE, 0},
-                {IDC_BASIC_STYLE_CENTRE, 1},
-                {IDC_BASIC_STYLE_FIT, 2},
-                {IDC_BASIC_STYLE_TILE_OR_CENTRE, 3},
-                {IDC_BASIC_STYLE_TILE_OR_FIT, 4}},
+        Radios({{IDC_BASIC_STYLE_TILE, DisplayStyle::Tile},
+                {IDC_BASIC_STYLE_CENTRE, DisplayStyle::Centre},
+                {IDC_BASIC_STYLE_FIT, DisplayStyle::Fit},
+                {IDC_BASIC_STYLE_TILE_OR_CENTRE, DisplayStyle::FitOrCentreBySize},
+                {IDC_BASIC_STYLE_TILE_OR_FIT, DisplayStyle::TileFitBySize},
+                {IDC_BASIC_STYLE_FILL, DisplayStyle::Fill},
+                {IDC_BASIC_STYLE_FIT_ONCE, DisplayStyle::FitOnce}},
                &AppSettings::displayStyle)
             .withRules(),
         Integer(IDC_BASIC_SIZE_THRESHOLD, &AppSettings::sizeThresholdPercent),
-        Order({{IDC_BASIC_ORDER_ASCENDING, 0},
-               {IDC_BASIC_ORDER_REVERSE, 1},
-               {IDC_BASIC_ORDER_SHUFFLE, 3},
-               {IDC_BASIC_ORDER_SHUFFLE_FOLDERS, 4}}),
+        Order({{IDC_BASIC_ORDER_ASCENDING, OrderKind::Ascending},
+               {IDC_BASIC_ORDER_REVERSE, OrderKind::Reverse},
+               {IDC_BASIC_ORDER_SHUFFLE, OrderKind::Shuffled},
+               {IDC_BASIC_ORDER_SHUFFLE_FOLDERS, OrderKind::ShuffledByFolder}}),
+        Radios({{IDC_BASIC_BACKGROUND_BLACK, Background::Black},
+                {IDC_BASIC_BACKGROUND_COLOUR, Background::Colour},
+                {IDC_BASIC_BACKGROUND_BLURRED, Background::Blurred}},
+               &AppSettings::background)
+            .withRules(),
+        Colour(IDC_BASIC_BACKGROUND_PICK, IDC_BASIC_BACKGROUND_SWATCH, &AppSettings::backgroundColour),
     };
-    // The threshold only matters to the two styles that decide by size.
+    // The threshold only matters to the two styles that decide by size. The
+    // background stays open under every style: whether it shows depends on
+    // the picture's size and on the monitors' mode of the resize page as
+    // well, which this page cannot see. The colour is picked only while it
+    // is the background chosen, and it is kept while another one is.
     page.rules = [](ControlSurface& c) {
         c.enable(IDC_BASIC_SIZE_THRESHOLD,
                  c.checked(IDC_BASIC_STYLE_TILE_OR_CENTRE) || c.checked(IDC_BASIC_STYLE_TILE_OR_FIT));
+        c.enable(IDC_BASIC_BACKGROUND_PICK, c.checked(IDC_BASIC_BACKGROUND_COLOUR));
     };
     return page;
 }
@@ -177,23 +190,25 @@ PageTable ResizePage() {
     PageTable page;
     page.templateId = IDD_PAGE_RESIZE;
     page.rows = {
-        Radios({{IDC_RESIZE_NEAREST, 0},
-                {IDC_RESIZE_BILINEAR, 1},
-                {IDC_RESIZE_BILINEAR_AREA, 3},
-                {IDC_RESIZE_BICUBIC_AREA, 2}},
+        Radios({{IDC_RESIZE_NEAREST, ResizeMethod::Nearest},
+                {IDC_RESIZE_BILINEAR, ResizeMethod::Bilinear},
+                {IDC_RESIZE_BILINEAR_AREA, ResizeMethod::AreaThenBilinear},
+                {IDC_RESIZE_BICUBIC_AREA, ResizeMethod::AreaThenBicubic}},
                &AppSettings::resizeMethod),
-        Radios({{IDC_RESIZE_BASE_TOP_LEFT, 0},
-                {IDC_RESIZE_BASE_TOP, 1},
-                {IDC_RESIZE_BASE_TOP_RIGHT, 2},
-                {IDC_RESIZE_BASE_LEFT, 3},
-                {IDC_RESIZE_BASE_CENTRE, 4},
-                {IDC_RESIZE_BASE_RIGHT, 5},
-                {IDC_RESIZE_BASE_BOTTOM_LEFT, 6},
-                {IDC_RESIZE_BASE_BOTTOM, 7},
-                {IDC_RESIZE_BASE_BOTTOM_RIGHT, 8}},
+        Radios({{IDC_RESIZE_BASE_TOP_LEFT, BasePoint::TopLeft},
+                {IDC_RESIZE_BASE_TOP, BasePoint::Top},
+                {IDC_RESIZE_BASE_TOP_RIGHT, BasePoint::TopRight},
+                {IDC_RESIZE_BASE_LEFT, BasePoint::Left},
+                {IDC_RESIZE_BASE_CENTRE, BasePoint::Centre},
+                {IDC_RESIZE_BASE_RIGHT, BasePoint::Right},
+                {IDC_RESIZE_BASE_BOTTOM_LEFT, BasePoint::BottomLeft},
+                {IDC_RESIZE_BASE_BOTTOM, BasePoint::Bottom},
+                {IDC_RESIZE_BASE_BOTTOM_RIGHT, BasePoint::BottomRight}},
                &AppSettings::tileStartPoint),
         Check(IDC_RESIZE_KEEP_ASPECT, &AppSettings::keepAspectRatio),
-        Radios({{IDC_RESIZE_MONITOR_SAME, 0}, {IDC_RESIZE_MONITOR_EACH, 1}, {IDC_RESIZE_MONITOR_SPAN, 2}},
+        Radios({{IDC_RESIZE_MONITOR_SAME, MonitorMode::Primary},
+                {IDC_RESIZE_MONITOR_EACH, MonitorMode::EachMonitor},
+                {IDC_RESIZE_MONITOR_SPAN, MonitorMode::Span}},
                &AppSettings::monitorMode)
             .withRules(),
         Check(IDC_RESIZE_MATCH_ORIENTATION, &AppSettings::matchOrientation),
@@ -252,7 +267,7 @@ PageTable StartupPage() {
     page.templateId = IDD_PAGE_STARTUP;
     page.rows = {
         Check(IDC_STARTUP_CHANGE, &AppSettings::changeAtStartup).withRules(),
-        Radios({{IDC_STARTUP_AUTOMATIC, 1}, {IDC_STARTUP_NAMED_FILE, 0}}, &AppSettings::startupTakesNext).withRules(),
+        Radios({{IDC_STARTUP_AUTOMATIC, true}, {IDC_STARTUP_NAMED_FILE, false}}, &AppSettings::startupTakesNext).withRules(),
         Text(IDC_STARTUP_FILE, &AppSettings::startupFile),
         BrowseFile(IDC_STARTUP_BROWSE, IDC_STARTUP_FILE),
         Radios({{IDC_STARTUP_PAUSE_AS_LEFT, 0}, {IDC_STARTUP_PAUSE_ON, 2}, {IDC_STARTUP_PAUSE_OFF, 1}},
@@ -268,7 +283,7 @@ PageTable ShutdownPage() {
     page.templateId = IDD_PAGE_SHUTDOWN;
     page.rows = {
         Check(IDC_SHUTDOWN_CHANGE, &AppSettings::changeAtShutdown).withRules(),
-        Radios({{IDC_SHUTDOWN_AUTOMATIC, 1}, {IDC_SHUTDOWN_NAMED_FILE, 0}}, &AppSettings::shutdownTakesNext).withRules(),
+        Radios({{IDC_SHUTDOWN_AUTOMATIC, true}, {IDC_SHUTDOWN_NAMED_FILE, false}}, &AppSettings::shutdownTakesNext).withRules(),
         Text(IDC_SHUTDOWN_FILE, &AppSettings::shutdownFile),
         BrowseFile(IDC_SHUTDOWN_BROWSE, IDC_SHUTDOWN_FILE),
     };

@@ -254,6 +254,8 @@ int usage() {
         "  messagebox                 caption, owner, texts and buttons of each visible dialog\n"
         "  press ID                   press button ID of the topmost visible dialog\n"
         "  filedialog PATH            type PATH into the open/save dialog and press OK\n"
+        "  colourdialog R G B | cancel  type red, green and blue into the colour dialog and press\n"
+        "                             OK, or press Cancel; says the colour it opened with\n"
         "  foreground                 the foreground window\n"
         "  broadcast-taskbarcreated   broadcast the TaskbarCreated message\n"
         "  tray-forget                remove the program's tray icon behind its back\n"
@@ -525,6 +527,55 @@ int cmdFileDialog(const wchar_t* path) {
             return 0;
         }
         if (static_cast<LONG>(GetTickCount() - until) >= 0) return fail("no file dialog appeared within 10 s");
+        Sleep(100);
+    }
+}
+
+// colourdialog R G B | cancel: the system's colour dialog, opened whole: its
+// boxes of red, green and blue (COLOR_RED, COLOR_GREEN, COLOR_BLUE of
+// colordlg.h) take the numbers as typed ones, which the dialog reads when
+// their text changes; then OK, or Cancel without typing.
+int cmdColourDialog(int argc, wchar_t** argv) {
+    const int boxIds[3] = {706, 707, 708};
+    unsigned long long channel[3] = {};
+    const bool cancel = argc == 3 && std::wstring(argv[2]) == L"cancel";
+    if (!cancel) {
+        if (argc != 5) return usage();
+        for (int i = 0; i < 3; ++i)
+            if (!parseNumber(argv[2 + i], channel[i]) || channel[i] > 255) return usage();
+    }
+    const DWORD until = GetTickCount() + 10000;
+    for (;;) {
+        for (HWND dialog : visibleDialogs()) {
+            HWND boxes[3];
+            bool all = true;
+            for (int i = 0; i < 3; ++i) all = (boxes[i] = GetDlgItem(dialog, boxIds[i])) != nullptr && all;
+            if (!all) continue;
+            say("dialog=" + hex(dialog) + " caption=" + oneLine(textOf(dialog)));
+            say("opened=" + utf8(textOf(boxes[0])) + "," + utf8(textOf(boxes[1])) + "," + utf8(textOf(boxes[2])));
+            if (!cancel) {
+                for (int i = 0; i < 3; ++i) {
+                    const std::wstring number = std::to_wstring(channel[i]);
+                    DWORD_PTR ignored = 0;
+                    if (!SendMessageTimeoutW(boxes[i], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(number.c_str()),
+                                             SMTO_ABORTIFHUNG, kSendTimeoutMs, &ignored))
+                        return fail("the colour dialog's box did not take the number");
+                }
+                say("set=" + utf8(textOf(boxes[0])) + "," + utf8(textOf(boxes[1])) + "," + utf8(textOf(boxes[2])));
+            }
+            const int button = cancel ? IDCANCEL : IDOK;
+            if (!PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                              reinterpret_cast<LPARAM>(GetDlgItem(dialog, button))))
+                return fail("PostMessage failed");
+            // Done when the dialog is gone and the page has its answer.
+            for (const DWORD closeBy = GetTickCount() + 10000; IsWindow(dialog) && IsWindowVisible(dialog);) {
+                if (static_cast<LONG>(GetTickCount() - closeBy) >= 0) return fail("the colour dialog stays open");
+                Sleep(100);
+            }
+            say("closed=1");
+            return 0;
+        }
+        if (static_cast<LONG>(GetTickCount() - until) >= 0) return fail("no colour dialog appeared within 10 s");
         Sleep(100);
     }
 }
@@ -870,6 +921,7 @@ int run(int argc, wchar_t** argv) {
     if (command == L"messagebox" && argc == 2) return cmdMessageBox();
     if (command == L"press" && argc == 3 && parseId(argv[2], number)) return cmdPress(number);
     if (command == L"filedialog" && argc == 3) return cmdFileDialog(argv[2]);
+    if (command == L"colourdialog") return cmdColourDialog(argc, argv);
     if (command == L"foreground" && argc == 2) return cmdForeground();
     if (command == L"broadcast-taskbarcreated" && argc == 2) return cmdBroadcastTaskbarCreated();
     if (command == L"tray-forget" && argc == 2) return cmdTrayForget();

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
         AppSettings settings;
         Session session;
         session.wallpapers = {"C:\\pictures\\a.bmp"};
-        settings.holdWhileScreenSaver = 1;
+        settings.holdWhileScreenSaver = true;
         return ChangeConditionsHold(settings, session, ports) ? 20 : 21;
     }
     if (std::strcmp(argv[1], "0") != 0 && std::strcmp(argv[1], "1") != 0) return 2;
