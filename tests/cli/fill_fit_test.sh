@@ -99,17 +99,20 @@ done < "$work/list"
 # An effect comes before the composition (and the picture is then composed
 # whole): mirrored, filled and fitted on each background.
 : > "$cases"
-for spec in "5 2 6 0" "6 3 2 2" "6 1 4 1" "5 0 1 0"; do
-    read -r style method base bg <<< "$spec"
-    ini "$work/e.ini" "$style" "$method" "$base" "$bg" "$colour"
-    printf 'bGraphFlipLR=1\r\n' >> "$work/e.ini"
-    echo "$work/big-tall.bmp 61x47 $style $method $base $bg $colour $work/eref.bmp mirror" > "$cases"
-    "$python" "$here/fill_fit_model.py" < "$cases" || { echo "FAIL the model"; exit 1; }
-    said=$(render --ini "$(topath "$work/e.ini")" --screen 61x47 "$(topath "$work/big-tall.bmp")" "$(topath "$work/out.bmp")")
-    check "mirrored, style $style method $method base $base background $bg says composed" composed "$said"
-    cmp -s "$work/eref.bmp" "$work/out.bmp"
-    check "mirrored, style $style method $method base $base background $bg" 0 "$?"
-    rm -f "$work/out.bmp"
+for img in big-tall.bmp big-wide.png small.png; do
+    for spec in "5 2 6 0" "6 3 2 2" "6 1 4 1" "5 0 1 0" "5 1 4 0" "5 3 8 0" "5 1 0 2"; do
+        read -r style method base bg <<< "$spec"
+        name="mirrored $img, style $style method $method base $base background $bg"
+        ini "$work/e.ini" "$style" "$method" "$base" "$bg" "$colour"
+        printf 'bGraphFlipLR=1\r\n' >> "$work/e.ini"
+        echo "$work/$img 61x47 $style $method $base $bg $colour $work/eref.bmp mirror" > "$cases"
+        "$python" "$here/fill_fit_model.py" < "$cases" || { echo "FAIL the model"; exit 1; }
+        said=$(render --ini "$(topath "$work/e.ini")" --screen 61x47 "$(topath "$work/$img")" "$(topath "$work/out.bmp")")
+        check "$name says composed" composed "$said"
+        cmp -s "$work/eref.bmp" "$work/out.bmp"
+        check "$name" 0 "$?"
+        rm -f "$work/out.bmp"
+    done
 done
 
 # Several monitors: each in its own size (mode 1), the box around them

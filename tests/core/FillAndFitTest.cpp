@@ -114,7 +114,9 @@ TEST(FillAndFit, BlurredBackgroundIsTheWholeResampleCut) {
     // Pictures around a 32nd of the screen and beyond, on screens of odd
     // sizes; the last screen is smaller than the reduced picture, which is
     // then averaged down on the way.
-    const long cases[][4] = {{150, 70, 97, 53}, {33, 200, 64, 48}, {1, 90, 61, 47}, {300, 9, 40, 41}, {400, 300, 3, 2}};
+    const long cases[][4] = {{150, 70, 97, 53}, {33, 200, 64, 48}, {1, 90, 61, 47}, {300, 9, 40, 41}, {400, 300, 3, 2},
+                             // The reduced picture is the screen's size and is kept as it is.
+                             {20, 30, 1, 1}, {20, 64, 1, 2}};
     for (const auto& c : cases)
         for (int base = 0; base < 9; ++base) {
             SCOPED_TRACE(std::to_string(c[0]) + "x" + std::to_string(c[1]) + " on " + std::to_string(c[2]) + "x" +
@@ -124,6 +126,44 @@ TEST(FillAndFit, BlurredBackgroundIsTheWholeResampleCut) {
             canvas.Create(c[2], c[3], 24);
             ASSERT_TRUE(PaintBackground(picture, c[0], c[1], BackgroundPaint{Background::Blurred, 0, BasePoint(base)}, canvas));
             EXPECT_EQ(bytesOf(blurredTheLongWay(picture, c[2], c[3], base)), bytesOf(canvas));
+        }
+}
+
+// The part of a whole resample to tw x th, cut out at (left, top).
+std::vector<std::uint8_t> wholeThenCut(const Image& picture, long tw, long th, long left, long top, long w, long h,
+                                       ResizeMethod method) {
+    Image t;
+    t.Copy(picture);
+    const auto W = static_cast<std::uint32_t>(tw), H = static_cast<std::uint32_t>(th);
+    if (method == ResizeMethod::Bilinear) WallpaperRenderer::bilinearFilter(t, W, H);
+    else if (method == ResizeMethod::AreaThenBicubic) WallpaperRenderer::bicubicAreaResize(t, W, H);
+    else WallpaperRenderer::bilinearAreaResize(t, W, H);
+    Image canvas;
+    canvas.Create(w, h, 24);
+    t.Draw2(canvas, -left, -top, tw, th);
+    return bytesOf(canvas);
+}
+
+TEST(FillAndFit, ShownPartIsTheWholeResampleCut) {
+    // Shrunk on both axes, enlarged on both, enlarged on one and kept on the
+    // other; a part at each corner and inside.
+    const long cases[][4] = {{90, 70, 41, 33}, {13, 7, 52, 29}, {1, 9, 37, 40}, {12, 5, 12, 31}, {23, 1, 90, 4}};
+    for (ResizeMethod method : {ResizeMethod::Bilinear, ResizeMethod::AreaThenBicubic, ResizeMethod::AreaThenBilinear})
+        for (const auto& c : cases) {
+            const long tw = c[2], th = c[3], w = tw * 2 / 3, h = th / 2 + 1;
+            const long places[][2] = {{0, 0}, {tw - w, th - h}, {(tw - w) / 2, 1}, {tw - w, 0}};
+            for (const auto& p : places) {
+                SCOPED_TRACE("method " + std::to_string(int(method)) + ", " + std::to_string(c[0]) + "x" +
+                             std::to_string(c[1]) + " to " + std::to_string(tw) + "x" + std::to_string(th) +
+                             ", part at " + std::to_string(p[0]) + "," + std::to_string(p[1]));
+                const Image picture = plasma(c[0], c[1]);
+                Image part;
+                part.Copy(picture);
+                ASSERT_TRUE(ResampleShownPart(part, tw, th, p[0], p[1], w, h, method));
+                ASSERT_EQ(std::uint32_t(w), part.GetWidth());
+                ASSERT_EQ(std::uint32_t(h), part.GetHeight());
+                EXPECT_EQ(wholeThenCut(picture, tw, th, p[0], p[1], w, h, method), bytesOf(part));
+            }
         }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/render/Resamplers.h"
 #include "core/render/WallpaperRenderer.h"
@@ -53,20 +54,89 @@ bool paintBlurred(const Image& picture, long tw, long th, BasePoint basePoint, I
     const CopySize fill = FillSize(small.width, small.height, W, H);
     const CopyPlace at = PlaceByBasePoint(basePoint, W, H, fill.width, fill.height);
     const auto fw = static_cast<std::uint32_t>(fill.width), fh = static_cast<std::uint32_t>(fill.height);
-    if (small.width <= fill.width && small.height <= fill.height) {
-        // Enlarged on both axes (or kept): the bicubic resampler of the area
-        // methods enlarges alone, so only the part on the canvas is computed.
+    if (small.width <= fill.width && small.height <= fill.height &&
+        (small.width < fill.width || small.height < fill.height)) {
+        // Enlarged (on one axis at least, and shrunk on none): the area
+        // methods' bicubic resampler enlarges alone, so only the part on the
+        // canvas is computed.
         bicubicWindow(reduced, fw, fh, -at.x, -at.y, canvas);
         return true;
     }
-    // A picture much larger than a tiny screen: averaged down on an axis first.
+    // Kept as it is, or, for a picture much larger than a tiny screen,
+    // averaged down on an axis first.
     WallpaperRenderer::bicubicAreaResize(reduced, fw, fh);
     if (!reduced.IsValid()) return false;
     reduced.Draw2(canvas, at.x, at.y, fill.width, fill.height);
     return true;
 }
 
+// The part w x h at (left, top) of bilinear enlarging to width x height with
+// the image kit's arithmetic: each pixel's four weights made first, then
+// applied. The source is 24 bits.
+void kitBilinearWindow(const Image& src, std::uint32_t width, std::uint32_t height, std::uint32_t left,
+                       std::uint32_t top, Image& out) {
+    const std::uint32_t iw = src.GetWidth(), ih = src.GetHeight();
+    const BilinearAxis cols(width, iw, left, out.GetWidth()), rows(height, ih, top, out.GetHeight());
+    for (std::uint32_t y = 0; y < out.GetHeight(); ++y) {
+        const std::uint8_t *r0 = src.row(rows.at[y]), *r1 = src.row(rows.next[y]);
+        const double fy = rows.f[y];
+        std::uint8_t* d = out.row(y);
+        for (std::uint32_t x = 0; x < out.GetWidth(); ++x, d += 3) {
+            const std::size_t i0 = 3 * std::size_t(cols.at[x]), i1 = 3 * std::size_t(cols.next[x]);
+            const double fx = cols.f[x];
+            const double a = (1 - fx) * (1 - fy), b = fx * (1 - fy), c = (1 - fx) * fy, e = fx * fy;
+            for (int k = 0; k < 3; ++k)
+                d[k] = static_cast<std::uint8_t>(r0[i0 + k] * a + r0[i1 + k] * b + r1[i0 + k] * c + r1[i1 + k] * e);
+        }
+    }
+}
+
 }  // namespace
+
+bool ResampleShownPart(Image& image, long tw, long th, long left, long top, long w, long h, ResizeMethod method) {
+    if (!image.IsValid() || w <= 0 || h <= 0 || left < 0 || top < 0 || left + w > tw || top + h > th) return false;
+    const auto W = static_cast<std::uint32_t>(tw), H = static_cast<std::uint32_t>(th);
+    const auto L = static_cast<std::uint32_t>(left), T = static_cast<std::uint32_t>(top);
+    const auto pw = static_cast<std::uint32_t>(w), ph = static_cast<std::uint32_t>(h);
+    Image out;
+    switch (method) {
+    case ResizeMethod::Bilinear: {
+        if (image.GetBpp() != 24 || !out.Create(pw, ph, 24)) return false;
+        const BilinearAxis cols(W, image.GetWidth(), L, pw), rows(H, image.GetHeight(), T, ph);
+        for (std::uint32_t y = 0; y < ph; ++y)
+            bilinearRow(image.row(rows.at[y]), image.row(rows.next[y]), rows.f[y], cols, out.row(y));
+        break;
+    }
+    case ResizeMethod::AreaThenBicubic:
+    case ResizeMethod::AreaThenBilinear: {
+        // As the area methods convert before they scale.
+        if (image.GetBpp() > 24) image.DecreaseBpp(24, true);
+        else if (image.GetBpp() < 24) image.IncreaseBpp(24);
+        const long iw = image.GetWidth(), ih = image.GetHeight();
+        if (!out.Create(pw, ph, 24)) return false;
+        if (iw > tw && ih > th) {
+            const AreaAxis cols(W, image.GetWidth(), L, pw), rows(H, image.GetHeight(), T, ph);
+            std::vector<const std::uint8_t*> rowPtrs;
+            for (std::uint32_t y = 0; y < ph; ++y) {
+                const AreaAxis::Span& rs = rows.spans[y];
+                rowPtrs.clear();
+                for (std::uint32_t j = 0; j < rs.count; ++j) rowPtrs.push_back(image.row(rs.first + j));
+                areaRow(rowPtrs.data(), &rows.weights[rs.weights], rs.count, cols, out.row(y));
+            }
+        } else if (iw <= tw && ih <= th && (iw < tw || ih < th)) {
+            // Enlarged alone, with no averaging first.
+            if (method == ResizeMethod::AreaThenBicubic) bicubicWindow(image, W, H, left, top, out);
+            else kitBilinearWindow(image, W, H, L, T, out);
+        } else {
+            return false;  // averaged on one axis and enlarged on the other, or kept: made whole
+        }
+        break;
+    }
+    default: return false;
+    }
+    image = std::move(out);
+    return true;
+}
 
 bool PaintBackground(const Image& picture, long tw, long th, const BackgroundPaint& background, Image& canvas) {
     if (!canvas.IsValid() || canvas.GetBpp() != 24) return false;

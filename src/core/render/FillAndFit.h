@@ -28,6 +28,16 @@ CopyPlace PlaceByBasePoint(BasePoint basePoint, long W, long H, long tw, long th
 // enlarged and so blurred, behind itself: a 32nd of each side, at least 1.
 CopySize BlurredSourceSize(long tw, long th);
 
+// The part w x h at (left, top) of the image resampled to tw x th by the
+// method, with the bytes it has in the whole, replacing the image: only that
+// part is computed. False, with the image as it was (but for the area
+// methods' conversion to 24 bits), where the part is not made alone: the
+// nearest pixel (drawn stretched), an image not of 24 bits for bilinear, an
+// image the area methods would average on one axis and enlarge on the
+// other, or keep.
+bool ResampleShownPart(imaging::Image& image, long tw, long th, long left, long top, long w, long h,
+                       ResizeMethod method);
+
 // What lies around a picture that leaves part of the screen free.
 struct BackgroundPaint {
     Background kind = Background::Black;

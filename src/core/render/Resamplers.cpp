@@ -44,14 +44,16 @@ double cubicWeight(double t) {
     return 0;
 }
 
-BilinearAxis::BilinearAxis(std::uint32_t n, std::uint32_t size) : at(n), next(n), f(n) {
+BilinearAxis::BilinearAxis(std::uint32_t n, std::uint32_t size, std::uint32_t first, std::uint32_t count)
+    : at(count), next(count), f(count) {
     const double r = double(size) / n;
-    for (std::uint32_t i = 0; i < n; ++i) {
+    for (std::uint32_t k = 0; k < count; ++k) {
+        const std::uint32_t i = first + k;
         double s = i * r;
         auto is = static_cast<std::uint32_t>(s);
-        at[i] = is;
-        next[i] = is < size - 1 ? is + 1 : is;
-        f[i] = s - is;
+        at[k] = is;
+        next[k] = is < size - 1 ? is + 1 : is;
+        f[k] = s - is;
     }
 }
 
@@ -77,13 +79,14 @@ bool bilinearResize(Image& image, std::uint32_t width, std::uint32_t height) {
     });
 }
 
-AreaAxis::AreaAxis(std::uint32_t n, std::uint32_t size) : spans(n) {
-    for (std::uint32_t i = 0; i < n; ++i) {
+AreaAxis::AreaAxis(std::uint32_t n, std::uint32_t size, std::uint32_t from, std::uint32_t count) : spans(count) {
+    for (std::uint32_t k = 0; k < count; ++k) {
+        const std::uint32_t i = from + k;
         double a = double(i) * size / n, b = double(i + 1) * size / n;
         auto first = static_cast<std::uint32_t>(a);
         auto end = static_cast<std::uint32_t>(std::ceil(b));
         if (end > size) end = size;
-        spans[i] = Span{first, end > first ? end - first : 0, weights.size()};
+        spans[k] = Span{first, end > first ? end - first : 0, weights.size()};
         for (std::uint32_t s = first; s < end; ++s) {
             double hi = s + 1.0 < b ? s + 1.0 : b;
             double lo = double(s) > a ? double(s) : a;

@@ -33,8 +33,10 @@ bool bilinearResize(imaging::Image& image, std::uint32_t width, std::uint32_t he
 
 // The sampling of one axis for bilinear scaling: for each result column (or
 // row) the two source columns and the fraction between them.
+// Of the whole axis, or of count entries from first only.
 struct BilinearAxis {
-    BilinearAxis(std::uint32_t n, std::uint32_t size);
+    BilinearAxis(std::uint32_t n, std::uint32_t size) : BilinearAxis(n, size, 0, n) {}
+    BilinearAxis(std::uint32_t n, std::uint32_t size, std::uint32_t first, std::uint32_t count);
     std::vector<std::uint32_t> at, next;
     std::vector<double> f;
 };
@@ -44,8 +46,10 @@ void bilinearRow(const std::uint8_t* r0, const std::uint8_t* r1, double fy, cons
 
 // The footprints of one axis for area averaging: for each result column (or
 // row) the source columns it covers and how much of each.
+// Of the whole axis, or of count entries from first only.
 struct AreaAxis {
-    AreaAxis(std::uint32_t n, std::uint32_t size);
+    AreaAxis(std::uint32_t n, std::uint32_t size) : AreaAxis(n, size, 0, n) {}
+    AreaAxis(std::uint32_t n, std::uint32_t size, std::uint32_t first, std::uint32_t count);
     struct Span {
         std::uint32_t first, count;
         std::size_t weights;  // index of the first column's share in weights

@@ -34,29 +34,15 @@ bool ScalingReceiver::start(std::uint32_t width, std::uint32_t height, int bpp) 
     scaledHeight_ = plan_.height;
     stride_ = imaging::Image::rowBytes(width, 24);
     if (stride_ == 0 || !scaled_.Create(shownW, shownH, 24)) return false;
-    // The axes of the whole, cut to the part: each kept entry is what it is
-    // in the whole.
-    auto cut = [](auto& v, std::uint32_t first, std::uint32_t count) {
-        v.erase(v.begin() + first + count, v.end());
-        v.erase(v.begin(), v.begin() + first);
-    };
+    // The axes of the part: each entry is what it is in the whole.
     switch (plan_.method) {
     case Method::Bilinear:
-        bilinearCols_ = std::make_unique<BilinearAxis>(plan_.width, width);
-        bilinearRows_ = std::make_unique<BilinearAxis>(plan_.height, height);
-        for (BilinearAxis* a : {bilinearCols_.get(), bilinearRows_.get()}) {
-            const std::uint32_t first = a == bilinearCols_.get() ? left : top;
-            const std::uint32_t count = a == bilinearCols_.get() ? shownW : shownH;
-            cut(a->at, first, count);
-            cut(a->next, first, count);
-            cut(a->f, first, count);
-        }
+        bilinearCols_ = std::make_unique<BilinearAxis>(plan_.width, width, left, shownW);
+        bilinearRows_ = std::make_unique<BilinearAxis>(plan_.height, height, top, shownH);
         break;
     case Method::Area:
-        areaCols_ = std::make_unique<AreaAxis>(plan_.width, width);
-        areaRows_ = std::make_unique<AreaAxis>(plan_.height, height);
-        cut(areaCols_->spans, left, shownW);
-        cut(areaRows_->spans, top, shownH);
+        areaCols_ = std::make_unique<AreaAxis>(plan_.width, width, left, shownW);
+        areaRows_ = std::make_unique<AreaAxis>(plan_.height, height, top, shownH);
         break;
     case Method::Nearest:
         nearestCols_.resize(shownW);

@@ -44,6 +44,12 @@ WallpaperRenderer::Taken::Taken(const WallpaperRenderer& renderer) : renderer_(r
     if (renderer_.takenDepth_++ == 0 && renderer_.app_) renderer_.settings_ = CompositionSettings::Of(*renderer_.app_);
 }
 
+// Whether one copy of the layout covers the screen, cut at its edges: a
+// filled picture, of which only the part on the screen need be made.
+static bool coversScreen(const WallpaperRenderer::Layout& l) {
+    return l.once && l.x0 <= 0 && l.y0 <= 0 && l.x0 + l.tw >= l.W && l.y0 + l.th >= l.H;
+}
+
 bool LoadImageFile(const std::string& path, Image& image) { return image.Load(path, formatOf(path)); }
 
 void WallpaperRenderer::applyEffects(Image& image) const {
@@ -276,6 +282,15 @@ void WallpaperRenderer::composeImage(Image& image, Desktop::Size screen, Composi
             out.image = std::move(image);
             return;
         }
+        if (coversScreen(l) && ResampleShownPart(image, l.tw, l.th, -l.x0, -l.y0, l.W, l.H, settings_.resizeMethod)) {
+            // Only the part of the copy on the screen was made.
+            Layout part = l;
+            part.x0 = part.y0 = 0;
+            part.tw = l.W;
+            part.th = l.H;
+            paint(image, part, out);
+            return;
+        }
         if (l.scaled) {
             const auto w = static_cast<std::uint32_t>(l.tw), h = static_cast<std::uint32_t>(l.th);
             switch (settings_.resizeMethod) {
@@ -464,9 +479,8 @@ bool WallpaperRenderer::compose(const std::string& path, Desktop::Size screen, C
             if (!layout.valid || layout.centre || !layout.scaled) return false;
             plan.width = static_cast<std::uint32_t>(layout.tw);
             plan.height = static_cast<std::uint32_t>(layout.th);
-            if (layout.once && layout.x0 <= 0 && layout.y0 <= 0 && layout.x0 + layout.tw >= layout.W &&
-                layout.y0 + layout.th >= layout.H) {
-                // A copy that covers the screen: only the part on it is made.
+            if (coversScreen(layout)) {
+                // Only the part of the copy on the screen is made.
                 plan.left = static_cast<std::uint32_t>(-layout.x0);
                 plan.top = static_cast<std::uint32_t>(-layout.y0);
                 plan.shownWidth = static_cast<std::uint32_t>(layout.W);
