@@ -101,10 +101,18 @@ bool ResampleShownPart(Image& image, long tw, long th, long left, long top, long
     Image out;
     switch (method) {
     case ResizeMethod::Bilinear: {
-        if (image.GetBpp() != 24 || !out.Create(pw, ph, 24)) return false;
-        const BilinearAxis cols(W, image.GetWidth(), L, pw), rows(H, image.GetHeight(), T, ph);
+        // Read through the 24-bit form, as the whole resample reads.
+        Image holder;
+        const Image* src = &image;
+        if (image.GetBpp() != 24) {
+            holder.Copy(image);
+            holder.IncreaseBpp(24);
+            src = &holder;
+        }
+        if (!src->IsValid() || !out.Create(pw, ph, 24)) return false;
+        const BilinearAxis cols(W, src->GetWidth(), L, pw), rows(H, src->GetHeight(), T, ph);
         for (std::uint32_t y = 0; y < ph; ++y)
-            bilinearRow(image.row(rows.at[y]), image.row(rows.next[y]), rows.f[y], cols, out.row(y));
+            bilinearRow(src->row(rows.at[y]), src->row(rows.next[y]), rows.f[y], cols, out.row(y));
         break;
     }
     case ResizeMethod::AreaThenBicubic:

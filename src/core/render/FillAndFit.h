@@ -32,9 +32,8 @@ CopySize BlurredSourceSize(long tw, long th);
 // method, with the bytes it has in the whole, replacing the image: only that
 // part is computed. False, with the image as it was (but for the area
 // methods' conversion to 24 bits), where the part is not made alone: the
-// nearest pixel (drawn stretched), an image not of 24 bits for bilinear, an
-// image the area methods would average on one axis and enlarge on the
-// other, or keep.
+// nearest pixel (drawn stretched), or an image the area methods would average
+// on one axis and enlarge on the other, or keep.
 bool ResampleShownPart(imaging::Image& image, long tw, long th, long left, long top, long w, long h,
                        ResizeMethod method);
 
