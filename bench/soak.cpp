@@ -108,6 +108,8 @@ public:
     explicit CountingDesktop(Desktop* real) : real_(real) {}
     long installs = 0;
     std::string tempFolder() override { return real_ ? real_->tempFolder() : "/tmp/"; }
+    std::string userPicturesFolder() override { return real_ ? real_->userPicturesFolder() : std::string(); }
+    std::string systemWallpapersFolder() override { return real_ ? real_->systemWallpapersFolder() : std::string(); }
     Size screenSize() override { return Size{1920, 1080}; }
     void setTileWallpaper(const std::string& v) override {
         if (real_) real_->setTileWallpaper(v);
@@ -208,7 +210,7 @@ int main(int argc, char** argv) {
     ports.launcher = nullptr;
     AppSettings settings;
     Session session;
-    settings.sourceFolders = {};
+    settings.wallpaperSources = {};
     settings.resizeMethod = ResizeMethod::AreaThenBicubic;
     settings.sizeThresholdPercent = 30;
     settings.panicFile = pictures[0];

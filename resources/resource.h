@@ -57,6 +57,7 @@
 #define ID_FOLDER_DELETE_ALL 32792
 #define ID_FOLDER_SORT_ASCENDING 32794
 #define ID_FOLDER_SORT_DESCENDING 32795
+#define ID_FOLDER_WITH_SUBFOLDERS 32797
 
 // The controls of the settings pages. Pages are separate dialogs, so one
 // number names different controls on different pages; each page's controls
@@ -280,3 +281,4 @@
 #define IDS_UnexpectedErrorBare 2063
 #define IDS_UnknownException 2064
 #define IDS_WallpaperFolderTooLong 2065
+#define IDS_WithSubfoldersMark 2066

@@ -78,13 +78,16 @@ class CheckedFileSystem : public FileSystem {
 public:
     explicit CheckedFileSystem(FileSystem& inner) : inner_(inner) {}
     bool isFolder(const std::string& path) override { return inner_.isFolder(path); }
+    bool exists(const std::string& path) override { return inner_.exists(path); }
     ListResult listFolder(const std::string& folder, std::vector<std::string>& names) override {
         ListResult r = inner_.listFolder(folder, names);
         if (r == ListResult::Unreadable && unreadable.empty()) unreadable = folder;
         return r;
     }
     ListResult listEntries(const std::string& folder, std::vector<Entry>& entries) override {
-        return inner_.listEntries(folder, entries);
+        ListResult r = inner_.listEntries(folder, entries);
+        if (r == ListResult::Unreadable && unreadable.empty()) unreadable = folder;
+        return r;
     }
     std::string folderIdentity(const std::string& path) override { return inner_.folderIdentity(path); }
     bool readFile(const std::string& path, std::string& bytes) override { return inner_.readFile(path, bytes); }
@@ -192,6 +195,8 @@ class RenderDesktop : public Desktop {
 public:
     RenderDesktop(Desktop& inner, Size screen) : inner_(inner), screen_(screen) {}
     std::string tempFolder() override { return inner_.tempFolder(); }
+    std::string userPicturesFolder() override { return inner_.userPicturesFolder(); }
+    std::string systemWallpapersFolder() override { return inner_.systemWallpapersFolder(); }
     Size screenSize() override { return screen_; }
     void setTileWallpaper(const std::string&) override {}
     void setWallpaperStyle(const std::string&) override {}

@@ -122,7 +122,7 @@ TEST_F(ChangeRig, ChangeInstallsTheBitmapThenWritesTheValueAndTheTooltip) {
 }
 
 TEST_F(ChangeRig, FileThatCannotBeLoadedRescansQuietly) {
-    settings.sourceFolders = {P({"pics"})};
+    settings.wallpaperSources = Plain({P({"pics"})});
     fs.addFolder(P({"pics", ""}), {"now.jpg", "notes.txt"});
     list({pictures.missing});
     EXPECT_FALSE(change.changeTo(pictures.missing, false));

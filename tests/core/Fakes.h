@@ -33,6 +33,18 @@ inline std::string P(std::initializer_list<std::string> parts) {
     return out;
 }
 
+// Sources without their subfolders, and the folders of sources.
+inline std::vector<WallpaperSource> Plain(std::initializer_list<std::string> folders) {
+    std::vector<WallpaperSource> sources;
+    for (const std::string& f : folders) sources.push_back(WallpaperSource{f, false});
+    return sources;
+}
+inline std::vector<std::string> FoldersOf(const std::vector<WallpaperSource>& sources) {
+    std::vector<std::string> folders;
+    for (const WallpaperSource& s : sources) folders.push_back(s.folder);
+    return folders;
+}
+
 class FakeFileSystem : public FileSystem {
 public:
     // Folders are keyed with their trailing separator; entries stay in the
@@ -40,8 +52,10 @@ public:
     std::map<std::string, std::vector<std::string>> folders;
     std::map<std::string, std::string> files;
     std::vector<std::string> unreadableFolders;
-    // Entries (full paths, no final separator) that are links or junctions.
+    // Entries (full paths, no final separator) that are links or junctions,
+    // and those that are hidden.
     std::vector<std::string> links;
+    std::vector<std::string> hidden;
     // Folder identities by path without a final separator; a folder without
     // one has none, as on a platform that cannot tell.
     std::map<std::string, std::string> identities;
@@ -52,6 +66,13 @@ public:
     }
 
     bool isFolder(const std::string& path) override { return folders.count(path) > 0; }
+    // Files that are there but cannot be read.
+    std::vector<std::string> lockedFiles;
+    bool exists(const std::string& path) override {
+        for (const std::string& l : lockedFiles)
+            if (l == path) return true;
+        return files.count(path) > 0 || folders.count(path) > 0 || folders.count(path + path_sep::kSep) > 0;
+    }
     ListResult listFolder(const std::string& folder, std::vector<std::string>& names) override {
         for (const std::string& u : unreadableFolders)
             if (u == folder) return ListResult::Unreadable;
@@ -69,6 +90,7 @@ public:
             e.name = n;
             e.folder = folders.count(folder + n + path_sep::kSep) > 0;
             for (const std::string& l : links) e.link = e.link || l == folder + n;
+            for (const std::string& h : hidden) e.hidden = e.hidden || h == folder + n;
             entries.push_back(e);
         }
         return r;
@@ -113,6 +135,9 @@ class FakeDesktop : public Desktop, public LoggingFake {
 public:
     std::string temp = P({"tmp", ""});
     std::string tempFolder() override { return temp; }
+    std::string pictures, systemWallpapers;
+    std::string userPicturesFolder() override { return pictures; }
+    std::string systemWallpapersFolder() override { return systemWallpapers; }
     Size screen{1024, 768};
     Size screenSize() override { return screen; }
     std::vector<std::string> tileWallpaper;  // every value written

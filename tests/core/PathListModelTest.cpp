@@ -92,25 +92,25 @@ TEST(PathListModel, ImportsAddAndReplaceOnlyAfterTheFileWasRead) {
         PathListModel m({"A", "B"});
         EXPECT_FALSE(m.replaceFromListFile(fs, bad)) << bad;
         EXPECT_FALSE(m.addFromListFile(fs, bad)) << bad;
-        EXPECT_EQ((Items{"A", "B"}), m.items()) << bad;
+        EXPECT_EQ((Items{"A", "B"}), m.paths()) << bad;
         EXPECT_FALSE(m.changed()) << bad;
     }
 
     PathListModel added({"E:\\x"});
     ASSERT_TRUE(added.addFromListFile(fs, "good.lst"));
-    EXPECT_EQ((Items{"E:\\x", "E:\\x", kHyo}), added.items());
+    EXPECT_EQ((Items{"E:\\x", "E:\\x", kHyo}), added.paths());
     EXPECT_TRUE(added.changed());
 
     PathListModel replaced({"A", "B"});
     ASSERT_TRUE(replaced.replaceFromListFile(fs, "good.lst"));
-    EXPECT_EQ((Items{"E:\\x", kHyo}), replaced.items());
+    EXPECT_EQ((Items{"E:\\x", kHyo}), replaced.paths());
     EXPECT_TRUE(replaced.changed());
 
     PathListModel old({"A"});
     ASSERT_TRUE(old.addFromListFile(fs, "old.lst"));
-    EXPECT_EQ((Items{"A", legacy_text::kTableUtf8}), old.items());
+    EXPECT_EQ((Items{"A", legacy_text::kTableUtf8}), old.paths());
     ASSERT_TRUE(old.replaceFromListFile(fs, "old.lst"));
-    EXPECT_EQ((Items{legacy_text::kTableUtf8}), old.items());
+    EXPECT_EQ((Items{legacy_text::kTableUtf8}), old.paths());
 }
 
 TEST(PathListModel, ExportReplacesTheFileWholeOrNotAtAll) {
@@ -149,19 +149,19 @@ TEST(PathListModel, SortsByCodePointOrderBothWays) {
 
     PathListModel up(shuffled);
     up.sort(PathListModel::SortDirection::Ascending);
-    EXPECT_EQ(ascending, up.items());
+    EXPECT_EQ(ascending, up.paths());
     EXPECT_TRUE(up.changed());
 
     PathListModel down(shuffled);
     down.sort(PathListModel::SortDirection::Descending);
-    EXPECT_EQ(Items(ascending.rbegin(), ascending.rend()), down.items());
+    EXPECT_EQ(Items(ascending.rbegin(), ascending.rend()), down.paths());
 
 }
 
 TEST(PathListModel, RemovesLaterDuplicatesOnlyWhenByteEqual) {
     PathListModel m({"C:\\Pics", "c:\\pics", "C:\\Pics\\", "C:\\Pics", kHyo, "C:/Pics", kHyo, "C:\\Pics"});
     EXPECT_EQ(3u, m.removeDuplicates());
-    EXPECT_EQ((Items{"C:\\Pics", "c:\\pics", "C:\\Pics\\", kHyo, "C:/Pics"}), m.items());
+    EXPECT_EQ((Items{"C:\\Pics", "c:\\pics", "C:\\Pics\\", kHyo, "C:/Pics"}), m.paths());
     EXPECT_TRUE(m.changed());
 }
 
@@ -180,7 +180,7 @@ TEST(PathListModel, MovesStopAtTheEdges) {
     for (const MoveCase& c : cases) {
         PathListModel m({"a", "b", "c"});
         EXPECT_EQ(c.moved, c.down ? m.moveDown(c.index) : m.moveUp(c.index)) << c.down << c.index;
-        EXPECT_EQ(c.after, m.items()) << c.down << c.index;
+        EXPECT_EQ(c.after, m.paths()) << c.down << c.index;
         EXPECT_EQ(c.moved, m.changed()) << c.down << c.index;
     }
     PathListModel empty;
@@ -192,13 +192,13 @@ TEST(PathListModel, AddsToTopAndDeletesSelections) {
     PathListModel m({"old"});
     m.addToTop("X");
     m.addToTop("Y");
-    EXPECT_EQ((Items{"Y", "X", "old"}), m.items());
+    EXPECT_EQ((Items{"Y", "X", "old"}), m.paths());
 
     PathListModel five({"a", "b", "c", "d", "e"});
     EXPECT_EQ(0u, five.removeAt({9}));
     EXPECT_FALSE(five.changed());
     EXPECT_EQ(3u, five.removeAt({3, 0, 3, 9, 1}));
-    EXPECT_EQ((Items{"c", "e"}), five.items());
+    EXPECT_EQ((Items{"c", "e"}), five.paths());
     EXPECT_TRUE(five.changed());
     five.removeAll();
     EXPECT_TRUE(five.empty());
@@ -211,44 +211,58 @@ TEST(PathListModel, AddSortedKeepsASortedListSortedAndAddsTwins) {
     for (const char* p : {"C:\\c.exe", "C:\\a.exe", "C:\\😀.exe", "C:\\b.exe", "C:\\a.exe", "C:\\ｱ.exe", "C:\\あ.exe"})
         m.addSorted(p);
     EXPECT_EQ((Items{"C:\\a.exe", "C:\\a.exe", "C:\\b.exe", "C:\\c.exe", "C:\\あ.exe", "C:\\ｱ.exe", "C:\\😀.exe"}),
-              m.items());
+              m.paths());
     EXPECT_TRUE(m.changed());
 }
 
-// D/P holds Q (with Q1) and R. Q1 holds a link back up to P, P a link to
-// itself, and R a folder that is Q again under another path, as a second
-// mount or a link the platform does not report would show it. The walk must
-// end, add each folder once, and add nothing reached through a link.
-TEST(PathListModel, FolderTreeWalkSkipsLinksAndFoldersSeenBefore) {
-    FakeFileSystem fs;
-    const std::string root = P({"D", "P"});
-    const Items rootEntries{".", "..", "Q", "a.jpg", "loop", "R"};
-    fs.addFolder(P({"D", "P", ""}), rootEntries);
-    fs.addFolder(P({"D", "P", "loop", ""}), rootEntries);
-    fs.links.push_back(P({"D", "P", "loop"}));
-    fs.addFolder(P({"D", "P", "Q", ""}), {".", "..", "Q1"});
-    fs.addFolder(P({"D", "P", "Q", "Q1", ""}), {".", "..", "up", "b.jpg"});
-    fs.addFolder(P({"D", "P", "Q", "Q1", "up", ""}), rootEntries);
-    fs.links.push_back(P({"D", "P", "Q", "Q1", "up"}));
-    fs.addFolder(P({"D", "P", "R", ""}), {".", "..", "sameQ", "plain"});
-    fs.addFolder(P({"D", "P", "R", "sameQ", ""}), {".", "..", "Q1"});
-    fs.addFolder(P({"D", "P", "R", "sameQ", "Q1", ""}), {".", "..", "up", "b.jpg"});
-    // An unreported loop: plain looks like a folder of its own but is P.
-    fs.addFolder(P({"D", "P", "R", "plain", ""}), rootEntries);
-    fs.identities[root] = "p";
-    fs.identities[P({"D", "P", "R", "plain"})] = "p";
-    fs.identities[P({"D", "P", "Q"})] = "q";
-    fs.identities[P({"D", "P", "R", "sameQ"})] = "q";
-
-    PathListModel m({"older"});
-    EXPECT_EQ(3u, m.addFolderTree(fs, root));
-    EXPECT_EQ((Items{P({"D", "P", "R"}), P({"D", "P", "Q", "Q1"}), P({"D", "P", "Q"}), root, "older"}), m.items());
+// The mark of a source that takes its subfolders goes wherever its path
+// goes, and tells two sources of the same folder apart.
+TEST(PathListModel, SubfolderMarksTravelWithTheirPaths) {
+    using Item = PathListModel::Item;
+    auto marks = [](const PathListModel& m) {
+        std::string out;
+        for (const Item& i : m.items()) out += i.path + (i.withSubfolders ? "+ " : " ");
+        return out;
+    };
+    PathListModel m = PathListModel::FromItems({{"B", true}, {"A", false}, {"C", false}});
+    EXPECT_FALSE(m.changed());
+    m.addToTop("T", true);
+    EXPECT_EQ("T+ B+ A C ", marks(m));
     EXPECT_TRUE(m.changed());
 
-    // A root that does not exist is added alone, as the folder dialog gave it.
-    PathListModel missing;
-    EXPECT_EQ(0u, missing.addFolderTree(fs, P({"D", "none"})));
-    EXPECT_EQ(Items{P({"D", "none"})}, missing.items());
+    PathListModel s = PathListModel::FromItems({{"B", true}, {"A", false}, {"C", false}});
+    EXPECT_EQ(0u, s.setWithSubfolders({7}, true));
+    EXPECT_FALSE(s.changed()) << "no item was named";
+    EXPECT_EQ(1u, s.setWithSubfolders({1, 1, 0, 9}, true));
+    EXPECT_EQ("B+ A+ C ", marks(s));
+    EXPECT_TRUE(s.changed());
+    EXPECT_EQ(2u, s.setWithSubfolders({0, 1}, false));
+    EXPECT_EQ("B A C ", marks(s));
+
+    PathListModel moved = PathListModel::FromItems({{"B", true}, {"A", false}});
+    ASSERT_TRUE(moved.moveDown(0));
+    EXPECT_EQ("A B+ ", marks(moved));
+    moved.sort(PathListModel::SortDirection::Descending);
+    EXPECT_EQ("B+ A ", marks(moved));
+
+    // The same folder with and without its subfolders lists different
+    // pictures: both stay, while a true twin goes.
+    PathListModel twins = PathListModel::FromItems({{"P", true}, {"P", false}, {"P", true}, {"Q", false}});
+    EXPECT_EQ(1u, twins.removeDuplicates());
+    EXPECT_EQ("P+ P Q ", marks(twins));
+    EXPECT_EQ(1u, twins.removeAt({0}));
+    EXPECT_EQ("P Q ", marks(twins));
+
+    // A list file holds paths only: it is written without the marks and
+    // read back as plain folders.
+    FakeFileSystem fs;
+    PathListModel out = PathListModel::FromItems({{"D:\\x", true}, {"D:\\y", false}});
+    ASSERT_TRUE(out.exportListFile(fs, "out.lst"));
+    EXPECT_EQ("D:\\x\r\nD:\\y\r\n", fs.files["out.lst"]);
+    ASSERT_TRUE(out.addFromListFile(fs, "out.lst"));
+    EXPECT_EQ("D:\\x+ D:\\y D:\\x D:\\y ", marks(out));
+    ASSERT_TRUE(out.replaceFromListFile(fs, "out.lst"));
+    EXPECT_EQ("D:\\x D:\\y ", marks(out));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/scheduler/IntervalTimer.h"
 #include "core/scheduler/TimedChanges.h"
 #include "core/shell/ResidentShell.h"
+#include "core/settings/FirstStart.h"
 #include "core/shell/ShellUi.h"
 
 using imaging::Image;
@@ -194,6 +195,95 @@ TEST_F(ShellRig, StartUpRunsItsStepsInOrder) {
     EXPECT_LT(std::find(log.begin(), log.end(), "register 0"), install);
     EXPECT_LT(install, tray);
     EXPECT_LT(tray, timer);
+}
+
+// Without a settings file the program starts on the user's pictures and the
+// system's wallpapers, both with their subfolders, filled from the centre,
+// shuffled, every half hour and a change at start-up; it writes them before
+// the welcome waits for the user. A file that exists, even one that cannot
+// be read, keeps the table's defaults for whatever it lacks.
+TEST_F(ShellRig, FirstStartTakesSettingsOfItsOwnAndWritesThemAtOnce) {
+    // The pictures folder is the test's own, whose picture is on the disk
+    // for the start-up change to decode.
+    const std::string photos = pictures.path().substr(0, pictures.path().size() - 1);
+    const std::string system = P({"win", "Web", "Wallpaper"});
+    desktop.pictures = photos;
+    desktop.systemWallpapers = system;
+    fs.addFolder(pictures.path(), {"red.bmp"});
+    fs.addFolder(system + path_sep::kSep, {});
+    session.settingsPath = settingsFile;
+    ReadStartSettings(settings, session, ports);
+    EXPECT_TRUE(session.firstStart);
+    EXPECT_EQ((std::vector<WallpaperSource>{{photos, true}, {system, true}}), settings.wallpaperSources);
+    EXPECT_EQ(std::vector<std::string>{red}, session.wallpapers);
+    EXPECT_EQ(5, static_cast<int>(settings.displayStyle));
+    EXPECT_EQ(4, static_cast<int>(settings.tileStartPoint));
+    EXPECT_EQ(3, static_cast<int>(settings.resizeMethod));
+    EXPECT_EQ(3, static_cast<int>(session.order->order().kind()));
+    EXPECT_EQ(1800000, settings.intervalMs);
+    EXPECT_EQ(1, settings.changeAtStartup);
+    EXPECT_EQ(1, settings.startupTakesNext);
+    EXPECT_EQ(30, settings.sizeThresholdPercent) << "what the first start does not choose is the table's";
+    EXPECT_EQ(desktop.temp, settings.wallpaperFolder);
+    EXPECT_TRUE(fs.files.empty()) << "nothing is written before the window is made";
+
+    bool writtenBeforeWelcome = false;
+    messages.whileShown = [&] { writtenBeforeWelcome = fs.files.count(settingsFile) > 0; };
+    ASSERT_TRUE(shell.OnCreate());
+    ASSERT_EQ(std::vector<std::string>{"Welcome"}, messages.shown);
+    EXPECT_TRUE(writtenBeforeWelcome);
+    // The file holds the first start's settings, and reads back as them.
+    AppSettings reread;
+    Session again;
+    again.settingsPath = settingsFile;
+    again.programFolder = session.programFolder;
+    ReadStartSettings(reread, again, ports);
+    EXPECT_FALSE(again.firstStart);
+    EXPECT_EQ(settings.wallpaperSources, reread.wallpaperSources);
+    EXPECT_EQ(5, static_cast<int>(reread.displayStyle));
+    EXPECT_EQ(3, static_cast<int>(again.order->order().kind()));
+    EXPECT_EQ(1800000, reread.intervalMs);
+    // The start-up change took the shuffle's next picture: the only one.
+    EXPECT_TRUE(logged("install " + desktop.temp + "corvella.bmp"));
+    EXPECT_EQ(0, session.order->index);
+}
+
+TEST_F(ShellRig, FirstStartLeavesOutAFolderThePlatformCannotName) {
+    desktop.systemWallpapers = P({"win", "Web", "Wallpaper"});
+    session.settingsPath = settingsFile;
+    ReadStartSettings(settings, session, ports);
+    EXPECT_EQ((std::vector<WallpaperSource>{{P({"win", "Web", "Wallpaper"}), true}}), settings.wallpaperSources);
+}
+
+TEST_F(ShellRig, AnExistingSettingsFileKeepsTheTableDefaults) {
+    desktop.pictures = P({"home", "Pictures"});
+    struct Case {
+        const char* what;
+        bool locked;
+        std::string text;
+    } cases[] = {
+        {"an empty file", false, ""},
+        {"a file with one key", false, "[app]\r\nnShikii=40\r\n"},
+        {"a file that cannot be read", true, ""},
+    };
+    for (const Case& c : cases) {
+        FakeFileSystem own;
+        Ports p = ports;
+        p.fileSystem = &own;
+        if (c.locked) own.lockedFiles.push_back(settingsFile);
+        else own.files[settingsFile] = c.text;
+        AppSettings s;
+        Session started;
+        started.settingsPath = settingsFile;
+        ReadStartSettings(s, started, p);
+        EXPECT_FALSE(started.firstStart) << c.what;
+        EXPECT_TRUE(s.wallpaperSources.empty()) << c.what;
+        EXPECT_EQ(0, static_cast<int>(s.displayStyle)) << c.what;
+        EXPECT_EQ(600000, s.intervalMs) << c.what;
+        EXPECT_EQ(0, s.changeAtStartup) << c.what;
+        EXPECT_EQ(0, static_cast<int>(started.order->order().kind())) << c.what;
+        EXPECT_EQ(c.text.empty() ? 30 : 40, s.sizeThresholdPercent) << c.what;
+    }
 }
 
 TEST_F(ShellRig, StartUpChangeVariants) {
@@ -400,7 +490,7 @@ TEST_F(ShellRig, FolderCommandsAndClear) {
 TEST_F(ShellRig, UpdateFileListReportsSourcesAndFiles) {
     const std::string pics = P({"pics", ""});
     fs.addFolder(pics, {"a.jpg", "b.png", "notes.txt"});
-    settings.sourceFolders = {P({"pics"}), P({"gone"})};
+    settings.wallpaperSources = Plain({P({"pics"}), P({"gone"})});
     shell.OnCommand(ShellCommand::UpdateFileList);
     EXPECT_EQ(std::vector<std::string>{"FileListUpdated: 2 | 2"}, messages.shown);
     ui.sheets = 1;
@@ -414,14 +504,14 @@ TEST_F(ShellRig, OpenAdoptsSettingsFilesAndRefusesOtherDocuments) {
     const std::string letterBytes = "Dear friend,\r\n[not ours]\r\nkey=value\r\n";
     fs.files[letter] = letterBytes;
     fs.files[other] = "[FilePath]\r\n0=C:\\pics\r\n[app]\r\nnIndex=3\r\n";
-    settings.sourceFolders = {"C:\\mine"};
+    settings.wallpaperSources = Plain({"C:\\mine"});
 
     ui.openChoice = letter;
     shell.OnCommand(ShellCommand::OpenSettingsFile);
     ASSERT_EQ(1u, messages.shown.size());
     EXPECT_NE(std::string::npos, messages.shown[0].find("letter.txt"));
     EXPECT_EQ(settingsFile, session.settingsPath);
-    EXPECT_EQ(std::vector<std::string>{"C:\\mine"}, settings.sourceFolders);
+    EXPECT_EQ(std::vector<std::string>{"C:\\mine"}, FoldersOf(settings.wallpaperSources));
     // Not even the exit rewrites the document.
     shell.OnClose();
     EXPECT_EQ(letterBytes, fs.files[letter]);
@@ -429,7 +519,7 @@ TEST_F(ShellRig, OpenAdoptsSettingsFilesAndRefusesOtherDocuments) {
     ui.openChoice = other;
     shell.OnCommand(ShellCommand::OpenSettingsFile);
     EXPECT_EQ(other, session.settingsPath);
-    EXPECT_EQ((std::vector<std::string>{"C:\\mine", "C:\\pics"}), settings.sourceFolders);
+    EXPECT_EQ((std::vector<std::string>{"C:\\mine", "C:\\pics"}), FoldersOf(settings.wallpaperSources));
     EXPECT_EQ(3, session.order->index);
 
     // A new file, or an empty one, becomes the settings file too.
@@ -473,13 +563,13 @@ TEST_F(ShellRig, AFileOnTheCommandLineOffersSettingsToReadAndKeepsTheSettingsFil
     };
     fs.addFolder(P({"docs", ""}), {});
     for (const auto& c : cases) {
-        settings.sourceFolders = {"C:\\mine"};
+        settings.wallpaperSources = Plain({"C:\\mine"});
         messages.shown.clear();
         ui.openDialogs = 0;
         ui.openChoice = c.choice;
         EXPECT_EQ(c.runs, shell.OpenNamedFile(c.path)) << c.name;
         EXPECT_EQ(c.dialogs, ui.openDialogs) << c.name;
-        EXPECT_EQ(c.sources, settings.sourceFolders) << c.name;
+        EXPECT_EQ(c.sources, FoldersOf(settings.wallpaperSources)) << c.name;
         EXPECT_EQ(settingsFile, session.settingsPath) << c.name;
         if (c.message) {
             ASSERT_EQ(1u, messages.shown.size()) << c.name;
@@ -493,7 +583,7 @@ TEST_F(ShellRig, AFileOnTheCommandLineOffersSettingsToReadAndKeepsTheSettingsFil
 TEST_F(ShellRig, SaveWritesTheWholeFileAndKeepsTheCurrentOne) {
     const std::string copy = P({"docs", "copy.ini"});
     fs.files[copy] = "[FilePath]\r\n0=C:\\old\r\n1=C:\\older\r\n";
-    settings.sourceFolders = {"C:\\new"};
+    settings.wallpaperSources = Plain({"C:\\new"});
     ui.saveChoice = copy;
     shell.OnCommand(ShellCommand::SaveSettingsFile);
     EXPECT_NE(std::string::npos, fs.files[copy].find("0=C:\\new"));
@@ -513,7 +603,7 @@ TEST_F(ShellRig, CloseAndExit) {
 
     log.clear();
     fs.files[settingsFile] = "[FilePath]\r\n0=C:\\removed\r\n";
-    settings.sourceFolders = {"C:\\kept"};
+    settings.wallpaperSources = Plain({"C:\\kept"});
     session.slideshowRunning = true;
     shell.OnClose();
     EXPECT_FALSE(session.slideshowRunning);
@@ -539,7 +629,7 @@ TEST_F(ShellRig, SessionEndWritesTheSettingsAndRecordsTheShutdownChange) {
     session.order->index = 1;
     settings.changeAtShutdown = true;
     settings.shutdownTakesNext = true;
-    settings.sourceFolders = {"C:\\kept"};
+    settings.wallpaperSources = Plain({"C:\\kept"});
     fs.files[settingsFile] = "[FilePath]\r\n0=C:\\removed\r\n";
     shell.OnQueryEndSession();
     EXPECT_EQ(std::string::npos, fs.files[settingsFile].find("removed"));
@@ -562,7 +652,7 @@ TEST_F(ShellRig, SessionEndWritesTheSettingsAndRecordsTheShutdownChange) {
 
     // The end of the session writes again, without a message even when the
     // write fails.
-    settings.sourceFolders = {"C:\\last"};
+    settings.wallpaperSources = Plain({"C:\\last"});
     shell.OnEndSession();
     EXPECT_NE(std::string::npos, fs.files[settingsFile].find("0=C:\\last"));
     fs.failWrites = true;

@@ -2,13 +2,22 @@
 
 #include "Fakes.h"
 #include "core/catalogue/ImageFormat.h"
+#include "core/catalogue/WallpaperScan.h"
 
 namespace {
 
-std::vector<std::string> scan(FakeApp& f, std::vector<std::string> sources) {
-    f.settings.sourceFolders = std::move(sources);
-    f.session.rebuildWallpaperList(f.settings.sourceFolders, f.fs);
+std::vector<std::string> scan(FakeApp& f, std::vector<WallpaperSource> sources) {
+    f.settings.wallpaperSources = std::move(sources);
+    f.session.rebuildWallpaperList(f.settings.wallpaperSources, f.fs);
     return f.session.wallpapers;
+}
+
+std::vector<std::string> scan(FakeApp& f, std::initializer_list<std::string> folders) {
+    return scan(f, Plain(folders));
+}
+
+std::vector<std::string> scanTree(FakeApp& f, const std::string& folder) {
+    return scan(f, std::vector<WallpaperSource>{WallpaperSource{folder, true}});
 }
 
 TEST(Scan, GroupsBySourceThenExtensionThenEnumeration) {
@@ -69,10 +78,78 @@ TEST(Scan, RebuildKeepsTheIndexAndRenewsTheOrder) {
     auto& order = static_cast<ShuffleOrder&>(f.session.order->order());
     EXPECT_EQ(3u, order.permutation().size());
     f.fs.folders[P({"p", ""})] = {"1.bmp"};
-    f.session.rebuildWallpaperList(f.settings.sourceFolders, f.fs);
+    f.session.rebuildWallpaperList(f.settings.wallpaperSources, f.fs);
     EXPECT_EQ(9, f.session.order->index);
     EXPECT_EQ(OrderKind::Shuffled, f.session.order->order().kind());
     EXPECT_EQ(1u, static_cast<ShuffleOrder&>(f.session.order->order()).permutation().size());
+}
+
+// P holds Q (with Q1) and R, each enumerated in the order given: P's own
+// pictures come first, by extension, then Q's tree whole, then R's. A
+// subfolder whose name ends in a picture's extension is listed as a file,
+// as in a plain folder, and entered as a folder too.
+TEST(ScanTree, OwnPicturesFirstThenEachSubfolderDepthFirst) {
+    FakeApp f;
+    const std::string p = P({"D", "P", ""});
+    f.fs.addFolder(p, {"z.png", "Q", "a.bmp", "R", "old.jpg"});
+    f.fs.addFolder(p + P({"Q", ""}), {"Q1", "q.jpg"});
+    f.fs.addFolder(p + P({"Q", "Q1", ""}), {"q1.png", "q1.bmp"});
+    f.fs.addFolder(p + P({"R", ""}), {"r.tif"});
+    f.fs.addFolder(p + P({"old.jpg", ""}), {"inside.bmp"});
+    const std::vector<std::string> tree{p + "a.bmp", p + "old.jpg", p + "z.png", p + P({"Q", "q.jpg"}),
+                                        p + P({"Q", "Q1", "q1.bmp"}), p + P({"Q", "Q1", "q1.png"}),
+                                        p + P({"R", "r.tif"}), p + P({"old.jpg", "inside.bmp"})};
+    EXPECT_EQ(tree, scanTree(f, P({"D", "P"})));
+    // The same folder as a plain source: its own pictures only, exactly as
+    // before; with a trailing separator the tree is the same.
+    EXPECT_EQ((std::vector<std::string>{p + "a.bmp", p + "old.jpg", p + "z.png"}), scan(f, {P({"D", "P"})}));
+    EXPECT_EQ(tree, scanTree(f, p));
+
+    // A folder made after a scan is in the next one.
+    f.fs.folders[p].push_back("later");
+    f.fs.addFolder(p + P({"later", ""}), {"new.jpg"});
+    std::vector<std::string> grown = tree;
+    grown.push_back(p + P({"later", "new.jpg"}));
+    EXPECT_EQ(grown, scanTree(f, P({"D", "P"})));
+}
+
+// Links and junctions (back to the top, to the folder itself) and hidden
+// folders are passed over, so a tree with loops in it ends; a hidden
+// picture in a folder that is scanned is still listed. Unreadable and
+// missing subfolders are passed over.
+TEST(ScanTree, LinksHiddenAndUnreadableFoldersAreNotEntered) {
+    FakeApp f;
+    const std::string p = P({"D", "P", ""});
+    const std::vector<std::string> top{"up", "A", ".cache", "self", "locked", "gone", ".h.jpg"};
+    f.fs.addFolder(p, top);
+    f.fs.addFolder(p + P({"A", ""}), {"a.jpg", "up"});
+    f.fs.addFolder(p + P({"A", "up", ""}), top);
+    f.fs.links.push_back(p + P({"A", "up"}));
+    f.fs.addFolder(p + P({"self", ""}), top);
+    f.fs.links.push_back(p + "self");
+    f.fs.addFolder(p + P({"up", ""}), top);
+    f.fs.links.push_back(p + "up");
+    f.fs.addFolder(p + P({".cache", ""}), {"thumb.png"});
+    f.fs.hidden.push_back(p + ".cache");
+    f.fs.hidden.push_back(p + ".h.jpg");
+    f.fs.addFolder(p + P({"locked", ""}), {"l.jpg"});
+    f.fs.unreadableFolders.push_back(p + P({"locked", ""}));
+    EXPECT_EQ((std::vector<std::string>{p + ".h.jpg", p + P({"A", "a.jpg"})}), scanTree(f, P({"D", "P"})));
+}
+
+// Sixty-four levels below the source are scanned, the sixty-fifth is not;
+// the source itself is level 0.
+TEST(ScanTree, EntersSixtyFourLevelsBelowTheSource) {
+    FakeApp f;
+    std::string folder = P({"deep", ""});
+    std::vector<std::string> expected;
+    for (int level = 0; level <= kSubfolderDepthLimit + 2; ++level) {
+        f.fs.addFolder(folder, {"d", std::to_string(level) + ".jpg"});
+        if (level <= kSubfolderDepthLimit) expected.push_back(folder + std::to_string(level) + ".jpg");
+        folder += P({"d", ""});
+    }
+    ASSERT_EQ(65u, expected.size());
+    EXPECT_EQ(expected, scanTree(f, P({"deep"})));
 }
 
 TEST(ImageFormat, MapsEveryExtensionCaseIgnored) {

@@ -32,7 +32,7 @@ TEST(ReadSettings, EmptyFileGivesTheDefaults) {
     EXPECT_FALSE(session.paused);
     EXPECT_EQ(f.desktop.temp, a.wallpaperFolder);
     EXPECT_EQ("", a.panicFile);
-    EXPECT_TRUE(a.sourceFolders.empty());
+    EXPECT_TRUE(a.wallpaperSources.empty());
     EXPECT_TRUE(a.excludedPrograms.empty());
     EXPECT_TRUE(a.timedChanges.empty());
     for (const HotKeyBinding& h : a.hotKeys) EXPECT_EQ(0, h.key | h.modifiers);
@@ -68,8 +68,49 @@ TEST(ReadSettings, CorrectsOutOfRangeValues) {
 TEST(ReadSettings, ListsStopAtTheFirstMissingNumberOrTheMarker) {
     FakeApp f;
     f.read("[FilePath]\r\n0=A\r\n1=\r\n3=D\r\n[Invalid soft]\r\n0=x.exe\r\n1=There is no string\r\n2=y.exe\r\n");
-    EXPECT_EQ((std::vector<std::string>{"A", ""}), f.settings.sourceFolders);
+    EXPECT_EQ((std::vector<std::string>{"A", ""}), FoldersOf(f.settings.wallpaperSources));
     EXPECT_EQ((std::vector<std::string>{"x.exe"}), f.settings.excludedPrograms);
+}
+
+// Files written by hand: the group of sources with their subfolders numbers
+// them as FilePath does, and a file without it lists plain folders.
+TEST(ReadSettings, SubfolderGroupMarksSourcesByTheirNumbers) {
+    auto shown = [](const std::vector<WallpaperSource>& sources) {
+        std::string out;
+        for (const WallpaperSource& s : sources) out += s.folder + (s.withSubfolders ? "+ " : " ");
+        return out;
+    };
+    const std::string paths = "[FilePath]\r\n0=A\r\n1=B\r\n2=C\r\n";
+    struct {
+        const char* subfolders;
+        const char* sources;
+    } cases[] = {
+        {"", "A B C "},
+        {"[FilePathSubfolders]\r\n1=1\r\n", "A B+ C "},
+        // Any number but 0 takes the subfolders; a number beyond the list,
+        // a key that is no number and a value that is none are passed over.
+        {"[FilePathSubfolders]\r\n0=1\r\n1=0\r\n2=7\r\n3=1\r\nx=1\r\n", "A+ B C+ "},
+        {"[FilePathSubfolders]\r\n0=yes\r\n2=\r\n", "A B C "},
+        // Group and key names are matched without regard to case, as the
+        // profile functions match them.
+        {"[filepathsubfolders]\r\n2=1\r\n", "A B C+ "},
+    };
+    for (const auto& c : cases) {
+        FakeApp f;
+        f.read(paths + c.subfolders);
+        EXPECT_EQ(c.sources, shown(f.settings.wallpaperSources)) << c.subfolders;
+    }
+    // The group alone, without FilePath, gives no source.
+    FakeApp none;
+    none.read("[FilePathSubfolders]\r\n0=1\r\n");
+    EXPECT_TRUE(none.settings.wallpaperSources.empty());
+
+    // A second file's numbers count from its own first source, which comes
+    // below the sources read before.
+    FakeApp twice;
+    twice.read("[FilePath]\r\n0=A\r\n1=B\r\n[FilePathSubfolders]\r\n1=1\r\n");
+    twice.read("[FilePath]\r\n0=C\r\n1=D\r\n[FilePathSubfolders]\r\n0=1\r\n");
+    EXPECT_EQ("A B+ C+ D ", shown(twice.settings.wallpaperSources));
 }
 
 TEST(ReadSettings, TimedChangeSizes) {
@@ -129,12 +170,28 @@ TEST(ReadSettings, SecondReadAppendsListsAndReplacesTheRest) {
     f.settings.hotKeys[2] = {0x41, 1};
     f.read("[FilePath]\r\n0=A\r\n[Invalid soft]\r\n0=a.exe\r\n[TimeChange]\r\nsize=1\r\n[app]\r\nnMethod=2\r\nnShikii=50\r\n");
     f.read("[FilePath]\r\n0=B\r\n[Invalid soft]\r\n0=b.exe\r\n[TimeChange]\r\nsize=1\r\n[app]\r\nnMethod=3\r\n");
-    EXPECT_EQ((std::vector<std::string>{"A", "B"}), f.settings.sourceFolders);
+    EXPECT_EQ((std::vector<std::string>{"A", "B"}), FoldersOf(f.settings.wallpaperSources));
     EXPECT_EQ((std::vector<std::string>{"a.exe", "b.exe"}), f.settings.excludedPrograms);
     EXPECT_EQ(2u, f.settings.timedChanges.size());
     EXPECT_EQ(DisplayStyle::FitOrCentreBySize, f.settings.displayStyle);
     EXPECT_EQ(30, f.settings.sizeThresholdPercent);  // missing in the second file: the default
     EXPECT_EQ(0x41, f.settings.hotKeys[2].key);
+}
+
+// The group follows FilePath and names each marked source by the number it
+// was written under, a source the store refused leaving no gap; a file
+// without marked sources has no such group (see the test of line breaks).
+TEST(WriteSettings, SourcesWithSubfoldersGetTheirOwnGroup) {
+    FakeApp f;
+    f.settings.wallpaperSources = {{"A", false}, {"B\r\nbad", true}, {"C", true}, {"D", false}, {"E", true}};
+    const std::string out = f.written();
+    EXPECT_NE(std::string::npos,
+              out.find("[FilePath]\r\n0=A\r\n1=C\r\n2=D\r\n3=E\r\n[FilePathSubfolders]\r\n1=1\r\n3=1\r\n[HotKey]"))
+        << out;
+    FakeApp g;
+    g.read(out);
+    EXPECT_EQ((std::vector<WallpaperSource>{{"A", false}, {"C", true}, {"D", false}, {"E", true}}),
+              g.settings.wallpaperSources);
 }
 
 TEST(WriteSettings, TurnTwoIsWrittenBackAsAscending) {
@@ -229,7 +286,7 @@ TEST(WriteSettings, WrittenSettingsReadBackTheSame) {
 TEST(WriteSettings, ValuesWithLineBreaksAreLeftOutAndAddNothing) {
     FakeApp f;
     f.read("[app]\r\nbPaused=0\r\n");
-    f.settings.sourceFolders = {"A", "B\r\n[app]\r\nbPaused=1", "C\rszTempPath=X", "D\n[Injected]\nk=v", "E表"};
+    f.settings.wallpaperSources = Plain({"A", "B\r\n[app]\r\nbPaused=1", "C\rszTempPath=X", "D\n[Injected]\nk=v", "E表"});
     f.settings.excludedPrograms = {"x.exe\n[Clock9]"};
     f.settings.timedChanges.emplace_back(-1, 5, 0, "p.bmp\r\nauto=1");
     f.settings.programArguments = "/a\r\nbTransIcon=1";
@@ -243,7 +300,7 @@ TEST(WriteSettings, ValuesWithLineBreaksAreLeftOutAndAddNothing) {
               doc.groupNames());
     FakeApp g;
     g.read(out);
-    EXPECT_EQ((std::vector<std::string>{"A", "E表"}), g.settings.sourceFolders);
+    EXPECT_EQ((std::vector<std::string>{"A", "E表"}), FoldersOf(g.settings.wallpaperSources));
     EXPECT_TRUE(g.settings.excludedPrograms.empty());
     ASSERT_EQ(1u, g.settings.timedChanges.size());
     EXPECT_EQ(0, g.settings.timedChanges[0].autoChange);
@@ -323,7 +380,7 @@ TEST(SettingsFileText, EveryEncodingReadsToTheSameNamesAndIsWrittenAsUtf8) {
         FakeApp f;
         f.fs.addFolder(kTableUtf8 + "\\", {});
         f.read(file.bytes);
-        EXPECT_EQ((std::vector<std::string>{kPhotosUtf8, kTableUtf8 + "\\"}), f.settings.sourceFolders);
+        EXPECT_EQ((std::vector<std::string>{kPhotosUtf8, kTableUtf8 + "\\"}), FoldersOf(f.settings.wallpaperSources));
         EXPECT_EQ((std::vector<std::string>{kProgramUtf8}), f.settings.excludedPrograms);
         EXPECT_EQ(kTableUtf8 + "\\", f.settings.wallpaperFolder);
 

@@ -9,6 +9,7 @@
 #include "core/imaging/FileBytes.h"
 #include "core/imaging/PassingRows.h"
 #include "core/imaging/SystemMemory.h"
+#include "core/ports/Desktop.h"
 #include "core/ports/FileSystem.h"
 #include "core/ports/SystemPorts.h"
 #include "core/util/PathSep.h"
@@ -238,5 +239,60 @@ TEST(PassingRows, RowsStayWholeBeyondThoseHandedOn) {
     }
     UsePlatformImaging();
 }
+
+#ifdef _WIN32
+// The known Pictures folder of the user, and the Web\Wallpaper folder of
+// the system's own folder.
+TEST(SystemDesktop, PicturesAndWallpapersFoldersComeFromTheSystem) {
+    Desktop& desktop = *SystemPorts().desktop;
+    const std::string pictures = desktop.userPicturesFolder();
+    EXPECT_TRUE(SystemPorts().fileSystem->isFolder(pictures)) << pictures;
+    EXPECT_EQ("Pictures", pictures.substr(pictures.find_last_of('\\') + 1)) << pictures;
+    wchar_t windows[MAX_PATH] = L"";
+    ASSERT_GT(GetWindowsDirectoryW(windows, MAX_PATH), 0u);
+    EXPECT_EQ(Utf8FromWide(windows) + "\\Web\\Wallpaper", desktop.systemWallpapersFolder());
+}
+#else
+// The pictures folder the XDG user-dirs file names, as file managers read
+// it, or ~/Pictures; there is no system folder of wallpapers.
+TEST(SystemDesktop, PicturesFolderFollowsTheUserDirsFile) {
+    TempFolder home("corvella-home");
+    const std::string h = home.path().substr(0, home.path().size() - 1);
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool set;
+    } saved[] = {{"HOME", "", false}, {"XDG_CONFIG_HOME", "", false}};
+    for (Saved& v : saved)
+        if (const char* old = std::getenv(v.name)) v.value = old, v.set = true;
+    setenv("HOME", h.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    Desktop& desktop = *SystemPorts().desktop;
+    EXPECT_EQ(h + "/Pictures", desktop.userPicturesFolder()) << "no user-dirs file";
+    mkdir((h + "/.config").c_str(), 0755);
+    struct {
+        const char* line;
+        std::string folder;
+    } cases[] = {
+        {"XDG_PICTURES_DIR=\"$HOME/Bilder\"", h + "/Bilder"},
+        {"# a comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"/srv/photos/\"", "/srv/photos"},
+        {"XDG_PICTURES_DIR=\"$HOME/\"", ""},
+        {"XDG_PICTURES_DIR=\"relative\"", h + "/Pictures"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(h + "/.config/user-dirs.dirs") << c.line << "\n";
+        EXPECT_EQ(c.folder, desktop.userPicturesFolder()) << c.line;
+    }
+    mkdir((h + "/cfg").c_str(), 0755);
+    std::ofstream(h + "/cfg/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n";
+    setenv("XDG_CONFIG_HOME", (h + "/cfg").c_str(), 1);
+    EXPECT_EQ(h + "/Fotos", desktop.userPicturesFolder());
+    EXPECT_EQ("", desktop.systemWallpapersFolder());
+    for (const Saved& v : saved) {
+        if (v.set) setenv(v.name, v.value.c_str(), 1);
+        else unsetenv(v.name);
+    }
+}
+#endif
 
 }  // namespace

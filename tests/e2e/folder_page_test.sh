@@ -108,6 +108,43 @@ printf '0=%s\r\n1=%s\r\n2='"$utf8"'\r\n' "$b" "$late" >"$work/expected.ini"
 LC_ALL=C sed -n '/^\[FilePath\]/,/^\[/p' "$app/default.ini" | LC_ALL=C grep -av '^\[' >"$work/got.ini" || true
 check "OK writes the sources in UTF-8" yes "$(cmp -s "$work/got.ini" "$work/expected.ini" && echo yes || echo no)"
 
+# The top row's source takes its subfolders, through the page menu's mark:
+# OK stores it in its own group under the row's number, and the rebuilt list
+# has the picture of a subfolder made just now. The mark set a second time
+# on the same row clears it again.
+mkdir -p "$pics/b/sub"
+convert -size 64x48 xc:'#00FF00' "$pics/b/sub/green.bmp"
+subfolders() { LC_ALL=C sed -n '/^\[FilePathSubfolders\]/,/^\[/p' "$app/default.ini" | LC_ALL=C grep -av '^\[' | tr -d '\r' || true; }
+mark_top_row() {
+    drive command ID_SHOW_SETTINGS >/dev/null
+    wait_for 10 sheet_shown 1
+    rect=$(value rect "$(drive sheet get IDC_FOLDERS_LIST)")
+    IFS=, read -r left top _ _ <<<"${rect:-0,0,0,0}"
+    xdotool mousemove $((left + 40)) $((top + 30)) click 1
+    sleep 0.5
+    drive sheet command ID_FOLDER_WITH_SUBFOLDERS >/dev/null
+    wait_for 10 apply_enabled || true
+    drive sheet ok >/dev/null
+    wait_for 10 sheet_shown 0
+}
+mark_top_row
+check "the mark stores the top row's source with its subfolders" "0=1" "$(subfolders)"
+check "the folder paths stay as they were" yes "$(cmp -s "$work/got.ini" <(LC_ALL=C sed -n '/^\[FilePath\]/,/^\[/p' "$app/default.ini" | LC_ALL=C grep -av '^\[') && echo yes || echo no)"
+# The first pixel of the bitmap's first row in the file, read from its
+# header's offset (ImageMagick refuses the size field the program writes).
+first_pixel() {
+    python3 -c 'import struct,sys; b=open(sys.argv[1],"rb").read(); o=struct.unpack_from("<I",b,10)[0]; print("#%02X%02X%02X" % (b[o+2], b[o+1], b[o]))' "$1" 2>/dev/null
+}
+found_green=no
+for _ in 1 2 3 4 5 6; do
+    drive command ID_NEXT_WALLPAPER >/dev/null
+    sleep 1
+    [ "$(first_pixel "$work/temp/corvella.bmp")" = '#00FF00' ] && { found_green=yes; break; }
+done
+check "the rebuilt list has the subfolder's picture" yes "$found_green"
+mark_top_row
+check "the mark set again clears it" "" "$(subfolders)"
+
 drive command ID_EXIT >/dev/null
 check "exit" 0 "$(value status "$(drive wait-exit 30)")"
 [ "$failures" -eq 0 ]

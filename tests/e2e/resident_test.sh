@@ -93,6 +93,25 @@ stop() {  # the exit command, then waits for the program to end
     value status "$(drive wait-exit 30)"
 }
 messagebox() { drive messagebox; }
+# The pixel at X Y of a new shot is COLOUR.
+shows() { shot && [ "$(pixel "$1" "$2")" = "$3" ]; }
+# The WallPaper value names the bitmap in the working folder.
+records_bitmap() { [ "$(wallpaper)" = "$(winpath "$work/temp/")corvella.bmp" ]; }
+# The colour at 10,10 of a bitmap the program wrote. Its composed bitmap
+# leaves the header's file-size field 0, which ImageMagick refuses unless
+# told to pass over it.
+bitmap_pixel() {
+    convert -define bmp:ignore-filesize=true "$1" -crop 1x1+10+10 -depth 8 txt:- | sed -n 's/.*\(#[0-9A-F]\{6\}\).*/\1/p'
+}
+# yes when a 24-bit bitmap holds every row its header announces.
+bitmap_whole() {
+    local w h bits
+    w=$(od -An -t d4 -j 18 -N 4 "$1" | tr -d ' ')
+    h=$(od -An -t d4 -j 22 -N 4 "$1" | tr -d ' ')
+    bits=$(od -An -t u2 -j 28 -N 2 "$1" | tr -d ' ')
+    [ "$bits" = 24 ] && [ "$(stat -c %s "$1")" = $((54 + (w * 3 + 3) / 4 * 4 * ${h#-})) ] && echo yes || echo no
+}
+program_gone() { [ "$(value status "$(drive wait-exit 1)")" = 0 ]; }
 # Focus the virtual desktop so that xdotool's keys reach Wine.
 focus_desktop() {
     local w
@@ -125,9 +144,10 @@ if [ "$group" = tray ]; then
     settings bChangeWhenStart=1 bAutoChangeWhenStart=1
     start
     check "starts" 0 "$started"
-    sleep 2
+    # The main window comes before the start-up change is done.
+    wait_for 60 records_bitmap || true
     check "start-up change records the bitmap" "$(winpath "$work/temp/")corvella.bmp" "$(wallpaper)"
-    shot
+    wait_for 60 shows 300 300 "$red" || true
     check "start-up change shows on the desktop" "$red" "$(pixel 300 300)"
     icon normal
     check "the icon is in the notification area" yes "$([ "$(colours normal)" -gt 8 ] && echo yes || echo no)"
@@ -318,19 +338,21 @@ if [ "$group" = life ]; then
     settings bChangeWhenEnd=1 bAutoChangeWhenEnd=0 "szFileWhenEnd=$(winpath "$pics/yellow.png")" \
         bChangeWhenStart=1 bAutoChangeWhenStart=1
     start
-    sleep 2
-    shot
+    # The start-up change is done when the desktop shows its picture.
+    wait_for 60 shows 300 300 "$red" || true
     shown=$(pixel 300 300)
     rm -f "$app/public.dat"
     printf '[FilePath]\r\n0=C:\\removed\r\n' >"$app/default.ini"
     "$WINE" wineboot -e </dev/null >/dev/null 2>&1 || true
-    sleep 2
+    # The end of the session is handled, and nothing more written, once the
+    # program has ended.
+    check "log-off ends the program" 0 "$(value status "$(drive wait-exit 60)")"
     check "log-off writes the settings" yes "$(grep -q '^\[app\]' "$app/default.ini" && echo yes || echo no)"
     check "log-off writes the sources in full" no "$(grep -q 'removed' "$app/default.ini" && echo yes || echo no)"
     check "log-off writes public.dat" yes "$([ -s "$app/public.dat" ] && echo yes || echo no)"
     check "the shutdown change is recorded" "$(winpath "$work/temp/")corvella.bmp" "$(wallpaper)"
-    check "the recorded bitmap is the shutdown picture" "$yellow" \
-        "$(convert "$work/temp/corvella.bmp" -crop 1x1+10+10 -depth 8 txt:- | sed -n 's/.*\(#[0-9A-F]\{6\}\).*/\1/p')"
+    check "the recorded bitmap is the shutdown picture" "$yellow" "$(bitmap_pixel "$work/temp/corvella.bmp")"
+    check "the recorded bitmap is whole" yes "$(bitmap_whole "$work/temp/corvella.bmp")"
     check "the start-up picture was shown before" "$red" "$shown"
 
     # Nonsense in every key: the program starts with what it can use.
@@ -357,7 +379,8 @@ if [ "$group" = life ]; then
     mkdir "$app/public.dat"
     start
     drive command ID_NEXT_WALLPAPER >/dev/null
-    sleep 2
+    in_system_temp() { wallpaper | grep -qi 'temp\\corvella.bmp'; }
+    wait_for 60 in_system_temp || true
     check "a vanished working folder gives way to the temporary folder" yes \
         "$(wallpaper | grep -qi 'temp\\corvella.bmp' && echo yes || echo no)"
     drive command ID_EXIT >/dev/null
@@ -376,7 +399,9 @@ if [ "$group" = life ]; then
     "$WINE" cmd /c attrib +r "$(winpath "$app/default.ini")" </dev/null >/dev/null 2>&1 || true
     start
     drive command ID_EXIT >/dev/null
-    sleep 2
+    # Either a message box comes, or the program ends without one.
+    told_or_gone() { box_shown 'Could not save the settings file' || program_gone; }
+    wait_for 60 told_or_gone || true
     box=$(messagebox)
     if [ "$(value count "$box")" -ge 1 ] 2>/dev/null; then
         check "a read-only settings file is reported" yes "$(grep -q 'Could not save the settings file' <<<"$box" && echo yes || echo no)"

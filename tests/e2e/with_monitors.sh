@@ -7,6 +7,9 @@
 # so there is no virtual desktop here: the programs' windows go straight to
 # the Xephyr server. Everything the script started is ended when the command
 # returns; the command's exit status is the script's.
+# The command starts once the set-up is done (for the desktop: its window
+# and taskbar are shown); a step of the set-up that fails ends the script
+# with status 1, naming the step and showing what the set-up printed.
 #
 #   with_monitors.sh PRIMARY COMMAND [ARGS...]
 #
@@ -23,8 +26,9 @@ for server in Xvfb Xephyr; do
     command -v "$server" >/dev/null || { echo "with_monitors: $server is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 done
 
-"$here/scripts/wine-prefix.sh" >/dev/null 2>&1
 work=$(mktemp -d /tmp/corvella-monitors.XXXXXX)
+name=with_monitors
+. "$here/tests/e2e/setup_lib.sh"
 xvfb_pid= xephyr_pid=
 cleanup() {
     if [ -d "$work/prefix" ]; then
@@ -36,6 +40,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+step "making the test prefix ready (scripts/wine-prefix.sh)" "$here/scripts/wine-prefix.sh"
 # Wine's server keeps its socket and lock below the temporary folder, in a
 # folder named after the prefix's device and inode, and leaves the folder
 # there when it ends: every copy of the prefix would leave one. So everything
@@ -44,31 +49,9 @@ trap cleanup EXIT
 # and so found where it was started.
 export TMPDIR="$work/tmpdir"
 mkdir "$TMPDIR"
-(
-    flock 9
-    cp -a "$WINEPREFIX" "$work/prefix"
-) 9>"$WINEPREFIX.lock"
+step "copying the test prefix" copy_prefix "$work/prefix"
 export WINEPREFIX="$work/prefix" CORVELLA_WINEPREFIX="$work/prefix" CORVELLA_DESKTOP_WORK="$work"
 
-# Each server takes the first display number that is free and writes it when
-# it is ready to take clients, so that two tests started at once never share
-# a display and nothing waits on a guess.
-x_server() {  # x_server NAME ARGS...: starts it; sets x_pid and x_display
-    local name=$1 file="$work/$1.display"
-    shift
-    "$@" -displayfd 3 -nolisten tcp 3>"$file" >"$work/$name.log" 2>&1 &
-    x_pid=$!
-    x_display=
-    for _ in $(seq 300); do
-        x_display=$(head -n 1 "$file" 2>/dev/null || true)
-        [ -n "$x_display" ] && return 0
-        kill -0 "$x_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    echo "with_monitors: $name did not start:" >&2
-    tail -n 5 "$work/$name.log" >&2
-    exit 1
-}
 x_server xvfb Xvfb -screen 0 2200x1100x24
 xvfb_pid=$x_pid
 # Xephyr shows each of its screens as a window on the outer display.
@@ -78,14 +61,14 @@ export DISPLAY=":$x_display"
 
 # Wine asks XRandR before Xinerama, and Xephyr's XRandR knows one screen.
 x11='HKCU\Software\Wine\X11 Driver'
-"$WINE" reg add "$x11" /v UseXRandR /d N /f </dev/null >/dev/null 2>&1
-"$WINE" reg add "$x11" /v PrimaryMonitor /d "$primary" /f </dev/null >/dev/null 2>&1
+step "turning XRandR off" "$WINE" reg add "$x11" /v UseXRandR /d N /f
+step "choosing the primary monitor" "$WINE" reg add "$x11" /v PrimaryMonitor /d "$primary" /f
 # Values of the X11 driver are read when a process starts; the server and
 # its services are started again so that every later program reads these.
-"$WINESERVER" -k >/dev/null 2>&1 || true
-"$WINESERVER" -w >/dev/null 2>&1 || true
-"$WINESERVER" -p 30 </dev/null >/dev/null 2>&1 || true
-"$WINE" wineboot </dev/null >/dev/null 2>&1 || true
+"$WINESERVER" -k >>"$setup_log" 2>&1 || true
+step "waiting for the server to end" "$WINESERVER" -w
+step "starting the server again" "$WINESERVER" -p 30
+step "starting the prefix's services again" "$WINE" wineboot
 
 status=0
 "$@" || status=$?

@@ -82,7 +82,7 @@ TEST_F(DropRig, FoldersGoOnTopInDropOrderAndNothingElseDoes) {
         HDROP drop = dropOf(c.dropped);
         EXPECT_EQ(c.added, AddDroppedFolders(drop, model)) << c.what;
         GlobalFree(drop);
-        EXPECT_EQ(c.items, model.items()) << c.what;
+        EXPECT_EQ(c.items, model.paths()) << c.what;
     }
 }
 

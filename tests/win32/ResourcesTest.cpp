@@ -113,6 +113,7 @@ const MenuEntry kFolderMenu[] = {
     {0, u8"削除(&D)", true},
     {0, u8"ファイル(&F)", true},
     {0, u8"ソート(&S)", true},
+    {ID_FOLDER_WITH_SUBFOLDERS, u8"下位フォルダを含める(&I)", false},
 };
 const MenuEntry kFolderAdd[] = {
     {ID_FOLDER_ADD, u8"フォルダを追加（下位フォルダを含めない）(&1)", false},
@@ -133,7 +134,7 @@ const MenuEntry kFolderSort[] = {
     {ID_FOLDER_SORT_DESCENDING, u8"逆順(&B)", false},
 };
 
-TEST(Resources, FolderPageMenuHasItsFourSubmenusWithTheirCommands) {
+TEST(Resources, FolderPageMenuHasItsFourSubmenusAndTheSubfolderMark) {
     HMENU bar = loadJapaneseMenu(IDR_FOLDER_MENU);
     ASSERT_NE(nullptr, bar);
     ASSERT_EQ(1, GetMenuItemCount(bar));
@@ -141,7 +142,7 @@ TEST(Resources, FolderPageMenuHasItsFourSubmenusWithTheirCommands) {
     ASSERT_NE(nullptr, popup);
     HMENU last = nullptr, none = nullptr;
     expectItems(popup, kFolderMenu, last);
-    ASSERT_EQ(4, GetMenuItemCount(popup));
+    ASSERT_EQ(5, GetMenuItemCount(popup));
     expectItems(GetSubMenu(popup, 0), kFolderAdd, none);
     expectItems(GetSubMenu(popup, 1), kFolderDelete, none);
     expectItems(GetSubMenu(popup, 2), kFolderFile, none);

@@ -181,7 +181,10 @@ TEST_F(UnicodeFileSystem, APictureDeeperThanMaxPathIsScannedAndShown) {
     ASSERT_GT(WideFromUtf8(picture).size(), 300u);
 
     std::vector<std::string> found;
-    ScanWallpapers({deep_}, fs_, found);
+    ScanWallpapers({WallpaperSource{deep_, false}}, fs_, found);
+    EXPECT_EQ(std::vector<std::string>{picture}, found);
+    // Reached from the short folder through every level of the tree.
+    ScanWallpapers({WallpaperSource{scratch_.path(), true}}, fs_, found);
     EXPECT_EQ(std::vector<std::string>{picture}, found);
 
     // The bitmap goes to the short folder, the picture comes from the deep.

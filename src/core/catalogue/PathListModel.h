@@ -8,6 +8,9 @@
 // and hands the user's commands to the model; the order of the items is the
 // order that is stored.
 //
+// A wallpaper source's item also says whether the source takes its
+// subfolders; the other lists leave that off.
+//
 // changed() tells whether the page has to write the list back. Every command
 // that may alter the list sets it, as the page's Apply expects: adding,
 // deleting, sorting and removing duplicates set it even when the items come
@@ -22,14 +25,22 @@ class FileSystem;
 
 class PathListModel {
 public:
+    struct Item {
+        std::string path;
+        bool withSubfolders = false;
+    };
+
     PathListModel() = default;
     // A list filled from the settings: not changed.
-    explicit PathListModel(std::vector<std::string> items);
+    explicit PathListModel(const std::vector<std::string>& paths);
+    static PathListModel FromItems(std::vector<Item> items);
 
-    const std::vector<std::string>& items() const { return items_; }
+    const std::vector<Item>& items() const { return items_; }
+    std::vector<std::string> paths() const;
     std::size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
-    const std::string& at(std::size_t index) const { return items_.at(index); }
+    const std::string& at(std::size_t index) const { return items_.at(index).path; }
+    bool withSubfolders(std::size_t index) const { return items_.at(index).withSubfolders; }
 
     bool changed() const { return changed_; }
     // For the page's own commands that count as a change without touching
@@ -37,19 +48,16 @@ public:
     void markChanged() { changed_ = true; }
 
     // Inserts path above all other items.
-    void addToTop(const std::string& path);
+    void addToTop(const std::string& path, bool withSubfolders = false);
     // Inserts path below every item that does not sort after it in code-point
     // order (utf8_text::compare), so that a sorted list stays sorted; a path
     // that is already there is added again. Returns its index.
     std::size_t addSorted(const std::string& path);
-    // Inserts path at the top, then every folder below it, each at the top
-    // as it is found: the list then shows, from the top, the subfolders in the
-    // reverse of the order found (a folder's own subfolders above it), then
-    // path, then the older items. Links and junctions are not followed, and a
-    // folder that is reached again under another path is neither added nor
-    // entered twice, so a tree with a loop in it ends. Folders that cannot be
-    // listed are passed over. Returns the number of subfolders added.
-    std::size_t addFolderTree(FileSystem& fs, const std::string& path);
+    // Sets or clears whether the items at the given indices take their
+    // subfolders; repeated and out-of-range indices are ignored. Returns
+    // the number of items whose mark changed; the list counts as changed
+    // when any index named an item.
+    std::size_t setWithSubfolders(const std::vector<std::size_t>& indices, bool on);
 
     // Exchanges the item at index with its neighbour below or above. False,
     // and no change, at the bottom or top edge or with an index outside the
@@ -62,7 +70,9 @@ public:
     std::size_t removeAt(std::vector<std::size_t> indices);
     void removeAll();
     // Keeps the first of every run of byte-equal items and deletes the later
-    // ones; the remaining items keep their order. Returns the number deleted.
+    // ones; the remaining items keep their order. A folder with its
+    // subfolders and the same folder without them are different sources,
+    // and both stay. Returns the number deleted.
     std::size_t removeDuplicates();
 
     enum class SortDirection { Ascending, Descending };
@@ -70,7 +80,8 @@ public:
     // the order is the same on every system.
     void sort(SortDirection direction);
 
-    // Appends the lines of a list file below the items. False, and nothing
+    // Appends the lines of a list file below the items, as items without
+    // their subfolders: a list file holds paths only. False, and nothing
     // changed, when the file cannot be read or is no text.
     bool addFromListFile(FileSystem& fs, const std::string& path);
     // Exchanges the items for the lines of a list file. The file is read
@@ -83,6 +94,6 @@ public:
     bool exportListFile(FileSystem& fs, const std::string& path) const;
 
 private:
-    std::vector<std::string> items_;
+    std::vector<Item> items_;
     bool changed_ = false;
 };

@@ -12,6 +12,12 @@ public:
     // The system's temporary folder, ending in a separator.
     virtual std::string tempFolder() = 0;
 
+    // The current user's own pictures folder, and the folder of the
+    // wallpapers that come with the system; each empty where the platform
+    // has none or cannot say.
+    virtual std::string userPicturesFolder() = 0;
+    virtual std::string systemWallpapersFolder() = 0;
+
     // The size of the primary display in pixels.
     struct Size {
         int width = 0, height = 0;

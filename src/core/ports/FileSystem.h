@@ -15,6 +15,10 @@ public:
 
     // True when path names an existing folder.
     virtual bool isFolder(const std::string& path) = 0;
+    // False only when nothing is at path: a file or folder that exists but
+    // cannot be read, or a path the system cannot answer for, counts as
+    // there.
+    virtual bool exists(const std::string& path) = 0;
 
     // Appends the names of the entries of folder (which ends in a separator)
     // in the order the platform enumerates them, "." and ".." included where
@@ -29,9 +33,14 @@ public:
         // The entry is a symbolic link, a junction or another reparse point:
         // following it may lead back into the tree it stands in.
         bool link = false;
+        // The entry is kept out of the user's sight: the hidden or the
+        // system attribute on Windows, a name that begins with a dot
+        // elsewhere.
+        bool hidden = false;
     };
 
-    // Like listFolder, with what each entry is. "." and ".." are left out.
+    // Like listFolder, with what each entry is, in the same order. "." and
+    // ".." are left out.
     virtual ListResult listEntries(const std::string& folder, std::vector<Entry>& entries) = 0;
 
     // A text that is the same for every path that reaches the same folder

@@ -167,7 +167,7 @@ bool WallpaperChange::show(const std::vector<std::string>& pictures, const std::
         }
         // A file may have gone since the list was made: look again, quietly.
         if (!shown) {
-            session_.rebuildWallpaperList(settings_.sourceFolders, *ports_.fileSystem);
+            session_.rebuildWallpaperList(settings_.wallpaperSources, *ports_.fileSystem);
             return false;
         }
         if (settings_.transparentIconText) ports_.desktop->makeIconTextTransparent();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/catalogue/WallpaperSource.h"
 #include "core/scheduler/TimedChange.h"
 #include "core/settings/SettingsList.h"
 
@@ -22,8 +23,8 @@ struct HotKeyBinding {
 
 struct AppSettings {
     std::array<HotKeyBinding, kHotKeyCount> hotKeys{};
-    std::vector<std::string> sourceFolders;     // the folders scanned for pictures
-    std::vector<std::string> excludedPrograms;  // programs that hold a change back while they run
+    std::vector<WallpaperSource> wallpaperSources;  // the folders scanned for pictures
+    std::vector<std::string> excludedPrograms;      // programs that hold a change back while they run
     std::vector<TimedChange> timedChanges;
 
 #define CORVELLA_SETTING_NUMBER(member, ...) int member = 0;

@@ -12,8 +12,8 @@ void Session::startOrder(OrderKind kind, int index) {
     shownSets.clear();
 }
 
-void Session::rebuildWallpaperList(const std::vector<std::string>& folders, FileSystem& fs) {
-    ScanWallpapers(folders, fs, wallpapers);
+void Session::rebuildWallpaperList(const std::vector<WallpaperSource>& sources, FileSystem& fs) {
+    ScanWallpapers(sources, fs, wallpapers);
     if (order) order->renewOrder();
     // The set's steps were steps of the order that has gone.
     shownSets.clear();

@@ -9,6 +9,7 @@
 
 #include "core/catalogue/OrderState.h"
 #include "core/catalogue/PictureSets.h"
+#include "core/catalogue/WallpaperSource.h"
 
 class FileSystem;
 
@@ -35,6 +36,10 @@ public:
     std::vector<std::string> shownPictures;
     ShownSets shownSets;
 
+    // No settings file existed at start-up: the settings are the first
+    // start's own, and want writing as soon as the program runs.
+    bool firstStart = false;
+
     // The settings file in use.
     std::string settingsPath;
     // The folder of the program, ending in a separator: it holds the
@@ -46,7 +51,7 @@ public:
 
     // Empties the list, fills it from the folders and renews the order.
     // Folders that are missing, unreadable or not folders are passed over.
-    void rebuildWallpaperList(const std::vector<std::string>& folders, FileSystem& fs);
+    void rebuildWallpaperList(const std::vector<WallpaperSource>& sources, FileSystem& fs);
 
     // The settings file named by the pointer file beside the program, or the
     // default file there.

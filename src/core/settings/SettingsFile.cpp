@@ -31,7 +31,7 @@ void ReadSettings(ProfileStore& store, AppSettings& settings, Session& session, 
     else if (settings.pauseAtStartup == 2) session.paused = 1;
 
     session.startOrder(static_cast<OrderKind>(stored.orderKind), stored.orderIndex);
-    session.rebuildWallpaperList(settings.sourceFolders, *ports.fileSystem);
+    session.rebuildWallpaperList(settings.wallpaperSources, *ports.fileSystem);
 }
 
 void WriteSettings(ProfileStore& store, const AppSettings& settings, const Session& session) {
@@ -70,7 +70,7 @@ bool MayAdoptSettingsFile(const std::string& path, FileSystem& fs) {
     // like some other document.
     const std::string text = stored_text::Utf8FromFile(bytes);
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) return true;
-    static const char* const kGroups[] = {"software", "filepath", "hotkey", "invalid soft", "timechange", "app"};
+    static const char* const kGroups[] = {"software", "filepath", "filepathsubfolders", "hotkey", "invalid soft", "timechange", "app"};
     // Group names are compared as the profile functions compare them,
     // without regard to the case of ASCII letters.
     for (const std::string& name : IniDocument::parse(text).groupNames()) {

@@ -94,23 +94,36 @@ SettingRow Custom(const char* group, const char* key, void (*read)(ProfileStore&
 
 // A list is one group of keys 0, 1, 2 and so on; reading stops at the first
 // missing number and adds to what the list holds.
-void readList(ProfileStore& store, const char* group, std::vector<std::string>& list) {
+template <typename Item, typename Make>
+void readList(ProfileStore& store, const char* group, std::vector<Item>& list, Make make) {
     store.setGroup(group);
     for (int n = 0;; ++n) {
         std::string value = store.GetString(numbered("%d", n), kNoString);
         if (value == kNoString) break;
-        list.push_back(std::move(value));
+        list.push_back(make(std::move(value)));
     }
+}
+
+void readList(ProfileStore& store, const char* group, std::vector<std::string>& list) {
+    readList(store, group, list, [](std::string value) { return value; });
 }
 
 // An entry the store refuses is left out and the next one takes its number:
 // the reader stops at the first missing number, so a gap would lose every
-// entry after it.
-void writeList(ProfileStore& store, const char* group, const std::vector<std::string>& list) {
+// entry after it. Returns the number each item was written under, -1 for
+// one left out.
+template <typename Item, typename Text>
+std::vector<int> writeList(ProfileStore& store, const char* group, const std::vector<Item>& list, Text text) {
     store.setGroup(group);
+    std::vector<int> numbers;
+    numbers.reserve(list.size());
     int n = 0;
-    for (const std::string& item : list)
-        if (store.WriteString(numbered("%d", n), item)) ++n;
+    for (const Item& item : list) numbers.push_back(store.WriteString(numbered("%d", n), text(item)) ? n++ : -1);
+    return numbers;
+}
+
+void writeList(ProfileStore& store, const char* group, const std::vector<std::string>& list) {
+    writeList(store, group, list, [](const std::string& item) -> const std::string& { return item; });
 }
 
 template <std::vector<std::string> S::*list, const char* group>
@@ -121,7 +134,37 @@ SettingRow List() {
 }
 
 constexpr char kFilePath[] = "FilePath";
+constexpr char kFilePathSubfolders[] = "FilePathSubfolders";
 constexpr char kInvalidSoft[] = "Invalid soft";
+
+// The sources' folders in group FilePath; in a group of its own, a 1 under
+// the number of each source that takes its subfolders too. A file without
+// that group lists plain folders, as files of earlier versions do, and a
+// program that does not know the group passes it over.
+SettingRow WallpaperSources() {
+    return Custom(
+        kFilePath, "0",
+        [](ProfileStore& store, S& s) {
+            // The numbers count from the first source of this file, which
+            // is added below those the settings already hold.
+            const std::size_t first = s.wallpaperSources.size();
+            readList(store, kFilePath, s.wallpaperSources,
+                     [](std::string folder) { return WallpaperSource{std::move(folder), false}; });
+            store.setGroup(kFilePathSubfolders);
+            for (std::size_t i = first; i < s.wallpaperSources.size(); ++i)
+                s.wallpaperSources[i].withSubfolders =
+                    store.GetInt(numbered("%d", static_cast<int>(i - first)), 0) != 0;
+        },
+        [](ProfileStore& store, const S& s) {
+            const std::vector<int> numbers = writeList(store, kFilePath, s.wallpaperSources,
+                                                       [](const WallpaperSource& w) -> const std::string& { return w.folder; });
+            // A group gets into the file with its first key only, so a file
+            // without such sources is the file an earlier version writes.
+            store.setGroup(kFilePathSubfolders);
+            for (std::size_t i = 0; i < numbers.size(); ++i)
+                if (numbers[i] >= 0 && s.wallpaperSources[i].withSubfolders) store.WriteInt(numbered("%d", numbers[i]), 1);
+        });
+}
 
 // The version of the file's layout; written, never read.
 SettingRow Version() {
@@ -191,7 +234,7 @@ SettingRow Stored(const char* key, int StoredSession::*member, int defaultValue)
 std::vector<SettingRow> makeTable() {
     std::vector<SettingRow> rows = {
         Version(),
-        List<&S::sourceFolders, kFilePath>(),
+        WallpaperSources(),
         HotKeys(),
         List<&S::excludedPrograms, kInvalidSoft>(),
         TimedChanges(),

@@ -86,8 +86,12 @@ bool ResidentShell::OnCreate() {
     // The welcome is shown for as long as the default settings file beside
     // the program does not exist, whichever file the settings came from.
     std::string unused;
-    if (!ports_.fileSystem->readFile(session_.programFolder + "default.ini", unused))
-        ShowMessage(ports_, UiText::Welcome);
+    const bool welcome = !ports_.fileSystem->readFile(session_.programFolder + "default.ini", unused);
+    // The settings of a first start are written before anything waits for
+    // the user, so that they are kept whatever happens next. A failure is
+    // not reported: the next start is a first start again.
+    if (session_.firstStart) writeSettings(false);
+    if (welcome) ShowMessage(ports_, UiText::Welcome);
 
     RegisterHotKeys();
 
@@ -288,9 +292,9 @@ void ResidentShell::updateFileList() {
         ShowMessage(ports_, UiText::CloseDialogFirst);
         return;
     }
-    session_.rebuildWallpaperList(settings_.sourceFolders, *ports_.fileSystem);
+    session_.rebuildWallpaperList(settings_.wallpaperSources, *ports_.fileSystem);
     ShowMessage(ports_, UiText::FileListUpdated,
-                {std::to_string(settings_.sourceFolders.size()), std::to_string(session_.wallpapers.size())});
+                {std::to_string(settings_.wallpaperSources.size()), std::to_string(session_.wallpapers.size())});
 }
 
 bool ResidentShell::chooseSettingsToRead(std::string& path) {

@@ -46,6 +46,7 @@
     X(TimeColumn)                                                                                    \
     X(TargetColumn)                                                                                  \
     X(FolderColumn)                                                                                  \
+    X(WithSubfoldersMark)       /* follows a folder that is scanned with its subfolders */           \
     X(PictureColumn)                                                                                 \
     X(RowNotInserted)                                                                                \
     X(TimedChangeNotAdded)                                                                           \

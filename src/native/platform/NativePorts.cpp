@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <string>
 
 #include "core/ports/Clock.h"
 #include "core/ports/Desktop.h"
@@ -13,6 +15,34 @@
 
 namespace {
 
+// The pictures folder the user's XDG user-dirs file names, as the desktop's
+// file managers read it: XDG_PICTURES_DIR="$HOME/Pictures", $HOME being the
+// only variable the format allows; ~/Pictures where the file names none.
+// Empty without a home, or where the file sets the folder to the home
+// itself, which is how it says the user has none.
+std::string XdgPicturesFolder() {
+    const char* homeVar = std::getenv("HOME");
+    if (!homeVar || !*homeVar) return std::string();
+    const std::string home = homeVar;
+    const char* configVar = std::getenv("XDG_CONFIG_HOME");
+    const std::string config = configVar && *configVar == '/' ? configVar : home + "/.config";
+    std::ifstream in(config + "/user-dirs.dirs");
+    const std::string key = "XDG_PICTURES_DIR=\"";
+    std::string named = home + "/Pictures";
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.compare(0, key.size(), key) != 0) continue;
+        const std::size_t close = line.find('"', key.size());
+        if (close == std::string::npos) continue;
+        std::string value = line.substr(key.size(), close - key.size());
+        if (value.compare(0, 5, "$HOME") == 0) value = home + value.substr(5);
+        if (value.empty() || value[0] != '/') continue;
+        while (value.size() > 1 && value.back() == '/') value.pop_back();
+        named = value == home ? std::string() : value;
+    }
+    return named;
+}
+
 class PosixDesktop : public Desktop {
 public:
     std::string tempFolder() override {
@@ -21,6 +51,9 @@ public:
         if (folder.back() != '/') folder += '/';
         return folder;
     }
+    std::string userPicturesFolder() override { return XdgPicturesFolder(); }
+    // No folder of wallpapers comes with the system natively.
+    std::string systemWallpapersFolder() override { return std::string(); }
     // There is no display natively; front ends that compose give their own size.
     Size screenSize() override { return Size{1024, 768}; }
     // There is no desktop natively: the native front end composes bitmaps

@@ -53,6 +53,11 @@ bool PosixFileSystem::isFolder(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool PosixFileSystem::exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
 FileSystem::ListResult PosixFileSystem::listFolder(const std::string& folder, std::vector<std::string>& names) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return errno == ENOENT || errno == ENOTDIR ? ListResult::NotFound : ListResult::Unreadable;
@@ -64,24 +69,33 @@ FileSystem::ListResult PosixFileSystem::listFolder(const std::string& folder, st
 }
 
 FileSystem::ListResult PosixFileSystem::listEntries(const std::string& folder, std::vector<Entry>& entries) {
-    std::vector<std::string> names;
-    ListResult result = listFolder(folder, names);
-    if (result != ListResult::Listed) return result;
-    for (std::string& name : names) {
-        if (name == "." || name == "..") continue;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return errno == ENOENT || errno == ENOTDIR ? ListResult::NotFound : ListResult::Unreadable;
+    errno = 0;
+    while (struct dirent* d = ::readdir(dir)) {
+        const char* name = d->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
         Entry e;
-        const std::string path = folder + name;
-        struct stat st;
-        // lstat tells a link from what it points to; the link's target is
-        // looked at only to say whether it leads to a folder.
-        if (::lstat(path.c_str(), &st) == 0) {
-            e.link = S_ISLNK(st.st_mode);
-            e.folder = e.link ? isFolder(path) : S_ISDIR(st.st_mode);
+        e.name = name;
+        e.hidden = name[0] == '.';
+        // The kind the directory itself records spares a call per entry;
+        // only a file system that records none is asked with lstat, which
+        // tells a link from what it points to. A link's target is looked at
+        // only to say whether it leads to a folder.
+        unsigned char type = d->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st;
+            if (::lstat((folder + e.name).c_str(), &st) == 0)
+                type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
         }
-        e.name = std::move(name);
+        e.link = type == DT_LNK;
+        e.folder = type == DT_DIR || (e.link && isFolder(folder + e.name));
         entries.push_back(std::move(e));
+        errno = 0;
     }
-    return ListResult::Listed;
+    const bool failed = errno != 0;
+    ::closedir(dir);
+    return failed ? ListResult::Unreadable : ListResult::Listed;
 }
 
 std::string PosixFileSystem::folderIdentity(const std::string& path) {

@@ -4,6 +4,7 @@
 class PosixFileSystem : public FileSystem {
 public:
     bool isFolder(const std::string& path) override;
+    bool exists(const std::string& path) override;
     ListResult listFolder(const std::string& folder, std::vector<std::string>& names) override;
     ListResult listEntries(const std::string& folder, std::vector<Entry>& entries) override;
     std::string folderIdentity(const std::string& path) override;

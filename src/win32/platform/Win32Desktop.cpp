@@ -1,6 +1,9 @@
 #include "win32/platform/Win32Desktop.h"
 
 #include <windows.h>
+#include <knownfolders.h>
+#include <objbase.h>
+#include <shlobj.h>
 
 #include "core/render/ChangeError.h"
 #include "win32/platform/Handles.h"
@@ -22,6 +25,38 @@ std::string Win32Desktop::tempFolder() {
     std::wstring buf(size, L'\0');
     const DWORD n = GetTempPathW(size, &buf[0]);
     return n > 0 && n < size ? Utf8FromWide(buf.substr(0, n)) : std::string();
+}
+
+std::string Win32Desktop::userPicturesFolder() {
+    // The known folder follows the user wherever the Pictures folder was
+    // moved to, another drive or a redirected one included. The call is
+    // looked up, as the headers of the oldest systems the program is built
+    // for do not declare it; the older call answers where it is missing.
+    using GetKnownFolderPath = HRESULT(WINAPI*)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
+    const auto known = reinterpret_cast<GetKnownFolderPath>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"shell32.dll"), "SHGetKnownFolderPath")));
+    if (known) {
+        PWSTR path = nullptr;
+        std::string folder;
+        if (SUCCEEDED(known(FOLDERID_Pictures, 0, nullptr, &path)) && path) folder = Utf8FromWide(path);
+        // The call hands out memory even when it fails.
+        CoTaskMemFree(path);
+        return folder;
+    }
+    wchar_t path[MAX_PATH] = L"";
+    if (SHGetFolderPathW(nullptr, CSIDL_MYPICTURES, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK) return std::string();
+    return Utf8FromWide(path);
+}
+
+std::string Win32Desktop::systemWallpapersFolder() {
+    const UINT size = GetWindowsDirectoryW(nullptr, 0);
+    if (size == 0) return std::string();
+    std::wstring buf(size, L'\0');
+    const UINT n = GetWindowsDirectoryW(&buf[0], size);
+    if (n == 0 || n >= size) return std::string();
+    buf.resize(n);
+    if (buf.back() != L'\\') buf += L'\\';
+    return Utf8FromWide(buf + L"Web\\Wallpaper");
 }
 
 Desktop::Size Win32Desktop::screenSize() { return Size{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }

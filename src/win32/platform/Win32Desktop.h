@@ -1,12 +1,14 @@
 #pragma once
 // The Windows desktop: the wallpaper call, the current user's desktop values,
-// the screen and the temporary folder.
+// the screen, the temporary folder and the folders of pictures.
 
 #include "core/ports/Desktop.h"
 
 class Win32Desktop : public Desktop {
 public:
     std::string tempFolder() override;
+    std::string userPicturesFolder() override;
+    std::string systemWallpapersFolder() override;
     Size screenSize() override;
     void setTileWallpaper(const std::string& value) override;
     void setWallpaperStyle(const std::string& value) override;

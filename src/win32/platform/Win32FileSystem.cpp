@@ -11,6 +11,12 @@ bool Win32FileSystem::isFolder(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool Win32FileSystem::exists(const std::string& path) {
+    if (GetFileAttributesW(SystemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    const DWORD error = GetLastError();
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
 namespace {
 
 // Calls each(find data) for every entry of folder, in the order the system
@@ -86,6 +92,7 @@ FileSystem::ListResult Win32FileSystem::listEntries(const std::string& folder, s
         // Junctions, directory symbolic links and mount points all carry the
         // reparse-point attribute in the find data itself.
         e.link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        e.hidden = (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
         entries.push_back(std::move(e));
     });
 }

@@ -27,7 +27,7 @@ void ConditionsPage::refill(int selected) {
 bool ConditionsPage::OnApply() {
     if (!BoundPage::OnApply()) return false;
     // Written back whole on every apply, changed or not.
-    context_.settings.excludedPrograms = model_.items();
+    context_.settings.excludedPrograms = model_.paths();
     return true;
 }
 

@@ -30,6 +30,26 @@ FileSystem& fileSystemOf(const PageContext& context) {
 
 }  // namespace
 
+std::vector<PathListModel::Item> FolderListItems(const std::vector<WallpaperSource>& sources) {
+    std::vector<PathListModel::Item> items;
+    items.reserve(sources.size());
+    for (const WallpaperSource& s : sources) items.push_back(PathListModel::Item{s.folder, s.withSubfolders});
+    return items;
+}
+
+std::vector<WallpaperSource> WallpaperSourcesOf(const PathListModel& model) {
+    std::vector<WallpaperSource> sources;
+    sources.reserve(model.size());
+    for (const PathListModel::Item& item : model.items()) sources.push_back(WallpaperSource{item.path, item.withSubfolders});
+    return sources;
+}
+
+std::wstring FolderRowText(const PathListModel::Item& item) {
+    std::wstring text = WideFromUtf8(item.path);
+    if (item.withSubfolders) text += UiTextW(UiText::WithSubfoldersMark);
+    return text;
+}
+
 std::size_t AddDroppedFolders(HDROP drop, PathListModel& model) {
     const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     std::size_t added = 0;
@@ -55,7 +75,7 @@ FolderListPage::FolderListPage(const PageContext& context) : PropertyPage(IDD_PA
 HWND FolderListPage::list() const { return GetDlgItem(hwnd(), IDC_FOLDERS_LIST); }
 
 BOOL FolderListPage::OnInitDialog() {
-    model_ = PathListModel(context_.settings.sourceFolders);
+    model_ = PathListModel::FromItems(FolderListItems(context_.settings.wallpaperSources));
     HWND view = list();
     SendMessageW(view, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     RECT r = {};
@@ -74,8 +94,8 @@ BOOL FolderListPage::OnInitDialog() {
 bool FolderListPage::OnApply() {
     // Once changed, every apply of this showing writes the list back.
     if (model_.changed()) {
-        context_.settings.sourceFolders = model_.items();
-        context_.session.rebuildWallpaperList(context_.settings.sourceFolders, fileSystemOf(context_));
+        context_.settings.wallpaperSources = WallpaperSourcesOf(model_);
+        context_.session.rebuildWallpaperList(context_.settings.wallpaperSources, fileSystemOf(context_));
     }
     return true;
 }
@@ -84,7 +104,7 @@ void FolderListPage::refill(const std::vector<std::size_t>& selected) {
     HWND view = list();
     SendMessageW(view, WM_SETREDRAW, FALSE, 0);
     SendMessageW(view, LVM_DELETEALLITEMS, 0, 0);
-    for (std::size_t i = 0; i < model_.size(); ++i) InsertListRow(view, i, WideFromUtf8(model_.at(i)));
+    for (std::size_t i = 0; i < model_.size(); ++i) InsertListRow(view, i, FolderRowText(model_.items()[i]));
     for (std::size_t row : selected) SelectListRow(view, row);
     SendMessageW(view, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(view, nullptr, TRUE);
@@ -115,6 +135,7 @@ void FolderListPage::OnCommand(int id, int code) {
         case ID_FOLDER_IMPORT_REPLACE: importList(true); break;
         case ID_FOLDER_SORT_ASCENDING: sort(PathListModel::SortDirection::Ascending); break;
         case ID_FOLDER_SORT_DESCENDING: sort(PathListModel::SortDirection::Descending); break;
+        case ID_FOLDER_WITH_SUBFOLDERS: toggleSubfolders(); break;
         default: break;
     }
 }
@@ -170,6 +191,10 @@ void FolderListPage::showMenu() {
     enable(ID_FOLDER_EXPORT, any);
     enable(ID_FOLDER_SORT_ASCENDING, any);
     enable(ID_FOLDER_SORT_DESCENDING, any);
+    const std::vector<std::size_t> rows = selectedRows();
+    enable(ID_FOLDER_WITH_SUBFOLDERS, !rows.empty());
+    CheckMenuItem(popup, ID_FOLDER_WITH_SUBFOLDERS,
+                  MF_BYCOMMAND | (!rows.empty() && allWithSubfolders(rows) ? MF_CHECKED : MF_UNCHECKED));
     SetForegroundWindow(hwnd());
     TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd(), nullptr);
 }
@@ -178,9 +203,26 @@ void FolderListPage::addFolder(bool withSubfolders) {
     FolderPicker picker(hwnd());
     if (!picker.Browse(UiTextW(withSubfolders ? UiText::SelectFolderWithSubfolders : UiText::SelectFolderOnly), lastFolder_)) return;
     lastFolder_ = picker.selectedPath;
-    if (withSubfolders) model_.addFolderTree(fileSystemOf(context_), picker.selectedPath);
-    else model_.addToTop(picker.selectedPath);
+    // One source stands for the whole tree, so that folders made in it
+    // later are found by the next scan.
+    model_.addToTop(picker.selectedPath, withSubfolders);
     refill();
+    markChanged();
+}
+
+bool FolderListPage::allWithSubfolders(const std::vector<std::size_t>& rows) const {
+    for (std::size_t row : rows)
+        if (row < model_.size() && !model_.withSubfolders(row)) return false;
+    return true;
+}
+
+void FolderListPage::toggleSubfolders() {
+    const std::vector<std::size_t> rows = selectedRows();
+    if (rows.empty()) return;
+    // Like a check box: the mark goes when every selected item has it, and
+    // is set on all of them otherwise.
+    model_.setWithSubfolders(rows, !allWithSubfolders(rows));
+    refill(rows);
     markChanged();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The folder list page: the wallpaper sources, edited as a list of paths. The
+// The folder list page: the wallpaper sources, edited as a list of paths,
+// each marked where it takes its subfolders. The
 // page's model holds the paths as the settings hold them; the list view only
 // shows them, so a path whose name the control cannot spell still goes back
 // with its own bytes.
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "core/catalogue/PathListModel.h"
+#include "core/catalogue/WallpaperSource.h"
 #include "core/text/UiText.h"
 #include "win32/framework/PropertyPage.h"
 #include "win32/settings_window/PageContext.h"
@@ -22,6 +24,13 @@
 // bytes is passed over whole: cut short, it could name another folder that
 // exists. Returns the number of folders added.
 std::size_t AddDroppedFolders(HDROP drop, PathListModel& model);
+
+// The page's items from the settings' sources and back, mark and all.
+std::vector<PathListModel::Item> FolderListItems(const std::vector<WallpaperSource>& sources);
+std::vector<WallpaperSource> WallpaperSourcesOf(const PathListModel& model);
+// What a row shows: the path, followed by the mark of a source that takes
+// its subfolders.
+std::wstring FolderRowText(const PathListModel::Item& item);
 
 class FolderListPage : public PropertyPage {
 public:
@@ -47,6 +56,8 @@ private:
     void deleteDuplicates();
     void deleteAll();
     void sort(PathListModel::SortDirection direction);
+    bool allWithSubfolders(const std::vector<std::size_t>& rows) const;
+    void toggleSubfolders();
     void exportList();
     void importList(bool replace);
 

@@ -16,6 +16,7 @@
 #include "core/services/ShowMessage.h"
 #include "win32/platform/ResourceLanguage.h"
 #include "core/settings/AppSettings.h"
+#include "core/settings/FirstStart.h"
 #include "core/settings/Session.h"
 #include "core/settings/SettingsFile.h"
 #include "core/shell/ResidentShell.h"
@@ -56,7 +57,7 @@ int runProgram() {
     Session session;
     session.programFolder = app_framework::ExeFolder();
     session.loadSettingsPath(*ports.fileSystem);
-    ReadSettingsFile(session.settingsPath, settings, session, ports);
+    ReadStartSettings(settings, session, ports);
 
     // Every copy makes the mutex, so that the copy started next can tell.
     SingleInstanceMutex mutex;
