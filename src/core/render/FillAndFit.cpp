@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "core/render/Resamplers.h"
 #include "core/render/WallpaperRenderer.h"
@@ -47,7 +46,7 @@ bool paintBlurred(const Image& picture, long tw, long th, BasePoint basePoint, I
     Image reduced;
     if (!reduced.Create(static_cast<std::uint32_t>(small.width), static_cast<std::uint32_t>(small.height), 24))
         return false;
-    areaAverageOf(*t, reduced);
+    areaAverageWindow(*t, reduced.GetWidth(), reduced.GetHeight(), 0, 0, reduced);
     shown.Destroy();
 
     const long W = canvas.GetWidth(), H = canvas.GetHeight();
@@ -123,14 +122,7 @@ bool ResampleShownPart(Image& image, long tw, long th, long left, long top, long
         const long iw = image.GetWidth(), ih = image.GetHeight();
         if (!out.Create(pw, ph, 24)) return false;
         if (iw > tw && ih > th) {
-            const AreaAxis cols(W, image.GetWidth(), L, pw), rows(H, image.GetHeight(), T, ph);
-            std::vector<const std::uint8_t*> rowPtrs;
-            for (std::uint32_t y = 0; y < ph; ++y) {
-                const AreaAxis::Span& rs = rows.spans[y];
-                rowPtrs.clear();
-                for (std::uint32_t j = 0; j < rs.count; ++j) rowPtrs.push_back(image.row(rs.first + j));
-                areaRow(rowPtrs.data(), &rows.weights[rs.weights], rs.count, cols, out.row(y));
-            }
+            areaAverageWindow(image, W, H, L, T, out);
         } else if (iw <= tw && ih <= th && (iw < tw || ih < th)) {
             // Enlarged alone, with no averaging first.
             if (method == ResizeMethod::AreaThenBicubic) bicubicWindow(image, W, H, left, top, out);

@@ -121,11 +121,11 @@ void areaRow(const std::uint8_t* const* rows, const double* wys, std::uint32_t c
     }
 }
 
-void areaAverageOf(const Image& src, Image& out) {
-    const std::uint32_t width = out.GetWidth(), height = out.GetHeight();
-    const AreaAxis cols(width, src.GetWidth()), rows(height, src.GetHeight());
+void areaAverageWindow(const Image& src, std::uint32_t width, std::uint32_t height, std::uint32_t left,
+                       std::uint32_t top, Image& out) {
+    const AreaAxis cols(width, src.GetWidth(), left, out.GetWidth()), rows(height, src.GetHeight(), top, out.GetHeight());
     std::vector<const std::uint8_t*> rowPtrs;
-    for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t y = 0; y < out.GetHeight(); ++y) {
         const AreaAxis::Span& rs = rows.spans[y];
         rowPtrs.clear();
         for (std::uint32_t j = 0; j < rs.count; ++j) rowPtrs.push_back(src.row(rs.first + j));
@@ -134,7 +134,8 @@ void areaAverageOf(const Image& src, Image& out) {
 }
 
 void areaAverage(Image& image, std::uint32_t width, std::uint32_t height) {
-    resize24(image, width, height, [&](const Image& src, Image& out) { areaAverageOf(src, out); });
+    resize24(image, width, height,
+             [&](const Image& src, Image& out) { areaAverageWindow(src, width, height, 0, 0, out); });
 }
 
 void bicubicWindow(const Image& src, std::uint32_t width, std::uint32_t height, long left, long top, Image& out) {

@@ -14,9 +14,11 @@ double cubicWeight(double t);
 // Area-weighted mean of the source pixels each result pixel covers; for
 // shrinking.
 void areaAverage(imaging::Image& image, std::uint32_t width, std::uint32_t height);
-// The same of a 24-bit source, which is kept, into out (24 bits, the size of
-// the result).
-void areaAverageOf(const imaging::Image& src, imaging::Image& out);
+// The part of areaAverage's result of width x height that starts at (left,
+// top), as large as out (24 bits): only those pixels are computed. The source
+// is 24 bits and is kept.
+void areaAverageWindow(const imaging::Image& src, std::uint32_t width, std::uint32_t height, std::uint32_t left,
+                       std::uint32_t top, imaging::Image& out);
 
 // Cubic convolution over the 4 x 4 block that starts at the sample point;
 // for enlarging.
