@@ -14,6 +14,11 @@
 # default threads. When the win64 preset is built, its corvella-cli.exe runs
 # the same renders under Wine (x86_64; the i686 build cannot run on a 64-bit
 # only Wine and is reported as such).
+# The 24-megapixel JPEG is also rendered with the styles that show one copy,
+# each resize method and the centre base point: fill (nMethod 5) and fit
+# (nMethod 6) on black, whose goal is 1.15 times the bare decode and 40 MB,
+# and fit on the blurred copy of the picture (nBackground 2), whose goal is
+# 1.25 times and 45 MB.
 # Usage: bench/render_bench.sh [RUNS]   (the native build must exist)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -85,6 +90,9 @@ echo "native: libwebp, libjxl (highway) and dav1d pick SIMD at run time; this pr
 
 for m in 0 1 2 3; do
     printf '[app]\r\nnMethod=2\r\nnResizeMethod=%d\r\n' "$m" > "$data/method$m.ini"
+    printf '[app]\r\nnMethod=5\r\nnResizeMethod=%d\r\nnTileStartPoint=4\r\n' "$m" > "$data/fill$m.ini"
+    printf '[app]\r\nnMethod=6\r\nnResizeMethod=%d\r\nnTileStartPoint=4\r\n' "$m" > "$data/fit$m.ini"
+    printf '[app]\r\nnMethod=6\r\nnResizeMethod=%d\r\nnTileStartPoint=4\r\nnBackground=2\r\n' "$m" > "$data/blurred$m.ini"
 done
 
 . "$root/bench/timing.sh"
@@ -137,6 +145,14 @@ for input in ${BENCH_INPUTS:-photo24.jpg photo24.png photo24.tif photo24.webp ph
         row "corvella-cli render, nResizeMethod $m" "$cli" render --ini "$data/method$m.ini" --screen 1920x1080 \
             "$in" "$data/out$m.bmp"
     done
+    if [ "$input" = photo24.jpg ]; then
+        for style in fill fit blurred; do
+            for m in 0 1 2 3; do
+                row "corvella-cli render, $style, method $m" "$cli" render --ini "$data/$style$m.ini" \
+                    --screen 1920x1080 "$in" "$data/$style$m.bmp"
+            done
+        done
+    fi
     if [ ${#wine_cli[@]} -gt 0 ] && [ "${input##*.}" = avif ]; then
         echo "corvella-cli.exe: not run, the Windows builds leave AVIF out"
     elif [ ${#wine_cli[@]} -gt 0 ]; then

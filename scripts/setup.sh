@@ -21,7 +21,8 @@
 # libtiff's and libjpeg-turbo's tools, pngcrush, optipng, icoutils, and the
 # WebP, AVIF and JPEG XL libraries' own encoders and decoders; exiftool tags
 # its photos with orientations; its damaged files are made by a Python
-# script, and the peak memory of loading each is measured with GNU time.
+# script, and the peak memory of loading each is measured with GNU time. The
+# model of the fill and fit styles computes its bitmaps with numpy.
 # The sample settings that scripts/run.sh starts the program with name the
 # photographs of lomiri-wallpapers-20.04 (four JPEGs in /usr/share/backgrounds,
 # CC BY-SA 3.0, 11 MB, no dependencies): the smallest package of desktop
@@ -38,7 +39,7 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xserver-xephyr imagemagick xdotool fonts-ipafont-gothic fonts-wine locales
     netpbm libtiff-tools libjpeg-turbo-progs pngcrush optipng icoutils
-    webp libavif-bin libjxl-tools libimage-exiftool-perl python3 time
+    webp libavif-bin libjxl-tools libimage-exiftool-perl python3 python3-numpy time
     lomiri-wallpapers-20.04
 )
 

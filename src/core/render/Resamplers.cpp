@@ -44,14 +44,16 @@ double cubicWeight(double t) {
     return 0;
 }
 
-BilinearAxis::BilinearAxis(std::uint32_t n, std::uint32_t size) : at(n), next(n), f(n) {
+BilinearAxis::BilinearAxis(std::uint32_t n, std::uint32_t size, std::uint32_t first, std::uint32_t count)
+    : at(count), next(count), f(count) {
     const double r = double(size) / n;
-    for (std::uint32_t i = 0; i < n; ++i) {
+    for (std::uint32_t k = 0; k < count; ++k) {
+        const std::uint32_t i = first + k;
         double s = i * r;
         auto is = static_cast<std::uint32_t>(s);
-        at[i] = is;
-        next[i] = is < size - 1 ? is + 1 : is;
-        f[i] = s - is;
+        at[k] = is;
+        next[k] = is < size - 1 ? is + 1 : is;
+        f[k] = s - is;
     }
 }
 
@@ -77,13 +79,14 @@ bool bilinearResize(Image& image, std::uint32_t width, std::uint32_t height) {
     });
 }
 
-AreaAxis::AreaAxis(std::uint32_t n, std::uint32_t size) : spans(n) {
-    for (std::uint32_t i = 0; i < n; ++i) {
+AreaAxis::AreaAxis(std::uint32_t n, std::uint32_t size, std::uint32_t from, std::uint32_t count) : spans(count) {
+    for (std::uint32_t k = 0; k < count; ++k) {
+        const std::uint32_t i = from + k;
         double a = double(i) * size / n, b = double(i + 1) * size / n;
         auto first = static_cast<std::uint32_t>(a);
         auto end = static_cast<std::uint32_t>(std::ceil(b));
         if (end > size) end = size;
-        spans[i] = Span{first, end > first ? end - first : 0, weights.size()};
+        spans[k] = Span{first, end > first ? end - first : 0, weights.size()};
         for (std::uint32_t s = first; s < end; ++s) {
             double hi = s + 1.0 < b ? s + 1.0 : b;
             double lo = double(s) > a ? double(s) : a;
@@ -118,63 +121,77 @@ void areaRow(const std::uint8_t* const* rows, const double* wys, std::uint32_t c
     }
 }
 
+void areaAverageWindow(const Image& src, std::uint32_t width, std::uint32_t height, std::uint32_t left,
+                       std::uint32_t top, Image& out) {
+    const AreaAxis cols(width, src.GetWidth(), left, out.GetWidth()), rows(height, src.GetHeight(), top, out.GetHeight());
+    std::vector<const std::uint8_t*> rowPtrs;
+    for (std::uint32_t y = 0; y < out.GetHeight(); ++y) {
+        const AreaAxis::Span& rs = rows.spans[y];
+        rowPtrs.clear();
+        for (std::uint32_t j = 0; j < rs.count; ++j) rowPtrs.push_back(src.row(rs.first + j));
+        areaRow(rowPtrs.data(), &rows.weights[rs.weights], rs.count, cols, out.row(y));
+    }
+}
+
 void areaAverage(Image& image, std::uint32_t width, std::uint32_t height) {
-    resize24(image, width, height, [&](const Image& src, Image& out) {
-        const AreaAxis cols(width, src.GetWidth()), rows(height, src.GetHeight());
-        std::vector<const std::uint8_t*> rowPtrs;
-        for (std::uint32_t y = 0; y < height; ++y) {
-            const AreaAxis::Span& rs = rows.spans[y];
-            rowPtrs.clear();
-            for (std::uint32_t j = 0; j < rs.count; ++j) rowPtrs.push_back(src.row(rs.first + j));
-            areaRow(rowPtrs.data(), &rows.weights[rs.weights], rs.count, cols, out.row(y));
+    resize24(image, width, height,
+             [&](const Image& src, Image& out) { areaAverageWindow(src, width, height, 0, 0, out); });
+}
+
+void bicubicWindow(const Image& src, std::uint32_t width, std::uint32_t height, long left, long top, Image& out) {
+    const std::uint32_t iw = src.GetWidth(), ih = src.GetHeight();
+    const std::uint32_t ow = out.GetWidth(), oh = out.GetHeight();
+
+    struct Taps {
+        std::uint32_t at[4];  // source column or row of each tap, clamped to the last
+        double w[4];
+    };
+    // The taps of result columns (or rows) first to first + count - 1 of an
+    // axis scaled from size to n.
+    auto taps = [](std::uint32_t n, std::uint32_t size, long first, std::uint32_t count, std::vector<Taps>& table) {
+        table.resize(count);
+        for (std::uint32_t k = 0; k < count; ++k) {
+            const double i = double(first + long(k));
+            double s = i * size / n;
+            auto is = static_cast<std::uint32_t>(s);
+            double f = s - is;
+            Taps& t = table[k];
+            for (std::uint32_t j = 0; j < 4; ++j) t.at[j] = is + j < size ? is + j : size - 1;
+            t.w[0] = cubicWeight(1 + f);
+            t.w[1] = cubicWeight(f);
+            t.w[2] = cubicWeight(1 - f);
+            t.w[3] = cubicWeight(2 - f);
         }
-    });
+    };
+    std::vector<Taps> cx, cy;
+    taps(width, iw, left, ow, cx);
+    taps(height, ih, top, oh, cy);
+
+    // The column sums of a result row depend only on the row's taps and the
+    // source column, so each is made once per row and shared by every result
+    // pixel that reads that column: the same products in the same order.
+    std::vector<double> sums(3 * std::size_t(iw));
+    for (std::uint32_t y = 0; y < oh; ++y) {
+        const Taps& ty = cy[y];
+        const std::uint8_t* rows[4] = {src.row(ty.at[0]), src.row(ty.at[1]), src.row(ty.at[2]), src.row(ty.at[3])};
+        for (std::size_t off = 0; off < sums.size(); ++off) {
+            double c = 0;
+            for (int i = 0; i < 4; ++i) c += ty.w[i] * rows[i][off];
+            sums[off] = c;
+        }
+        std::uint8_t* d = out.row(y);
+        for (std::uint32_t x = 0; x < ow; ++x, d += 3) {
+            const Taps& tx = cx[x];
+            for (int k = 0; k < 3; ++k) {
+                double value = 0;
+                for (int j = 0; j < 4; ++j) value += tx.w[j] * sums[3 * std::size_t(tx.at[j]) + k];
+                d[k] = clampByte(static_cast<int>(value));
+            }
+        }
+    }
 }
 
 void bicubicResize(Image& image, std::uint32_t width, std::uint32_t height) {
-    resize24(image, width, height, [&](const Image& src, Image& out) {
-        const std::uint32_t iw = src.GetWidth(), ih = src.GetHeight();
-
-        struct Taps {
-            std::uint32_t at[4];  // source column or row of each tap, clamped to the last
-            double w[4];
-        };
-        auto taps = [](std::uint32_t n, std::uint32_t size, std::vector<Taps>& table) {
-            table.resize(n);
-            for (std::uint32_t i = 0; i < n; ++i) {
-                double s = double(i) * size / n;
-                auto is = static_cast<std::uint32_t>(s);
-                double f = s - is;
-                Taps& t = table[i];
-                for (std::uint32_t k = 0; k < 4; ++k) t.at[k] = is + k < size ? is + k : size - 1;
-                t.w[0] = cubicWeight(1 + f);
-                t.w[1] = cubicWeight(f);
-                t.w[2] = cubicWeight(1 - f);
-                t.w[3] = cubicWeight(2 - f);
-            }
-        };
-        std::vector<Taps> cx, cy;
-        taps(width, iw, cx);
-        taps(height, ih, cy);
-
-        for (std::uint32_t y = 0; y < height; ++y) {
-            const Taps& ty = cy[y];
-            const std::uint8_t* rows[4] = {src.row(ty.at[0]), src.row(ty.at[1]), src.row(ty.at[2]),
-                                           src.row(ty.at[3])};
-            std::uint8_t* d = out.row(y);
-            for (std::uint32_t x = 0; x < width; ++x, d += 3) {
-                const Taps& tx = cx[x];
-                for (int k = 0; k < 3; ++k) {
-                    double value = 0;
-                    for (int j = 0; j < 4; ++j) {
-                        const std::size_t off = 3 * std::size_t(tx.at[j]) + k;
-                        double c = 0;
-                        for (int i = 0; i < 4; ++i) c += ty.w[i] * rows[i][off];
-                        value += tx.w[j] * c;
-                    }
-                    d[k] = clampByte(static_cast<int>(value));
-                }
-            }
-        }
-    });
+    resize24(image, width, height,
+             [&](const Image& src, Image& out) { bicubicWindow(src, width, height, 0, 0, out); });
 }

@@ -16,25 +16,42 @@ bool ScalingReceiver::start(std::uint32_t width, std::uint32_t height, int bpp) 
     if (!streaming_) return whole_.Create(width, height, bpp);
     if (swapped) std::swap(plan_.width, plan_.height);
 
+    // The part that shows, inside the whole; a picture stored turned is made
+    // whole and cut after it is turned.
+    std::uint32_t left = 0, top = 0, shownW = plan_.width, shownH = plan_.height;
+    if (orientation_ == 1 && plan_.shownWidth > 0 && plan_.shownHeight > 0 &&
+        std::uint64_t(plan_.left) + plan_.shownWidth <= plan_.width &&
+        std::uint64_t(plan_.top) + plan_.shownHeight <= plan_.height) {
+        left = plan_.left;
+        top = plan_.top;
+        shownW = plan_.shownWidth;
+        shownH = plan_.shownHeight;
+    }
     width_ = width;
     height_ = height;
+    left_ = left;
+    top_ = top;
+    scaledHeight_ = plan_.height;
     stride_ = imaging::Image::rowBytes(width, 24);
-    if (stride_ == 0 || !scaled_.Create(plan_.width, plan_.height, 24)) return false;
+    if (stride_ == 0 || !scaled_.Create(shownW, shownH, 24)) return false;
+    // The axes of the part: each entry is what it is in the whole.
     switch (plan_.method) {
     case Method::Bilinear:
-        bilinearCols_ = std::make_unique<BilinearAxis>(plan_.width, width);
-        bilinearRows_ = std::make_unique<BilinearAxis>(plan_.height, height);
+        bilinearCols_ = std::make_unique<BilinearAxis>(plan_.width, width, left, shownW);
+        bilinearRows_ = std::make_unique<BilinearAxis>(plan_.height, height, top, shownH);
         break;
     case Method::Area:
-        areaCols_ = std::make_unique<AreaAxis>(plan_.width, width);
-        areaRows_ = std::make_unique<AreaAxis>(plan_.height, height);
+        areaCols_ = std::make_unique<AreaAxis>(plan_.width, width, left, shownW);
+        areaRows_ = std::make_unique<AreaAxis>(plan_.height, height, top, shownH);
         break;
     case Method::Nearest:
-        nearestCols_.resize(plan_.width);
-        for (std::uint32_t x = 0; x < plan_.width; ++x)
-            nearestCols_[x] = static_cast<std::uint32_t>(std::uint64_t(x) * width / plan_.width);
+        nearestCols_.resize(shownW);
+        for (std::uint32_t x = 0; x < shownW; ++x)
+            nearestCols_[x] = static_cast<std::uint32_t>(std::uint64_t(left + x) * width / plan_.width);
         break;
     }
+    plan_.width = shownW;
+    plan_.height = shownH;
     // The ring holds the rows the pending batch of result rows needs and the
     // rows the decoder writes ahead of them (at most 16).
     std::uint32_t widest = 1;
@@ -129,7 +146,7 @@ std::uint32_t ScalingReceiver::firstNeeded(std::uint32_t y) const {
     switch (plan_.method) {
     case Method::Bilinear: return bilinearRows_->at[y];
     case Method::Area: return areaRows_->spans[y].first;
-    default: return static_cast<std::uint32_t>(std::uint64_t(y) * height_ / plan_.height);
+    default: return static_cast<std::uint32_t>(std::uint64_t(top_ + y) * height_ / scaledHeight_);
     }
 }
 

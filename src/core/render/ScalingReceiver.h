@@ -29,6 +29,10 @@ public:
     struct Plan {
         Method method = Method::Nearest;
         std::uint32_t width = 0, height = 0;
+        // The part of the scaled picture that shows, when it is cut: shown
+        // columns from left, shown rows from top; 0 for the whole. Only that
+        // part is made, with the bytes it has in the whole.
+        std::uint32_t left = 0, top = 0, shownWidth = 0, shownHeight = 0;
     };
     // Asked once the picture's size is known, as the picture shows once it is
     // turned upright: true with a plan to scale while
@@ -58,6 +62,10 @@ public:
     void onPassed(std::function<void(std::size_t, std::size_t)> f) { onPassed_ = std::move(f); }
 
     bool scaledWhileDecoding() const { return streaming_; }
+    // Where the result lies in the whole scaled picture: the plan's part, or
+    // (0, 0) when the whole was made (a picture stored turned is scaled whole).
+    std::uint32_t resultLeft() const { return left_; }
+    std::uint32_t resultTop() const { return top_; }
     // The whole picture, or the scaled one, after finish: upright.
     imaging::Image& result() { return streaming_ ? scaled_ : whole_; }
 
@@ -79,6 +87,7 @@ private:
     imaging::Image whole_, scaled_;
     Plan plan_;
     std::uint32_t width_ = 0, height_ = 0;
+    std::uint32_t left_ = 0, top_ = 0, scaledHeight_ = 0;  // the part made, in the whole
     std::size_t stride_ = 0;
     std::uint32_t ringRows_ = 0;
     std::vector<std::uint8_t> ring_;

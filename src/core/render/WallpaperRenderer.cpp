@@ -11,6 +11,7 @@
 #include "core/ports/Desktop.h"
 #include "core/ports/FileSystem.h"
 #include "core/render/ChangeError.h"
+#include "core/render/FillAndFit.h"
 #include "core/render/WallpaperBitmap.h"
 #include "core/render/Resamplers.h"
 #include "core/render/ScalingReceiver.h"
@@ -41,6 +42,12 @@ WallpaperRenderer::WallpaperRenderer(const CompositionSettings& settings) : port
 
 WallpaperRenderer::Taken::Taken(const WallpaperRenderer& renderer) : renderer_(renderer) {
     if (renderer_.takenDepth_++ == 0 && renderer_.app_) renderer_.settings_ = CompositionSettings::Of(*renderer_.app_);
+}
+
+// Whether one copy of the layout covers the screen, cut at its edges: a
+// filled picture, of which only the part on the screen need be made.
+static bool coversScreen(const WallpaperRenderer::Layout& l) {
+    return l.once && l.x0 <= 0 && l.y0 <= 0 && l.x0 + l.tw >= l.W && l.y0 + l.th >= l.H;
 }
 
 bool LoadImageFile(const std::string& path, Image& image) { return image.Load(path, formatOf(path)); }
@@ -164,6 +171,8 @@ WallpaperRenderer::Layout WallpaperRenderer::layoutFor(long iw, long ih, Desktop
         l.aligned = true;
         l.scaled = share >= settings_.sizeThresholdPercent;
         break;
+    case DisplayStyle::Fill:
+    case DisplayStyle::FitOnce: l.scaled = l.aligned = l.once = true; break;
     default: break;
     }
 
@@ -184,6 +193,15 @@ WallpaperRenderer::Layout WallpaperRenderer::layoutFor(long iw, long ih, Desktop
     // least one pixel keeps the tiling loops finite.
     l.tw = std::max(l.tw, 1L);
     l.th = std::max(l.th, 1L);
+    if (l.once) {
+        const CopySize size = settings_.displayStyle == DisplayStyle::Fill ? FillSize(iw, ih, l.W, l.H) : FitSize(iw, ih, l.W, l.H);
+        const CopyPlace at = PlaceByBasePoint(settings_.tileStartPoint, l.W, l.H, size.width, size.height);
+        l.tw = size.width;
+        l.th = size.height;
+        l.x0 = at.x;
+        l.y0 = at.y;
+        return l;
+    }
 
     if (l.aligned) {
         int point = static_cast<int>(settings_.tileStartPoint);
@@ -264,6 +282,15 @@ void WallpaperRenderer::composeImage(Image& image, Desktop::Size screen, Composi
             out.image = std::move(image);
             return;
         }
+        if (coversScreen(l) && ResampleShownPart(image, l.tw, l.th, -l.x0, -l.y0, l.W, l.H, settings_.resizeMethod)) {
+            // Only the part of the copy on the screen was made.
+            Layout part = l;
+            part.x0 = part.y0 = 0;
+            part.tw = l.W;
+            part.th = l.H;
+            paint(image, part, out);
+            return;
+        }
         if (l.scaled) {
             const auto w = static_cast<std::uint32_t>(l.tw), h = static_cast<std::uint32_t>(l.th);
             switch (settings_.resizeMethod) {
@@ -280,17 +307,30 @@ void WallpaperRenderer::composeImage(Image& image, Desktop::Size screen, Composi
 void WallpaperRenderer::paint(const Image& image, const Layout& l, Composition& out) {
     WallpaperBitmap canvas;
     if (!canvas.CreateDib(static_cast<int>(l.W), static_cast<int>(l.H), 24)) throw ChangeError(UiText::NoMemoryForPicture);
-    for (long x = l.x0; x < l.W; x += l.tw)
-        for (long y = l.y0; y < l.H; y += l.th) image.Draw2(canvas.pixels(), x, y, l.tw, l.th);
+    if (l.once) {
+        // A filled picture covers the canvas; a fitted one lies on the background.
+        if (settings_.displayStyle == DisplayStyle::FitOnce && !PaintBackground(image, l.tw, l.th, background(), canvas.pixels()))
+            throw ChangeError(UiText::NoMemoryForPicture);
+        image.Draw2(canvas.pixels(), l.x0, l.y0, l.tw, l.th);
+    } else {
+        for (long x = l.x0; x < l.W; x += l.tw)
+            for (long y = l.y0; y < l.H; y += l.th) image.Draw2(canvas.pixels(), x, y, l.tw, l.th);
+    }
     out.centred = false;
     out.image = std::move(canvas.pixels());
 }
 
-Image WallpaperRenderer::OnCanvas(Composition&& c, Desktop::Size screen) {
+BackgroundPaint WallpaperRenderer::background() const {
+    return BackgroundPaint{settings_.background, static_cast<std::uint32_t>(settings_.backgroundColour),
+                           settings_.tileStartPoint};
+}
+
+Image WallpaperRenderer::OnCanvas(Composition&& c, Desktop::Size screen, const BackgroundPaint& background) {
     if (!c.centred) return std::move(c.image);
     WallpaperBitmap canvas;
     if (!canvas.CreateDib(screen.width, screen.height, 24)) throw ChangeError(UiText::NoMemoryForPicture);
     const long iw = c.image.GetWidth(), ih = c.image.GetHeight();
+    if (!PaintBackground(c.image, iw, ih, background, canvas.pixels())) throw ChangeError(UiText::NoMemoryForPicture);
     // Division truncates toward zero, as the system centres.
     c.image.Draw2(canvas.pixels(), (screen.width - iw) / 2, (screen.height - ih) / 2, iw, ih);
     c.image.Destroy();
@@ -301,7 +341,7 @@ bool WallpaperRenderer::composeCanvas(const std::string& path, Desktop::Size scr
     const Taken taken(*this);
     Composition c;
     if (!compose(path, screen, c)) return false;
-    reported(ports_, [&] { out.image = OnCanvas(std::move(c), screen); });
+    reported(ports_, [&] { out.image = OnCanvas(std::move(c), screen, background()); });
     out.centred = false;
     return true;
 }
@@ -400,7 +440,7 @@ bool WallpaperRenderer::composeDesktop(const std::vector<ScreenRect>& monitors, 
         const bool composed = composeEach(parts, [&](std::size_t k, Composition& one) {
             const ScreenRect& m = monitors[order[k]];
             Image part;
-            reported(ports_, [&] { part = OnCanvas(std::move(one), SizeOf(m)); });
+            reported(ports_, [&] { part = OnCanvas(std::move(one), SizeOf(m), background()); });
             PlacePart(part, 0, 0, m, box, origin, desktop.pixels());
         });
         if (!composed) return false;
@@ -439,6 +479,13 @@ bool WallpaperRenderer::compose(const std::string& path, Desktop::Size screen, C
             if (!layout.valid || layout.centre || !layout.scaled) return false;
             plan.width = static_cast<std::uint32_t>(layout.tw);
             plan.height = static_cast<std::uint32_t>(layout.th);
+            if (coversScreen(layout)) {
+                // Only the part of the copy on the screen is made.
+                plan.left = static_cast<std::uint32_t>(-layout.x0);
+                plan.top = static_cast<std::uint32_t>(-layout.y0);
+                plan.shownWidth = static_cast<std::uint32_t>(layout.W);
+                plan.shownHeight = static_cast<std::uint32_t>(layout.H);
+            }
             switch (settings_.resizeMethod) {
             case ResizeMethod::Bilinear: plan.method = ScalingReceiver::Method::Bilinear; return true;
             case ResizeMethod::AreaThenBicubic:
@@ -460,7 +507,13 @@ bool WallpaperRenderer::compose(const std::string& path, Desktop::Size screen, C
             // to be replaced.
             data.release();
             if (receiver.scaledWhileDecoding()) {
-                reported(ports_, [&] { paint(receiver.result(), layout, out); });
+                // The part made is drawn where it lies in the whole copy.
+                Layout part = layout;
+                part.x0 += receiver.resultLeft();
+                part.y0 += receiver.resultTop();
+                part.tw = receiver.result().GetWidth();
+                part.th = receiver.result().GetHeight();
+                reported(ports_, [&] { paint(receiver.result(), part, out); });
                 return true;
             }
             image = std::move(receiver.result());

@@ -13,6 +13,8 @@
 #include <functional>
 #include <vector>
 
+struct BackgroundPaint;
+
 class WallpaperRenderer {
 public:
     // The renderer of the thread that owns the settings and the ports, which
@@ -52,8 +54,9 @@ public:
     // composition failures are thrown as by writeBitmap.
     bool compose(const std::string& path, Desktop::Size screen, Composition& out);
     // The composition on a canvas of the screen's size: a centred picture
-    // is drawn at ((W - w) / 2, (H - h) / 2) on black, cut to the screen.
-    static imaging::Image OnCanvas(Composition&& composition, Desktop::Size screen);
+    // is drawn at ((W - w) / 2, (H - h) / 2) on the background, cut to the
+    // screen.
+    static imaging::Image OnCanvas(Composition&& composition, Desktop::Size screen, const BackgroundPaint& background);
     // Loads the file and composes it on a canvas of the screen's size, as
     // compose and OnCanvas in turn.
     bool composeCanvas(const std::string& path, Desktop::Size screen, Composition& out);
@@ -104,6 +107,7 @@ public:
     // What one composition does with an image of a given size on the screen.
     struct Layout {
         bool valid = false, centre = false, scaled = false, aligned = false;
+        bool once = false;    // one copy at the base point, not repeated
         long W = 0, H = 0;    // the screen
         long tw = 0, th = 0;  // one copy of the image
         long x0 = 0, y0 = 0;  // the first copy
@@ -117,6 +121,9 @@ private:
     void write(const Composition& composition);
     void paint(const imaging::Image& image, const Layout& layout, Composition& out);
     bool effectsOn() const;
+    // The background the settings choose around a picture that leaves part
+    // of the screen free.
+    BackgroundPaint background() const;
     static void areaResize(imaging::Image& image, std::uint32_t width, std::uint32_t height, bool bicubic);
 
     // Takes the settings from app_ when the outermost composing call begins;
