@@ -114,6 +114,48 @@ TEST_F(MonitorRig, TheObjectGivesEachMonitorItsFileOrSpansOnePicture) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// A picture each monitor's file leaves for the system to centre lies on the
+// background the settings choose, which only black leaves to the system.
+TEST_F(MonitorRig, TheObjectsCentredPicturesLieOnTheChosenBackground) {
+    list({red, blue});
+    settings.monitorMode = MonitorMode::EachMonitor;
+    settings.displayStyle = DisplayStyle::Centre;
+    const RGBQuad kOlive{0x10, 0x80, 0x80, 0};
+    struct Case {
+        Background background;
+        const char* primarySize;
+        const char* secondSize;
+    } cases[] = {
+        {Background::Black, "8x6", "8x6"},
+        {Background::Colour, "32x24", "16x32"},
+        {Background::Blurred, "32x24", "16x32"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.background));
+        settings.background = k.background;
+        settings.backgroundColour = 0x808010;
+        session.shownSets = {};
+        session.order->index = -1;
+        change.move(OrderMove::Next, false);
+        const Image first = written(bitmap), other = written(second);
+        ASSERT_EQ(k.primarySize, sizeOf(first));
+        ASSERT_EQ(k.secondSize, sizeOf(other));
+        if (k.background == Background::Black) continue;
+        // The picture at the truncated centre, the background around it.
+        EXPECT_EQ(kRed, first.GetPixelColor(14, 11));
+        EXPECT_EQ(kBlue, other.GetPixelColor(7, 15));
+        const RGBQuad corner = first.GetPixelColor(0, 0), otherCorner = other.GetPixelColor(0, 31);
+        if (k.background == Background::Colour) {
+            EXPECT_EQ(kOlive, corner);
+            EXPECT_EQ(kOlive, otherCorner);
+        } else {
+            EXPECT_EQ(kRed, corner) << "a blurred copy of a red picture is red";
+            EXPECT_EQ(kBlue, otherCorner);
+        }
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(MonitorRig, WithoutTheObjectOneTiledBitmapHoldsEveryMonitor) {
     struct Case {
         const char* name;

@@ -120,6 +120,7 @@ bool WallpaperChange::showOnMonitors(const std::vector<std::string>& pictures, c
         for (std::size_t k = 0; k < order.size(); ++k)
             parts.push_back({pictures[k % pictures.size()], SizeOf(monitors[order[k]])});
         if (!renderer_.composeEach(parts, [&](std::size_t k, WallpaperRenderer::Composition& c) {
+                renderer_.withBackground(c, parts[k].screen);
                 renderer_.save(c, bitmapPathFor(k));
             }))
             return false;

@@ -337,6 +337,13 @@ Image WallpaperRenderer::OnCanvas(Composition&& c, Desktop::Size screen, const B
     return std::move(canvas.pixels());
 }
 
+void WallpaperRenderer::withBackground(Composition& c, Desktop::Size screen) const {
+    const Taken taken(*this);
+    if (!c.centred || settings_.background == Background::Black) return;
+    reported(ports_, [&] { c.image = OnCanvas(std::move(c), screen, background()); });
+    c.centred = false;
+}
+
 bool WallpaperRenderer::composeCanvas(const std::string& path, Desktop::Size screen, Composition& out) {
     const Taken taken(*this);
     Composition c;

@@ -57,6 +57,10 @@ public:
     // is drawn at ((W - w) / 2, (H - h) / 2) on the background, cut to the
     // screen.
     static imaging::Image OnCanvas(Composition&& composition, Desktop::Size screen, const BackgroundPaint& background);
+    // A picture left for the system to centre is drawn on a canvas of the
+    // screen's size instead when the background is a colour or a blurred
+    // copy, which the system cannot draw; on black it stays as it is.
+    void withBackground(Composition& composition, Desktop::Size screen) const;
     // Loads the file and composes it on a canvas of the screen's size, as
     // compose and OnCanvas in turn.
     bool composeCanvas(const std::string& path, Desktop::Size screen, Composition& out);
