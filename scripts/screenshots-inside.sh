@@ -128,12 +128,31 @@ sleep 0.5
 drive command ID_EXIT >/dev/null
 drive wait-exit 20 >/dev/null
 
+# A portrait photograph on the landscape desktop, fitted once on a blurred
+# copy of itself: the middle of the nuthatch photograph, cut to portrait.
+winpath() { printf 'Z:%s' "$(printf '%s' "$1" | tr / '\\')"; }
+mkdir -p "$work/portrait"
+convert /usr/share/backgrounds/Kleiber_by_Lukas_Baubkus.jpg -gravity center -crop 1700x2600+0+0 +repage \
+    -quality 92 "$work/portrait/nuthatch-portrait.jpg"
+{
+    printf '[FilePath]\r\n0=%s\r\n' "$(winpath "$work/portrait")"
+    printf '[app]\r\nnTimeSpan=600000\r\nnMethod=6\r\nnBackground=2\r\nnResizeMethod=3\r\nnTileStartPoint=4\r\n'
+    printf 'bChangeWhenStart=1\r\nbAutoChangeWhenStart=1\r\nszTempPath=%s\r\n' "$(winpath "$work/temp/")"
+} >"$app/default.ini"
+rm -f "$work/temp/corvella.bmp"
+start
+wait_bitmap
+sleep 3
+xdotool mousemove 600 300
+shoot "$out/desktop-fit-blurred.png" 0 0 "$width" "$height"
+drive command ID_EXIT >/dev/null
+drive wait-exit 20 >/dev/null
+
 # Last, names in every script: the folder list and the image list of a folder
 # of such pictures, and the tray icon's tooltip naming the picture shown
 # after a change from the menu (the start-up change leaves the tooltip be).
 . "$root/tests/cli/names.sh"
 make_named_pictures "$work/names" >/dev/null
-winpath() { printf 'Z:%s' "$(printf '%s' "$1" | tr / '\\')"; }
 {
     printf '[FilePath]\r\n0=%s\r\n1=%s\r\n' "$(winpath "$pics")" "$(winpath "$deep")"
     printf '[app]\r\nnTurn=0\r\nnTimeSpan=600000\r\nnMethod=2\r\nnResizeMethod=1\r\n'

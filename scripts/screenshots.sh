@@ -1,8 +1,9 @@
 #!/bin/bash
 # Makes the pictures the README shows, from the running corvel.exe under Wine
 # on a private desktop: the desktop after the start-up change to a
-# photograph (desktop.png), the tray icon's menu open (tray-menu.png), each
-# page of the settings sheet opened from the tray command (settings-NN.png),
+# photograph (desktop.png), the tray icon's menu open (tray-menu.png), a
+# portrait photograph fitted once on its blurred copy (desktop-fit-blurred.png),
+# each page of the settings sheet opened from the tray command (settings-NN.png),
 # the timed-change editor (timed-change.png), and the folder list, the image
 # list and the tooltip of pictures named in every script (names-*.png). Each
 # set is taken once in Japanese (ja_JP.UTF-8) and once in English
