@@ -168,7 +168,8 @@
 #define IDC_IMAGE_TEMP_FOLDER 1001
 #define IDC_IMAGE_TEMP_BROWSE 1010
 
-// The hotkey page, one control per hotkey slot, in the slots' order.
+// The hotkey page, one control per hotkey slot, in the slots' order; the
+// command table (core/shell/ShellCommands.h) pairs each with its slot.
 #define IDC_HOTKEYS_PANIC 1013
 #define IDC_HOTKEYS_PAUSE 1014
 #define IDC_HOTKEYS_NEXT 1015
@@ -176,6 +177,9 @@
 #define IDC_HOTKEYS_RANDOM 1017
 #define IDC_HOTKEYS_SETTINGS 1018
 #define IDC_HOTKEYS_VIEWER 1032
+#define IDC_HOTKEYS_NEVER_SHOW 1040
+#define IDC_HOTKEYS_FAVOURITE 1041
+#define IDC_HOTKEYS_RECYCLE_BIN 1042
 
 // The panic change page.
 #define IDC_PANIC_FILE 1001

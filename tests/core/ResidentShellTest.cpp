@@ -173,6 +173,10 @@ TEST_F(ShellRig, StartUpRunsItsStepsInOrder) {
     settings.hotKeys[0] = {78, 3};  // Ctrl+Alt+N
     settings.hotKeys[1] = {78, 0};  // a plain key cannot be a global hotkey
     settings.hotKeys[4] = {0, 2};
+    // Set, but their commands do not exist yet: the system never hears of them.
+    settings.hotKeys[7] = {'X', 3};
+    settings.hotKeys[8] = {'F', 3};
+    settings.hotKeys[9] = {'D', 3};
     settings.changeAtStartup = true;
     settings.startupTakesNext = true;
     list({red, blue});
@@ -415,7 +419,8 @@ TEST_F(ShellRig, HotKeys) {
     } cases[] = {
         {2, "tooltip Corvella:", 1},    {3, "tooltip Corvella:", 0}, {0, "tooltip Corvella:", 0},
         {1, "paused icon", 0},          {1, "running icon", 0},      {5, "sheet 0", 0},
-        {6, "viewer giving back", 0},   {9, "", 0},
+        {6, "viewer giving back", 0},   {7, "", 0},              {8, "", 0},
+        {9, "", 0},                     {10, "", 0},             {-1, "", 0},
     };
     for (const Case& c : cases) {
         log.clear();
@@ -443,11 +448,69 @@ TEST_F(ShellRig, HotKeys) {
     EXPECT_TRUE(log.empty());
 }
 
+// The command table: every command has its row, the slots keep the numbers
+// the settings files were written with, and a slot runs its row's command.
+TEST(CommandTable, EveryCommandHasItsRowAndEverySlotItsCommand) {
+    struct Slot {
+        ShellCommand command;
+        int slot;
+    } slots[] = {
+        {ShellCommand::Panic, 0},          {ShellCommand::Pause, 1},           {ShellCommand::NextWallpaper, 2},
+        {ShellCommand::PreviousWallpaper, 3}, {ShellCommand::RandomWallpaper, 4}, {ShellCommand::ShowSettings, 5},
+        {ShellCommand::ViewWallpaper, 6},  {ShellCommand::NeverShowAgain, 7},  {ShellCommand::AddToFavourites, 8},
+        {ShellCommand::MoveToRecycleBin, 9},
+    };
+    ASSERT_EQ(static_cast<std::size_t>(kHotKeyCount), sizeof slots / sizeof slots[0]);
+    for (std::size_t i = 0; i < kCommandRowCount; ++i) {
+        const ShellCommand command = static_cast<ShellCommand>(i);
+        EXPECT_EQ(command, RowOf(command).command) << i;
+        int wanted = kNoHotKey;
+        for (const Slot& s : slots)
+            if (s.command == command) wanted = s.slot;
+        EXPECT_EQ(wanted, RowOf(command).hotKeySlot) << i;
+    }
+    for (const Slot& s : slots) {
+        ShellCommand command = ShellCommand::Exit;
+        ASSERT_TRUE(CommandOfHotKey(s.slot, command)) << s.slot;
+        EXPECT_EQ(s.command, command) << s.slot;
+    }
+    ShellCommand unchanged = ShellCommand::Exit;
+    EXPECT_FALSE(CommandOfHotKey(kHotKeyCount, unchanged));
+    EXPECT_FALSE(CommandOfHotKey(kNoHotKey, unchanged));
+    EXPECT_EQ(ShellCommand::Exit, unchanged);
+}
+
+// The commands whose actions do not exist yet are greyed and do nothing,
+// from the menu or a hotkey, with no message; their hotkeys are neither
+// registered nor unregistered.
+TEST_F(ShellRig, CommandsNotYetAvailableAreGreyedAndSilent) {
+    list({red, blue});
+    session.order->index = 0;
+    for (int slot = 0; slot < kHotKeyCount; ++slot) settings.hotKeys[static_cast<std::size_t>(slot)] = {'K', 3};
+    for (ShellCommand c : {ShellCommand::NeverShowAgain, ShellCommand::AddToFavourites, ShellCommand::MoveToRecycleBin}) {
+        EXPECT_FALSE(shell.UpdateCommand(c).enabled) << static_cast<int>(c);
+        EXPECT_FALSE(shell.UpdateCommand(c).checked) << static_cast<int>(c);
+        log.clear();
+        shell.OnCommand(c);
+        shell.OnHotKey(RowOf(c).hotKeySlot);
+        EXPECT_TRUE(log.empty()) << static_cast<int>(c);
+    }
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(0, session.order->index);
+    log.clear();
+    shell.ReregisterHotKeys();
+    EXPECT_EQ((EventLog{"unregister 0", "unregister 1", "unregister 2", "unregister 3", "unregister 4", "unregister 5",
+                        "unregister 6", "register 0", "register 1", "register 2", "register 3", "register 4",
+                        "register 5", "register 6"}),
+              log);
+}
+
 TEST_F(ShellRig, UpdateRules) {
     const ShellCommand listed[] = {ShellCommand::NextWallpaper, ShellCommand::PreviousWallpaper, ShellCommand::RandomWallpaper, ShellCommand::StartSlideshow};
     const ShellCommand always[] = {ShellCommand::ShowSettings, ShellCommand::UpdateFileList, ShellCommand::OpenSettingsFile, ShellCommand::SaveSettingsFile,
                           ShellCommand::NextFolder, ShellCommand::PreviousFolder, ShellCommand::RandomFolder, ShellCommand::Pause,
-                          ShellCommand::ClearWallpaper, ShellCommand::ViewWallpaper, ShellCommand::About, ShellCommand::Exit};
+                          ShellCommand::ClearWallpaper, ShellCommand::ViewWallpaper, ShellCommand::About, ShellCommand::Exit,
+                          ShellCommand::Panic};
     for (bool files : {false, true}) {
         list(files ? std::vector<std::string>{red} : std::vector<std::string>{});
         for (ShellCommand c : listed) EXPECT_EQ(files, shell.UpdateCommand(c).enabled) << static_cast<int>(c);

@@ -153,6 +153,36 @@ TEST(ReadSettings, HotKeysAreCutTo16BitsAndMissingKeysKeepTheBinding) {
     EXPECT_EQ(2, f.settings.hotKeys[1].modifiers);
 }
 
+// A file from before the last three slots holds seven hotkeys: they read as
+// they did, and the new slots stay empty; one with ten reads all ten. Both
+// write ten back, each slot under its own number.
+TEST(ReadSettings, SevenOrTenHotKeysFromHandWrittenFiles) {
+    const std::string seven =
+        "[HotKey]\r\nLOWORD0=80\r\nHIWORD0=3\r\nLOWORD1=0\r\nHIWORD1=0\r\nLOWORD2=78\r\nHIWORD2=3\r\n"
+        "LOWORD3=66\r\nHIWORD3=3\r\nLOWORD4=82\r\nHIWORD4=6\r\nLOWORD5=83\r\nHIWORD5=3\r\n"
+        "LOWORD6=86\r\nHIWORD6=3\r\n";
+    const std::string ten = seven + "LOWORD7=120\r\nHIWORD7=2\r\nLOWORD8=70\r\nHIWORD8=7\r\nLOWORD9=46\r\nHIWORD9=1\r\n";
+    const HotKeyBinding first[] = {{80, 3}, {0, 0}, {78, 3}, {66, 3}, {82, 6}, {83, 3}, {86, 3}};
+    const HotKeyBinding last[] = {{120, 2}, {70, 7}, {46, 1}};
+    for (bool withNew : {false, true}) {
+        FakeApp f;
+        f.read(withNew ? ten : seven);
+        for (int slot = 0; slot < kHotKeyCount; ++slot) {
+            const HotKeyBinding want = slot < 7 ? first[slot] : withNew ? last[slot - 7] : HotKeyBinding{};
+            EXPECT_EQ(want.key, f.settings.hotKeys[static_cast<std::size_t>(slot)].key) << withNew << " slot " << slot;
+            EXPECT_EQ(want.modifiers, f.settings.hotKeys[static_cast<std::size_t>(slot)].modifiers)
+                << withNew << " slot " << slot;
+        }
+        const IniDocument doc = IniDocument::parse(f.written());
+        for (int slot = 0; slot < kHotKeyCount; ++slot) {
+            const HotKeyBinding want = slot < 7 ? first[slot] : withNew ? last[slot - 7] : HotKeyBinding{};
+            EXPECT_EQ(want.key, doc.getInt("HotKey", "LOWORD" + std::to_string(slot), -1)) << withNew << " " << slot;
+            EXPECT_EQ(want.modifiers, doc.getInt("HotKey", "HIWORD" + std::to_string(slot), -1)) << withNew << " " << slot;
+        }
+        EXPECT_EQ(-1, doc.getInt("HotKey", "LOWORD10", -1));
+    }
+}
+
 TEST(ReadSettings, StartupPauseMethodOverridesPaused) {
     struct {
         int method, pausedInFile, paused;
@@ -250,6 +280,7 @@ TEST(WriteSettings, FullRewriteHasTheExactLayout) {
         "[FilePath]\r\n0=A\r\n1=B\r\n"
         "[HotKey]\r\nLOWORD0=0\r\nHIWORD0=0\r\nLOWORD1=0\r\nHIWORD1=0\r\nLOWORD2=0\r\nHIWORD2=0\r\n"
         "LOWORD3=78\r\nHIWORD3=3\r\nLOWORD4=0\r\nHIWORD4=0\r\nLOWORD5=0\r\nHIWORD5=0\r\nLOWORD6=0\r\nHIWORD6=0\r\n"
+        "LOWORD7=0\r\nHIWORD7=0\r\nLOWORD8=0\r\nHIWORD8=0\r\nLOWORD9=0\r\nHIWORD9=0\r\n"
         "[Invalid soft]\r\n0=x.exe\r\n"
         "[TimeChange]\r\nsize=1\r\n"
         "[Clock0]\r\nhour=-1\r\nminute=15\r\nauto=0\r\npath=p.bmp\r\n"

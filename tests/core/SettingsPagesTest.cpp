@@ -447,6 +447,31 @@ TEST_F(PagesRig, HotKeysConvertTheirModifiers) {
   EXPECT_FALSE(OnControl(page, c, IDC_HOTKEYS_PANIC).modified);
 }
 
+// Ten rows, one control per slot, each loading and storing its own slot.
+TEST_F(PagesRig, HotKeyPageHasTenRowsEachForItsSlot) {
+  const int controls[] = {IDC_HOTKEYS_PANIC,  IDC_HOTKEYS_PAUSE,      IDC_HOTKEYS_NEXT,
+                          IDC_HOTKEYS_PREVIOUS, IDC_HOTKEYS_RANDOM,   IDC_HOTKEYS_SETTINGS,
+                          IDC_HOTKEYS_VIEWER, IDC_HOTKEYS_NEVER_SHOW, IDC_HOTKEYS_FAVOURITE,
+                          IDC_HOTKEYS_RECYCLE_BIN};
+  ASSERT_EQ(static_cast<std::size_t>(kHotKeyCount), sizeof controls / sizeof controls[0]);
+  const PageTable page = HotKeyPage(nullptr);
+  // Each slot a key of its own, Ctrl+Alt ('A' + slot).
+  for (int slot = 0; slot < kHotKeyCount; ++slot)
+    settings.hotKeys[static_cast<std::size_t>(slot)] = {static_cast<std::uint16_t>('A' + slot), 3};
+  LoadPage(page, settings, session, c);
+  EXPECT_EQ(static_cast<std::size_t>(kHotKeyCount), c.hotKeys.size());
+  for (int slot = 0; slot < kHotKeyCount; ++slot)
+    EXPECT_EQ(static_cast<unsigned>('A' + slot) | (6u << 8), c.hotKeys[controls[slot]]) << slot;
+  // Back the other way: slot n gets 'Z' - n with Shift.
+  for (int slot = 0; slot < kHotKeyCount; ++slot)
+    c.hotKeys[controls[slot]] = static_cast<unsigned>('Z' - slot) | (1u << 8);
+  ASSERT_TRUE(StorePage(page, settings, session, c));
+  for (int slot = 0; slot < kHotKeyCount; ++slot) {
+    EXPECT_EQ('Z' - slot, settings.hotKeys[static_cast<std::size_t>(slot)].key) << slot;
+    EXPECT_EQ(4, settings.hotKeys[static_cast<std::size_t>(slot)].modifiers) << slot;
+  }
+}
+
 TEST_F(PagesRig, EnableRules) {
   PageTable basic = BasicPage();
   settings.displayStyle = DisplayStyle::Tile;

@@ -22,14 +22,16 @@ namespace {
 
 HINSTANCE self() { return GetModuleHandleW(nullptr); }
 
-// The Japanese version of a menu, whatever language this process runs in:
+// One language's version of a menu, whatever language this process runs in:
 // LoadMenuW would pick the English one on a Western locale.
-HMENU loadJapaneseMenu(WORD id) {
-    HRSRC found = FindResourceExW(self(), MAKEINTRESOURCEW(4) /* RT_MENU */, MAKEINTRESOURCEW(id), MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT));
+HMENU loadMenuIn(WORD id, WORD language) {
+    HRSRC found = FindResourceExW(self(), MAKEINTRESOURCEW(4) /* RT_MENU */, MAKEINTRESOURCEW(id), language);
     if (!found) return nullptr;
     const void* menu = LockResource(LoadResource(self(), found));
     return menu ? LoadMenuIndirectW(menu) : nullptr;
 }
+
+HMENU loadJapaneseMenu(WORD id) { return loadMenuIn(id, MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT)); }
 
 struct MenuEntry {
     UINT id;           // 0 for a separator and for the submenu
@@ -334,23 +336,41 @@ void collectCommands(HMENU menu, std::vector<UINT>& ids) {
 
 }  // namespace
 
+// The map comes from the command table: in both languages every item of
+// the tray menu is the menu item of exactly one command, and every command
+// the table gives a menu item is in the menu, once.
 TEST(Resources, EveryTrayMenuItemIsOneShellCommandAndEveryCommandIsInTheMenu) {
-    HMENU bar = LoadMenuW(self(), MAKEINTRESOURCEW(IDR_TRAY_MENU));
-    ASSERT_NE(nullptr, bar);
-    std::vector<UINT> items;
-    collectCommands(bar, items);
-    DestroyMenu(bar);
-    EXPECT_EQ(kMenuCommandCount, items.size());
-    for (UINT id : items) {
-        const auto mapped = std::count_if(kMenuCommands, kMenuCommands + kMenuCommandCount,
-                                          [id](const MenuCommand& c) { return c.id == id; });
-        EXPECT_EQ(1, mapped) << "menu item " << id;
+    for (WORD language : {MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        SCOPED_TRACE(language);
+        HMENU bar = loadMenuIn(IDR_TRAY_MENU, language);
+        ASSERT_NE(nullptr, bar);
+        std::vector<UINT> items;
+        collectCommands(bar, items);
+        DestroyMenu(bar);
+        EXPECT_EQ(kMenuCommandCount, items.size());
+        for (UINT id : items) {
+            const auto mapped = std::count_if(kMenuCommands, kMenuCommands + kMenuCommandCount,
+                                              [id](const MenuCommand& c) { return c.id == id; });
+            EXPECT_EQ(1, mapped) << "menu item " << id;
+        }
+        for (std::size_t i = 0; i < kMenuCommandCount; ++i) {
+            EXPECT_EQ(1, std::count(items.begin(), items.end(), kMenuCommands[i].id)) << kMenuCommands[i].id;
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_NE(kMenuCommands[j].command, kMenuCommands[i].command) << "two ids for one command";
+        }
     }
-    for (std::size_t i = 0; i < kMenuCommandCount; ++i) {
-        EXPECT_NE(items.end(), std::find(items.begin(), items.end(), kMenuCommands[i].id)) << kMenuCommands[i].id;
-        for (std::size_t j = 0; j < i; ++j)
-            EXPECT_NE(kMenuCommands[j].command, kMenuCommands[i].command) << "two ids for one command";
+    // The commands without a menu item are the table's own choice, not a
+    // row lost on the way.
+    std::vector<ShellCommand> withoutItem;
+    for (std::size_t i = 0; i < kCommandRowCount; ++i) {
+        const ShellCommand command = kCommandRows[i].command;
+        if (std::none_of(kMenuCommands, kMenuCommands + kMenuCommandCount,
+                         [command](const MenuCommand& c) { return c.command == command; }))
+            withoutItem.push_back(command);
     }
+    EXPECT_EQ((std::vector<ShellCommand>{ShellCommand::Panic, ShellCommand::NeverShowAgain, ShellCommand::AddToFavourites,
+                                         ShellCommand::MoveToRecycleBin}),
+              withoutItem);
 }
 
 TEST(Resources, TrayCallbackMessagesBecomeClicks) {

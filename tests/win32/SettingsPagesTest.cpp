@@ -110,6 +110,9 @@ const PageControl kPageControls[] = {
     {IDD_PAGE_HOTKEYS, IDC_HOTKEYS_RANDOM, Kind::Hotkey, nullptr},
     {IDD_PAGE_HOTKEYS, IDC_HOTKEYS_SETTINGS, Kind::Hotkey, nullptr},
     {IDD_PAGE_HOTKEYS, IDC_HOTKEYS_VIEWER, Kind::Hotkey, nullptr},
+    {IDD_PAGE_HOTKEYS, IDC_HOTKEYS_NEVER_SHOW, Kind::Hotkey, nullptr},
+    {IDD_PAGE_HOTKEYS, IDC_HOTKEYS_FAVOURITE, Kind::Hotkey, nullptr},
+    {IDD_PAGE_HOTKEYS, IDC_HOTKEYS_RECYCLE_BIN, Kind::Hotkey, nullptr},
     {IDD_PAGE_IMAGE_LIST, IDC_IMAGE_LIST_FILES, Kind::Report, nullptr},
 
     {IDD_PAGE_SETTINGS2, IDC_SETTINGS2_SINGLE_INSTANCE, Kind::Check, u8"複数起動を許可しない(&D)"},

@@ -11,10 +11,9 @@
 #include "core/catalogue/WallpaperSource.h"
 #include "core/scheduler/TimedChange.h"
 #include "core/settings/SettingsList.h"
+#include "core/shell/ShellCommands.h"
 
-// The global hotkeys, in the order of their slots: the panic change, pause,
-// next, previous, random, the settings window and the viewer.
-constexpr int kHotKeyCount = 7;
+// The global hotkeys are kHotKeyCount, by the slots of the command table.
 
 struct HotKeyBinding {
     std::uint16_t key = 0;        // virtual-key code; 0 means no hotkey

@@ -18,8 +18,6 @@
 
 namespace {
 
-static_assert(kViewerHotKey + 1 == kHotKeyCount, "every hotkey slot has its action");
-
 // The trailing button-up of a double click comes at once; one that comes
 // later is a click of its own.
 constexpr std::uint32_t kDoubleClickTailMs = 1000;
@@ -32,6 +30,12 @@ const char* clickName(TrayClick click) {
         case TrayClick::MiddleUp: return "MiddleUp";
     }
     return "?";
+}
+
+// The hotkeys the system hears of: the slots of the commands that exist.
+bool hotKeyRegistrable(int slot) {
+    ShellCommand command;
+    return CommandOfHotKey(slot, command) && RowOf(command).rule != CommandRule::NotYetAvailable;
 }
 
 }  // namespace
@@ -196,31 +200,22 @@ void ResidentShell::forcedChange(OrderMove step, bool restartInterval) {
 
 void ResidentShell::OnHotKey(int slot) {
     session_.slideshowRunning = false;
-    switch (slot) {
-        case kPanicHotKey: {
-            ChangeScope scope(*this);
-            if (scope) change_.panicChange();
-            break;
-        }
-        case kPauseHotKey: togglePause(); break;
-        case kNextHotKey: forcedChange(OrderMove::Next, false); break;
-        case kPreviousHotKey: forcedChange(OrderMove::Previous, false); break;
-        case kRandomHotKey: forcedChange(OrderMove::Random, false); break;
-        case kSettingsHotKey: openSheet(SheetRequest::SettingsByHotKey); break;
-        case kViewerHotKey: ui_.viewWallpaper(true); break;
-        default: break;
-    }
+    ShellCommand command;
+    if (!CommandOfHotKey(slot, command) || !UpdateCommand(command).enabled) return;
+    OnCommand(command, CommandSource::HotKey);
 }
 
-void ResidentShell::OnCommand(ShellCommand command) {
+void ResidentShell::OnCommand(ShellCommand command, CommandSource source) {
+    const bool byHotKey = source == CommandSource::HotKey;
     switch (command) {
-        case ShellCommand::ShowSettings: openSheet(SheetRequest::Settings); break;
+        case ShellCommand::ShowSettings: openSheet(byHotKey ? SheetRequest::SettingsByHotKey : SheetRequest::Settings); break;
         case ShellCommand::UpdateFileList: updateFileList(); break;
         case ShellCommand::OpenSettingsFile: openSettingsFile(); break;
         case ShellCommand::SaveSettingsFile: saveSettingsFile(); break;
-        case ShellCommand::NextWallpaper: forcedChange(OrderMove::Next, true); break;
-        case ShellCommand::PreviousWallpaper: forcedChange(OrderMove::Previous, true); break;
-        case ShellCommand::RandomWallpaper: forcedChange(OrderMove::Random, true); break;
+        // Hotkeys leave the interval count alone; the menu's changes restart it.
+        case ShellCommand::NextWallpaper: forcedChange(OrderMove::Next, !byHotKey); break;
+        case ShellCommand::PreviousWallpaper: forcedChange(OrderMove::Previous, !byHotKey); break;
+        case ShellCommand::RandomWallpaper: forcedChange(OrderMove::Random, !byHotKey); break;
         case ShellCommand::NextFolder:
         case ShellCommand::PreviousFolder:
         case ShellCommand::RandomFolder: {
@@ -234,31 +229,38 @@ void ResidentShell::OnCommand(ShellCommand command) {
             break;
         }
         case ShellCommand::Pause: togglePause(); break;
+        case ShellCommand::Panic: {
+            ChangeScope scope(*this);
+            if (scope) change_.panicChange();
+            break;
+        }
         case ShellCommand::ClearWallpaper: {
             ChangeScope scope(*this);
             if (!scope) break;
             if (!change_.changeTo("", false)) ShowMessage(ports_, UiText::WallpaperNotCleared);
             break;
         }
-        case ShellCommand::ViewWallpaper: ui_.viewWallpaper(false); break;
+        case ShellCommand::ViewWallpaper: ui_.viewWallpaper(byHotKey); break;
         case ShellCommand::StartSlideshow: session_.slideshowRunning = true; break;
         case ShellCommand::About: openSheet(SheetRequest::About); break;
         case ShellCommand::Exit:
             if (ui_.openSheetCount() > 0) ui_.closeOpenSheet();
             ui_.postClose();
             break;
+        // Greyed by their rule, with their hotkeys unregistered.
+        case ShellCommand::NeverShowAgain:
+        case ShellCommand::AddToFavourites:
+        case ShellCommand::MoveToRecycleBin: break;
     }
 }
 
 ResidentShell::CommandState ResidentShell::UpdateCommand(ShellCommand command) const {
     CommandState state;
-    switch (command) {
-        case ShellCommand::NextWallpaper:
-        case ShellCommand::PreviousWallpaper:
-        case ShellCommand::RandomWallpaper:
-        case ShellCommand::StartSlideshow: state.enabled = !session_.wallpapers.empty(); break;
-        case ShellCommand::Pause: state.checked = session_.paused != 0; break;
-        default: break;
+    switch (RowOf(command).rule) {
+        case CommandRule::Always: break;
+        case CommandRule::NeedsWallpapers: state.enabled = !session_.wallpapers.empty(); break;
+        case CommandRule::CheckedWhilePaused: state.checked = session_.paused != 0; break;
+        case CommandRule::NotYetAvailable: state.enabled = false; break;
     }
     return state;
 }
@@ -396,6 +398,7 @@ void ResidentShell::ChangeToIndex(int index) {
 
 void ResidentShell::RegisterHotKeys() {
     for (int slot = 0; slot < kHotKeyCount; ++slot) {
+        if (!hotKeyRegistrable(slot)) continue;
         const HotKeyBinding& b = settings_.hotKeys[static_cast<std::size_t>(slot)];
         // A refused combination stays stored and is tried again next time.
         if (b.key != 0 && b.modifiers != 0) ui_.registerHotKey(slot, b.modifiers, b.key);
@@ -408,5 +411,6 @@ void ResidentShell::ReregisterHotKeys() {
 }
 
 void ResidentShell::UnregisterHotKeys() {
-    for (int slot = 0; slot < kHotKeyCount; ++slot) ui_.unregisterHotKey(slot);
+    for (int slot = 0; slot < kHotKeyCount; ++slot)
+        if (hotKeyRegistrable(slot)) ui_.unregisterHotKey(slot);
 }

@@ -52,14 +52,17 @@ public:
     void OnDisplayChange();
     static constexpr std::uint32_t kLayoutSettleMs = 2000;
     void OnTrayNotify(TrayClick click);
+    // A hotkey's slot runs its command from the table, when the command's
+    // rule enables it; a number that is no slot does nothing.
     void OnHotKey(int slot);
-    void OnCommand(ShellCommand command);
+    void OnCommand(ShellCommand command, CommandSource source = CommandSource::Menu);
 
     struct CommandState {
         bool enabled = true;
         bool checked = false;
     };
-    // Whether a menu item is enabled and checked, asked before the menu shows.
+    // Whether a menu item is enabled and checked, asked before the menu
+    // shows, by the command's rule.
     CommandState UpdateCommand(ShellCommand command) const;
 
     // The main window is closing: hotkeys, timer, then the settings written.
@@ -75,6 +78,7 @@ public:
     // the image list does when the user picks a picture.
     void ChangeToIndex(int index);
 
+    // Registers every set hotkey whose command is available.
     void RegisterHotKeys();
     // Drops every hotkey and registers the set ones again, as after the
     // hotkey page was confirmed.

@@ -64,23 +64,36 @@ Binding Order(std::vector<RadioFor<OrderKind>> radios) {
     return b;
 }
 
-// One hotkey control per slot, in the order of the slots. The page marks
-// nothing modified when a hotkey changes, but stores every slot whenever the
-// sheet applies.
-Binding HotKeys(std::array<int, kHotKeyCount> slotControls) {
+// Each hotkey slot and its control on the page, from the command table.
+struct HotKeyControl {
+    int slot;
+    int control;
+};
+constexpr HotKeyControl kHotKeyControls[] = {
+#define CORVELLA_HOTKEY_CONTROL(command, menuItem, slot, control, rule) {slot, control},
+    CORVELLA_SHELL_COMMANDS(CORVELLA_HOTKEY_CONTROL)
+#undef CORVELLA_HOTKEY_CONTROL
+};
+
+// One hotkey control per slot. The page marks nothing modified when a
+// hotkey changes, but stores every slot whenever the sheet applies.
+Binding HotKeys() {
     Binding b;
     b.kind = Binding::Kind::Special;
-    b.load = [=](AppSettings& settings, Session&, ControlSurface& c) {
-        for (std::size_t i = 0; i < slotControls.size(); ++i) {
-            const HotKeyBinding& k = settings.hotKeys[i];
-            c.setHotKey(slotControls[i], (k.key & 0xFFu) | (ControlModifiersFromStored(k.modifiers) << 8));
+    b.load = [](AppSettings& settings, Session&, ControlSurface& c) {
+        for (const HotKeyControl& row : kHotKeyControls) {
+            if (row.slot == kNoHotKey) continue;
+            const HotKeyBinding& k = settings.hotKeys[static_cast<std::size_t>(row.slot)];
+            c.setHotKey(row.control, (k.key & 0xFFu) | (ControlModifiersFromStored(k.modifiers) << 8));
         }
     };
-    b.store = [=](AppSettings& settings, Session&, ControlSurface& c) {
-        for (std::size_t i = 0; i < slotControls.size(); ++i) {
-            const unsigned word = c.hotKey(slotControls[i]);
-            settings.hotKeys[i].key = static_cast<std::uint16_t>(word & 0xFFu);
-            settings.hotKeys[i].modifiers = static_cast<std::uint16_t>(StoredModifiersFromControl((word >> 8) & 0xFFu));
+    b.store = [](AppSettings& settings, Session&, ControlSurface& c) {
+        for (const HotKeyControl& row : kHotKeyControls) {
+            if (row.slot == kNoHotKey) continue;
+            const unsigned word = c.hotKey(row.control);
+            HotKeyBinding& k = settings.hotKeys[static_cast<std::size_t>(row.slot)];
+            k.key = static_cast<std::uint16_t>(word & 0xFFu);
+            k.modifiers = static_cast<std::uint16_t>(StoredModifiersFromControl((word >> 8) & 0xFFu));
         }
     };
     return b;
@@ -244,8 +257,7 @@ PageTable ImageProcessingPage() {
 PageTable HotKeyPage(std::function<void()> reregister) {
     PageTable page;
     page.templateId = IDD_PAGE_HOTKEYS;
-    page.rows = {HotKeys({IDC_HOTKEYS_PANIC, IDC_HOTKEYS_PAUSE, IDC_HOTKEYS_NEXT, IDC_HOTKEYS_PREVIOUS,
-                          IDC_HOTKEYS_RANDOM, IDC_HOTKEYS_SETTINGS, IDC_HOTKEYS_VIEWER})};
+    page.rows = {HotKeys()};
     page.applied = std::move(reregister);
     return page;
 }

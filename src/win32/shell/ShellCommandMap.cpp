@@ -2,25 +2,39 @@
 
 #include "resource.h"
 
-const MenuCommand kMenuCommands[] = {
-    {ID_SHOW_SETTINGS, ShellCommand::ShowSettings},
-    {ID_UPDATE_FILE_LIST, ShellCommand::UpdateFileList},
-    {ID_OPEN_SETTINGS_FILE, ShellCommand::OpenSettingsFile},
-    {ID_SAVE_SETTINGS_FILE, ShellCommand::SaveSettingsFile},
-    {ID_NEXT_WALLPAPER, ShellCommand::NextWallpaper},
-    {ID_PREVIOUS_WALLPAPER, ShellCommand::PreviousWallpaper},
-    {ID_RANDOM_WALLPAPER, ShellCommand::RandomWallpaper},
-    {ID_NEXT_DIRECTORY, ShellCommand::NextFolder},
-    {ID_PREVIOUS_DIRECTORY, ShellCommand::PreviousFolder},
-    {ID_RANDOM_DIRECTORY, ShellCommand::RandomFolder},
-    {ID_PAUSE, ShellCommand::Pause},
-    {ID_CLEAR_WALLPAPER, ShellCommand::ClearWallpaper},
-    {ID_VIEW_WALLPAPER, ShellCommand::ViewWallpaper},
-    {ID_START_SLIDESHOW, ShellCommand::StartSlideshow},
-    {ID_ABOUT, ShellCommand::About},
-    {ID_EXIT, ShellCommand::Exit},
+namespace {
+
+// The command table with its menu items, those without one included.
+constexpr MenuCommand kAllRows[] = {
+#define CORVELLA_MENU_COMMAND(command, menuItem, slot, control, rule) {menuItem, ShellCommand::command},
+    CORVELLA_SHELL_COMMANDS(CORVELLA_MENU_COMMAND)
+#undef CORVELLA_MENU_COMMAND
 };
-const std::size_t kMenuCommandCount = sizeof kMenuCommands / sizeof kMenuCommands[0];
+
+constexpr std::size_t countMenuItems() {
+    std::size_t n = 0;
+    for (const MenuCommand& row : kAllRows) n += row.id != 0 ? 1 : 0;
+    return n;
+}
+
+struct MenuItems {
+    MenuCommand rows[countMenuItems()];
+};
+
+constexpr MenuItems menuItems() {
+    MenuItems items{};
+    std::size_t n = 0;
+    for (const MenuCommand& row : kAllRows)
+        if (row.id != 0) items.rows[n++] = row;
+    return items;
+}
+
+constexpr MenuItems kMenuItems = menuItems();
+
+}  // namespace
+
+const MenuCommand* const kMenuCommands = kMenuItems.rows;
+const std::size_t kMenuCommandCount = countMenuItems();
 
 bool TrayClickFromMessage(UINT message, TrayClick& click) {
     switch (message) {

@@ -13,8 +13,9 @@ struct MenuCommand {
     ShellCommand command;
 };
 
-// Every command of the tray menu, once.
-extern const MenuCommand kMenuCommands[];
+// Every command of the tray menu, once, from the command table's rows that
+// name a menu item.
+extern const MenuCommand* const kMenuCommands;
 extern const std::size_t kMenuCommandCount;
 
 // The click that a mouse message of the tray icon's callback stands for;
