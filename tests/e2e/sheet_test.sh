@@ -187,9 +187,13 @@ drive command ID_SHOW_SETTINGS >/dev/null
 wait_sheet
 drive sheet page 6 >/dev/null
 drive sheet hotkey IDC_HOTKEYS_NEXT $((0x4A | (6 << 8))) >/dev/null
+# The last of the ten rows, Ctrl+Shift+K: stored under its slot, though its
+# command is not there yet.
+drive sheet hotkey IDC_HOTKEYS_RECYCLE_BIN $((0x4B | (3 << 8))) >/dev/null
 drive sheet ok >/dev/null
 wait_no_sheet
 check "the hotkey is stored as key and modifier words" "74 3" "$(key LOWORD2) $(key HIWORD2)"
+check "the tenth slot is stored as well" "75 6" "$(key LOWORD9) $(key HIWORD9)"
 before=$(bitmap_stamp)
 # On a busy machine the key can come before the desktop has the focus; it
 # is pressed once more if nothing changed within five seconds.
