@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/catalogue/BanList.h"
 #include "core/catalogue/OrderState.h"
 #include "core/catalogue/PictureSets.h"
 #include "core/catalogue/WallpaperSource.h"
@@ -46,8 +47,24 @@ public:
     // settings-file pointer and the default settings file.
     std::string programFolder;
 
+    // The pictures never to be shown again, as the ban file beside the
+    // settings file holds them; every order passes over them.
+    BanList bans;
+
     // Makes a new order of the kind over the list, at the index.
     void startOrder(OrderKind kind, int index);
+
+    // The ban file that goes with the settings file in use.
+    std::string banFilePath() const { return BanFilePath(settingsPath); }
+    // Reads the bans from the file that goes with the settings file at
+    // settingsFile; a file that cannot be read leaves no bans. False then.
+    bool readBans(const std::string& settingsFile, FileSystem& fs);
+    // Bans the picture, or lifts its ban, and writes the ban file. When the
+    // file cannot be written the bans stay as they were and the answer is
+    // false; a ban already made (or a ban not there to lift) is true and
+    // writes nothing.
+    bool ban(const std::string& path, FileSystem& fs);
+    bool liftBan(const std::string& path, FileSystem& fs);
 
     // Empties the list, fills it from the folders and renews the order.
     // Folders that are missing, unreadable or not folders are passed over.
