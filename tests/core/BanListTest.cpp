@@ -14,6 +14,7 @@
 #include "core/catalogue/BanList.h"
 #include "core/catalogue/PathParts.h"
 #include "core/catalogue/PictureSets.h"
+#include "core/settings_window/PictureListRows.h"
 #include "core/text/Utf8Text.h"
 #include "core/util/Random.h"
 
@@ -101,7 +102,11 @@ TEST(BanFile, PathsMatchWithoutCaseOnlyWhereTheFileSystemIgnoresIt) {
             EXPECT_EQ(!expected, bans.contains(c.banned)) << c.what << ": lifting by the other spelling";
         }
     }
+#ifdef _WIN32
+    EXPECT_EQ(BanList::Matching::CaseBlind, BanList().matching()) << "on Windows names are compared without case";
+#else
     EXPECT_EQ(BanList::Matching::Exact, BanList().matching()) << "natively names are compared exactly";
+#endif
 }
 
 TEST(BanFile, WrittenWholeAndReadBackTheSame) {
@@ -360,6 +365,45 @@ TEST(OrdersPassOverBans, BansOutliveARescanAndANewReadingOfTheSettings) {
     f.fs.files[other] = f.fs.files[ini];
     ASSERT_TRUE(f.readFile(other));
     EXPECT_TRUE(f.session.bans.paths().empty());
+}
+
+TEST(ImageListRows, BannedPicturesAreListedMarkedAndTheirBansLifted) {
+    FakeApp f;
+    f.messages.words[UiText::BannedMark] = "banned";
+    f.session.settingsPath = P({"cfg", "corvella.ini"});
+    const std::string file = P({"cfg", "banned.txt"});
+    f.session.wallpapers = {"/p/a.jpg", "/p/b.jpg", "/p/c.jpg"};
+    f.session.startOrder(OrderKind::Ascending, -1);
+    // Written by hand, with a path that is in no list.
+    f.fs.files[file] = "/p/c.jpg\r\n/gone/x.jpg\r\n/p/a.jpg\r\n";
+    ASSERT_TRUE(f.session.readBans(f.session.settingsPath, f.fs));
+
+    PictureListRows rows(f.session);
+    ASSERT_EQ(3u, rows.size()) << "banned pictures are listed too";
+    std::vector<std::string> marks;
+    for (std::size_t r = 0; r < rows.size(); ++r) marks.push_back(rows.path(r) + ":" + rows.banText(f.ports, r));
+    EXPECT_EQ((std::vector<std::string>{"/p/a.jpg:banned", "/p/b.jpg:", "/p/c.jpg:banned"}), marks);
+
+    f.fs.failWrites = true;
+    EXPECT_EQ(PictureListRows::Lift::NotWritten, rows.liftBan(2, f.session, f.ports));
+    EXPECT_EQ((std::vector<std::string>{"BanNotLifted: " + file + " | " + f.messages.lastError}), f.messages.shown);
+    EXPECT_TRUE(rows.banned(2));
+    EXPECT_TRUE(f.session.bans.contains("/p/c.jpg"));
+
+    f.fs.failWrites = false;
+    EXPECT_EQ(PictureListRows::Lift::Lifted, rows.liftBan(2, f.session, f.ports));
+    EXPECT_FALSE(rows.banned(2));
+    EXPECT_EQ("", rows.banText(f.ports, 2));
+    EXPECT_EQ("/gone/x.jpg\r\n/p/a.jpg\r\n", f.fs.files[file]) << "the other bans stay, the one out of the list too";
+    EXPECT_EQ(PictureListRows::Lift::NotBanned, rows.liftBan(1, f.session, f.ports));
+    // The lifted picture comes round again.
+    f.session.order->index = 1;
+    EXPECT_EQ(2, f.session.order->next());
+
+    // A rescan since the page was filled: rows find their pictures by path.
+    f.session.wallpapers = {"/p/c.jpg", "/p/a.jpg"};
+    EXPECT_EQ(1, rows.indexInList(0, f.session));
+    EXPECT_EQ(-1, rows.indexInList(1, f.session));
 }
 
 }  // namespace
