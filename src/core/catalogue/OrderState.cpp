@@ -34,20 +34,13 @@ bool OrderState::allBanned() const {
     return true;
 }
 
-int OrderState::next(int* steps) {
-    const int n = static_cast<int>(list_.size());
-    for (int k = 0; k < n; ++k) {
-        index = order_->next();
-        if (steps) ++*steps;
-        if (!isBanned(index)) break;
-    }
-    return index;
-}
+int OrderState::next(int* steps) { return stepOverBans(&ChangeOrder::next, steps); }
+int OrderState::previous(int* steps) { return stepOverBans(&ChangeOrder::previous, steps); }
 
-int OrderState::previous(int* steps) {
+int OrderState::stepOverBans(int (ChangeOrder::*step)(), int* steps) {
     const int n = static_cast<int>(list_.size());
     for (int k = 0; k < n; ++k) {
-        index = order_->previous();
+        index = ((*order_).*step)();
         if (steps) ++*steps;
         if (!isBanned(index)) break;
     }

@@ -59,6 +59,9 @@ private:
     // The folder of the entry at i. An index outside the list (none chosen
     // yet, or the list shrank) stands for the first entry, as the change does.
     std::string folderOf(int i) const;
+    // Takes steps of the order until one lands on an entry that is not
+    // banned, or one pass over the list has been made.
+    int stepOverBans(int (ChangeOrder::*step)(), int* steps);
 
     const std::vector<std::string>& list_;
     std::unique_ptr<ChangeOrder> order_;
