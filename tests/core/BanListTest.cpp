@@ -360,11 +360,15 @@ TEST(OrdersPassOverBans, BansOutliveARescanAndANewReadingOfTheSettings) {
     ASSERT_TRUE(f.readFile(ini));
     walk("after the settings were read again");
 
-    // The settings of another folder come with that folder's bans.
+    // The settings of another folder come with that folder's bans, which
+    // are written there, whichever settings file is kept in use.
     const std::string other = P({"other", "corvella.ini"});
     f.fs.files[other] = f.fs.files[ini];
     ASSERT_TRUE(f.readFile(other));
     EXPECT_TRUE(f.session.bans.paths().empty());
+    EXPECT_EQ(ini, f.session.settingsPath);
+    ASSERT_TRUE(f.session.ban(pics + "a.jpg", f.fs));
+    EXPECT_EQ(pics + "a.jpg\r\n", f.fs.files[P({"other", "banned.txt"})]);
 }
 
 TEST(ImageListRows, BannedPicturesAreListedMarkedAndTheirBansLifted) {

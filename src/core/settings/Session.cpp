@@ -31,7 +31,8 @@ bool Session::saveSettingsPath(FileSystem& fs) const {
 }
 
 bool Session::readBans(const std::string& settingsFile, FileSystem& fs) {
-    return bans.read(BanFilePath(settingsFile), fs);
+    banFile_ = BanFilePath(settingsFile);
+    return bans.read(banFile_, fs);
 }
 
 bool Session::ban(const std::string& path, FileSystem& fs) {

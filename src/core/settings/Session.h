@@ -54,10 +54,13 @@ public:
     // Makes a new order of the kind over the list, at the index.
     void startOrder(OrderKind kind, int index);
 
-    // The ban file that goes with the settings file in use.
-    std::string banFilePath() const { return BanFilePath(settingsPath); }
+    // The ban file the bans were read from, which their changes are written
+    // to; before any was read, the one that goes with the settings file in
+    // use.
+    std::string banFilePath() const { return banFile_.empty() ? BanFilePath(settingsPath) : banFile_; }
     // Reads the bans from the file that goes with the settings file at
-    // settingsFile; a file that cannot be read leaves no bans. False then.
+    // settingsFile, which is then the ban file; a file that cannot be read
+    // leaves no bans. False then.
     bool readBans(const std::string& settingsFile, FileSystem& fs);
     // Bans the picture, or lifts its ban, and writes the ban file. When the
     // file cannot be written the bans stay as they were and the answer is
@@ -75,4 +78,7 @@ public:
     void loadSettingsPath(FileSystem& fs);
     // False when the pointer file could not be written.
     bool saveSettingsPath(FileSystem& fs) const;
+
+private:
+    std::string banFile_;
 };
