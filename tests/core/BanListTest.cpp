@@ -145,6 +145,18 @@ TEST(BanFile, TheSessionWritesEachBanAndKeepsTheOldListWhenTheWriteFails) {
     EXPECT_TRUE(session.liftBan("/p/a.jpg", fs));
     EXPECT_EQ("/p/b.jpg\r\n", fs.files[file]);
     EXPECT_FALSE(session.bans.contains("/p/a.jpg"));
+
+    // A ban file in UTF-16, as some editors save one, is not read and not
+    // written over.
+    const std::string utf16("\xFF\xFE/\0p\0/\0b\0\r\0\n\0", 14);
+    fs.files[file] = utf16;
+    EXPECT_FALSE(session.readBans(session.settingsPath, fs));
+    EXPECT_FALSE(session.ban("/p/c.jpg", fs));
+    EXPECT_EQ(utf16, fs.files[file]);
+    fs.files[file] = "/p/b.jpg\n";
+    EXPECT_TRUE(session.readBans(session.settingsPath, fs));
+    EXPECT_TRUE(session.ban("/p/c.jpg", fs)) << "once mended";
+    EXPECT_EQ("/p/b.jpg\r\n/p/c.jpg\r\n", fs.files[file]);
 }
 
 // Nine pictures in three folders, and the moves of one picture for all.

@@ -32,11 +32,13 @@ bool Session::saveSettingsPath(FileSystem& fs) const {
 
 bool Session::readBans(const std::string& settingsFile, FileSystem& fs) {
     banFile_ = BanFilePath(settingsFile);
-    return bans.read(banFile_, fs);
+    banFileRead_ = bans.read(banFile_, fs);
+    return banFileRead_;
 }
 
 bool Session::ban(const std::string& path, FileSystem& fs) {
     if (bans.contains(path)) return true;
+    if (!banFileRead_) return false;
     BanList changed = bans;
     if (!changed.add(path) || !changed.write(banFilePath(), fs)) return false;
     bans = std::move(changed);
@@ -46,6 +48,7 @@ bool Session::ban(const std::string& path, FileSystem& fs) {
 bool Session::liftBan(const std::string& path, FileSystem& fs) {
     BanList changed = bans;
     if (!changed.lift(path)) return true;
+    if (!banFileRead_) return false;
     if (!changed.write(banFilePath(), fs)) return false;
     bans = std::move(changed);
     return true;

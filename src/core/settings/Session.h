@@ -65,7 +65,9 @@ public:
     // Bans the picture, or lifts its ban, and writes the ban file. When the
     // file cannot be written the bans stay as they were and the answer is
     // false; a ban already made (or a ban not there to lift) is true and
-    // writes nothing.
+    // writes nothing. A ban file that was there but could not be read is
+    // never written over, as it may hold a person's bans in a form the
+    // program does not read (UTF-16, say): false until it is read again.
     bool ban(const std::string& path, FileSystem& fs);
     bool liftBan(const std::string& path, FileSystem& fs);
 
@@ -81,4 +83,5 @@ public:
 
 private:
     std::string banFile_;
+    bool banFileRead_ = true;
 };
