@@ -212,6 +212,7 @@
 
 // The image list page.
 #define IDC_IMAGE_LIST_FILES 1058
+#define IDC_IMAGE_LIST_LIFT_BAN 1068        // lifts the ban of the selected picture
 
 // The information page.
 #define IDC_INFORMATION_WEB 1034
@@ -286,3 +287,8 @@
 #define IDS_UnknownException 2064
 #define IDS_WallpaperFolderTooLong 2065
 #define IDS_WithSubfoldersMark 2066
+#define IDS_BanNotWritten 2067
+#define IDS_EveryPictureBanned 2068
+#define IDS_BannedColumn 2069
+#define IDS_BannedMark 2070
+#define IDS_BanNotLifted 2071

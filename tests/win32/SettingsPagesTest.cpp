@@ -114,6 +114,7 @@ const PageControl kPageControls[] = {
     {IDD_PAGE_HOTKEYS, IDC_HOTKEYS_FAVOURITE, Kind::Hotkey, nullptr},
     {IDD_PAGE_HOTKEYS, IDC_HOTKEYS_RECYCLE_BIN, Kind::Hotkey, nullptr},
     {IDD_PAGE_IMAGE_LIST, IDC_IMAGE_LIST_FILES, Kind::Report, nullptr},
+    {IDD_PAGE_IMAGE_LIST, IDC_IMAGE_LIST_LIFT_BAN, Kind::Push, u8"除外を解除(&L)"},
 
     {IDD_PAGE_SETTINGS2, IDC_SETTINGS2_SINGLE_INSTANCE, Kind::Check, u8"複数起動を許可しない(&D)"},
     {IDD_PAGE_SETTINGS2, IDC_SETTINGS2_RUN_PROGRAM, Kind::Check, u8"変更と同時にソフトを起動(&E)"},

@@ -2,32 +2,38 @@
 
 namespace {
 
-// Moves the order one step at a time, keeping the index with it as the
-// orders expect, and counts the steps.
+// Moves the order, keeping the index with it as the orders expect, and
+// counts the order's own steps, banned entries included, so that walking
+// back over a count comes to the same place whatever was banned since.
 class Walk {
 public:
     Walk(OrderState& state, int listSize, const SuitsMonitor& suits) : state_(state), n_(listSize), suits_(suits) {}
 
-    int next() {
+    // To the next (previous) entry that is not banned.
+    int next() { return state_.next(&steps); }
+    int previous() { return state_.previous(&steps); }
+    // One step of the order, banned or not.
+    int stepForward() {
         ++steps;
         return state_.index = state_.order().next();
     }
-    int previous() {
+    int stepBack() {
         ++steps;
         return state_.index = state_.order().previous();
     }
 
     // The picture for the monitor, starting from the candidate the order
-    // stands on and going on in one direction. Every order is a cycle over
-    // the list, so a full round of n steps comes back to the candidate,
-    // which is then taken as it is.
+    // stands on (one that is not banned) and going on in one direction over
+    // the entries that are not banned. Every order is a cycle over the list,
+    // so a full round of n steps comes back to the candidate, which is then
+    // taken as it is.
     int settle(int candidate, std::size_t monitor, bool forward) {
         if (!suits_ || suits_(candidate, monitor)) return candidate;
         for (int k = 1; k < n_; ++k) {
-            const int i = forward ? next() : previous();
-            if (suits_(i, monitor)) return i;
+            const int i = forward ? stepForward() : stepBack();
+            if (!state_.isBanned(i) && suits_(i, monitor)) return i;
         }
-        if (n_ > 1) forward ? next() : previous();
+        if (n_ > 1) forward ? stepForward() : stepBack();
         return state_.index = candidate;
     }
 
@@ -58,7 +64,8 @@ void ShownSets::shown(const PictureSet& set) {
 PictureSet TakePictureSet(OrderState& state, OrderMove move, const ShownSets& history, std::size_t count,
                           int listSize, const SuitsMonitor& suits) {
     PictureSet set;
-    if (count == 0 || listSize <= 0) return set;
+    // With every picture banned there is nothing to show.
+    if (count == 0 || listSize <= 0 || state.allBanned()) return set;
     set.picks.assign(count, -1);
     Walk walk(state, listSize, suits);
     const PictureSet& shown = history.current();
@@ -68,9 +75,9 @@ PictureSet TakePictureSet(OrderState& state, OrderMove move, const ShownSets& hi
     if (move == OrderMove::Previous && history.sets.size() >= 2 && shown.advance >= 0) {
         const PictureSet& before = history.sets[history.sets.size() - 2];
         bool fits = before.picks.size() == count;
-        for (int i : before.picks) fits = fits && i >= -1 && i < listSize;
+        for (int i : before.picks) fits = fits && i >= -1 && i < listSize && !state.isBanned(i);
         if (fits) {
-            for (int s = 0; s < shown.advance; ++s) walk.previous();
+            for (int s = 0; s < shown.advance; ++s) walk.stepBack();
             set = before;
             set.earlier = true;
             if (set.picks.back() >= 0) state.index = set.picks.back();
@@ -83,7 +90,7 @@ PictureSet TakePictureSet(OrderState& state, OrderMove move, const ShownSets& hi
     const bool fromFirst = move == OrderMove::Previous || move == OrderMove::NextFolder ||
                            move == OrderMove::PreviousFolder || move == OrderMove::RandomFolder;
     if (fromFirst && !shown.picks.empty())
-        for (int s = 0; s < shown.steps; ++s) walk.previous();
+        for (int s = 0; s < shown.steps; ++s) walk.stepBack();
 
     if (move == OrderMove::Previous) {
         // The set before: each monitor, the last first, takes the nearest
@@ -95,7 +102,7 @@ PictureSet TakePictureSet(OrderState& state, OrderMove move, const ShownSets& hi
             at[m] = walk.steps;
         }
         set.steps = at[0] - at[count - 1];
-        for (int s = 0; s < set.steps; ++s) walk.next();
+        for (int s = 0; s < set.steps; ++s) walk.stepForward();
         state.index = set.picks[count - 1];
         return set;
     }
@@ -104,7 +111,7 @@ PictureSet TakePictureSet(OrderState& state, OrderMove move, const ShownSets& hi
     switch (move) {
         case OrderMove::Next: set.picks[m++] = walk.settle(walk.next(), 0, true); break;
         case OrderMove::Random:
-            state.index = state.order().random();
+            state.random();
             set.picks[m++] = walk.settle(state.index, 0, true);
             break;
         case OrderMove::NextFolder:
@@ -116,6 +123,7 @@ PictureSet TakePictureSet(OrderState& state, OrderMove move, const ShownSets& hi
             [[fallthrough]];
         case OrderMove::Here:
             if (state.index < 0 || state.index >= listSize) state.index = 0;
+            state.passOverBan();
             set.picks[m++] = walk.settle(state.index, 0, true);
             break;
         case OrderMove::NamedFirst: m = 1; break;

@@ -59,6 +59,8 @@ using SuitsMonitor = std::function<bool(int index, std::size_t monitor)>;
 // the order's index at the new set's last pick. Where a monitor is unsuited
 // to the pick, the order goes on (backwards for Previous) to the first suited
 // picture; when none in the whole list suits it, the pick is taken as it is.
-// Previous after Next gives back the set shown before.
+// Banned pictures are never picked; when every picture is banned the set has
+// no picks and the order stays. Previous after Next gives back the set shown
+// before, unless a picture of it has been banned since.
 PictureSet TakePictureSet(OrderState& state, OrderMove move, const ShownSets& shown, std::size_t count,
                           int listSize, const SuitsMonitor& suits);

@@ -215,10 +215,15 @@ std::vector<std::string> WallpaperChange::picturesAt(const std::vector<int>& pic
 }
 
 bool WallpaperChange::changeTo(const std::string& path, bool registryOnly) {
+    // A banned file named for a time, the start or the end is passed over
+    // for the next picture of the order, as a change would choose it.
+    if (!path.empty() && session_.bans.contains(path)) return showMove(OrderMove::Next, monitors(), registryOnly);
     const std::vector<ScreenRect> found = path.empty() ? std::vector<ScreenRect>() : monitors();
     if (settings_.monitorMode == MonitorMode::EachMonitor && found.size() > 1 && !session_.wallpapers.empty() && session_.order) {
         const PictureSet set = TakePictureSet(*session_.order, OrderMove::NamedFirst, session_.shownSets, found.size(),
                                               static_cast<int>(session_.wallpapers.size()), {});
+        // Every picture of the list banned: the named file on every monitor.
+        if (set.picks.empty()) return show({path}, found, registryOnly);
         std::vector<std::string> pictures{path};
         for (std::string& p : picturesAt(set.picks, 1)) pictures.push_back(std::move(p));
         if (!show(pictures, found, registryOnly)) return false;
@@ -228,17 +233,22 @@ bool WallpaperChange::changeTo(const std::string& path, bool registryOnly) {
     return show({path}, found, registryOnly);
 }
 
-void WallpaperChange::move(OrderMove how, bool registryOnly) { move(how, monitors(), registryOnly); }
+void WallpaperChange::move(OrderMove how, bool registryOnly) {
+    if (showMove(how, monitors(), registryOnly)) afterChange();
+}
 
-void WallpaperChange::move(OrderMove how, const std::vector<ScreenRect>& found, bool registryOnly) {
+bool WallpaperChange::showMove(OrderMove how, const std::vector<ScreenRect>& found, bool registryOnly) {
     const std::vector<std::string>& list = session_.wallpapers;
     // The callers see to a non-empty list; should one not, there is nothing
     // to change to.
-    if (list.empty() || !session_.order) return;
+    if (list.empty() || !session_.order) return false;
     // The order may be replaced while the change runs (a settings file read
     // from a dialog the change's message box lets through): hold it.
     std::shared_ptr<OrderState> state = session_.order;
     const int n = static_cast<int>(list.size());
+    // With every picture banned the wallpaper stays as it is, quietly: a
+    // timed change would otherwise show a message at every interval.
+    if (state->allBanned()) return false;
 
     if (settings_.monitorMode == MonitorMode::EachMonitor) {
         const std::vector<std::size_t> order = PictureOrder(found);
@@ -249,25 +259,32 @@ void WallpaperChange::move(OrderMove how, const std::vector<ScreenRect>& found, 
                 return ShapeSuits(shapes_.shapeOf(list[static_cast<std::size_t>(index)]), m.width, m.height);
             };
         const PictureSet set = TakePictureSet(*state, how, session_.shownSets, found.size(), n, suits);
-        if (!show(picturesAt(set.picks, 0), found, registryOnly)) return;
+        if (set.picks.empty() || !show(picturesAt(set.picks, 0), found, registryOnly)) return false;
         session_.shownSets.shown(set);
-    } else {
-        switch (how) {
-            case OrderMove::Next: state->index = state->order().next(); break;
-            case OrderMove::Previous: state->index = state->order().previous(); break;
-            case OrderMove::Random: state->index = state->order().random(); break;
-            case OrderMove::NextFolder: state->nextDirectory(); break;
-            case OrderMove::PreviousFolder: state->previousDirectory(); break;
-            case OrderMove::RandomFolder: state->randomDirectoryHead(); break;
-            case OrderMove::Here:
-            case OrderMove::NamedFirst: break;
-        }
-        int i = state->index;
-        if (i < 0 || i >= n) i = 0;
-        const std::string path = list[static_cast<std::size_t>(i)];
-        if (!show({path}, found, registryOnly)) return;
+        return true;
     }
-    afterChange();
+    switch (how) {
+        case OrderMove::Next: state->next(); break;
+        case OrderMove::Previous: state->previous(); break;
+        case OrderMove::Random: state->random(); break;
+        case OrderMove::NextFolder: state->nextDirectory(); break;
+        case OrderMove::PreviousFolder: state->previousDirectory(); break;
+        case OrderMove::RandomFolder: state->randomDirectoryHead(); break;
+        case OrderMove::Here:
+        case OrderMove::NamedFirst: state->passOverBan(); break;
+    }
+    int i = state->index;
+    if (i < 0 || i >= n) {
+        i = 0;
+        // The first entry stands for an index outside the list; a banned one
+        // gives way to the next the order reaches from it.
+        if (state->isBanned(0)) {
+            state->index = 0;
+            i = state->next();
+        }
+    }
+    const std::string path = list[static_cast<std::size_t>(i)];
+    return show({path}, found, registryOnly);
 }
 
 void WallpaperChange::changeToCurrent(bool registryOnly) {
@@ -275,9 +292,9 @@ void WallpaperChange::changeToCurrent(bool registryOnly) {
     const int n = static_cast<int>(session_.wallpapers.size());
     const std::vector<ScreenRect> found = monitors();
     bool whole = settings_.monitorMode == MonitorMode::EachMonitor && !shown.picks.empty() && shown.picks.size() == found.size();
-    for (int i : shown.picks) whole = whole && i >= 0 && i < n;
+    for (int i : shown.picks) whole = whole && i >= 0 && i < n && !(session_.order && session_.order->isBanned(i));
     if (!whole) {
-        move(OrderMove::Here, found, registryOnly);
+        if (showMove(OrderMove::Here, found, registryOnly)) afterChange();
         return;
     }
     if (show(picturesAt(shown.picks, 0), found, registryOnly)) afterChange();

@@ -29,12 +29,14 @@ public:
     // monitors take the order's next picks. With registryOnly the desktop is
     // left as it is and only the values the system reads at the next logon
     // are written. Failures are shown; a file that cannot be loaded is not,
-    // and makes the list be scanned again. True when the wallpaper was
-    // changed or cleared.
+    // and makes the list be scanned again. A banned file is passed over for
+    // the order's next pick, as move(Next) without what follows a change.
+    // True when the wallpaper was changed or cleared.
     bool changeTo(const std::string& path, bool registryOnly);
     // Moves the order and changes to its pick (one per monitor with a
     // picture for each), then launches the configured program and plays the
-    // configured sound.
+    // configured sound. Banned pictures are passed over; when every picture
+    // is banned nothing changes and nothing is shown.
     void move(OrderMove move, bool registryOnly);
     // Changes to what the order stands on: the set shown now with a picture
     // for each monitor, otherwise the list entry at the order's index (an
@@ -67,7 +69,8 @@ private:
     // Shows the pictures (one per monitor in picture order, taken again from
     // the first when there are fewer); false when one cannot be loaded.
     bool show(const std::vector<std::string>& pictures, const std::vector<ScreenRect>& monitors, bool registryOnly);
-    void move(OrderMove move, const std::vector<ScreenRect>& monitors, bool registryOnly);
+    // The move without what follows a change; true when a picture was shown.
+    bool showMove(OrderMove move, const std::vector<ScreenRect>& monitors, bool registryOnly);
     // The list's entries at the picks from the k-th on; copies, as a failed
     // load rebuilds the list under the change's feet.
     std::vector<std::string> picturesAt(const std::vector<int>& picks, std::size_t k) const;

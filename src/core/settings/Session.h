@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/catalogue/BanList.h"
 #include "core/catalogue/OrderState.h"
 #include "core/catalogue/PictureSets.h"
 #include "core/catalogue/WallpaperSource.h"
@@ -46,8 +47,29 @@ public:
     // settings-file pointer and the default settings file.
     std::string programFolder;
 
+    // The pictures never to be shown again, as the ban file beside the
+    // settings file holds them; every order passes over them.
+    BanList bans;
+
     // Makes a new order of the kind over the list, at the index.
     void startOrder(OrderKind kind, int index);
+
+    // The ban file the bans were read from, which their changes are written
+    // to; before any was read, the one that goes with the settings file in
+    // use.
+    std::string banFilePath() const { return banFile_.empty() ? BanFilePath(settingsPath) : banFile_; }
+    // Reads the bans from the file that goes with the settings file at
+    // settingsFile, which is then the ban file; a file that cannot be read
+    // leaves no bans. False then.
+    bool readBans(const std::string& settingsFile, FileSystem& fs);
+    // Bans the picture, or lifts its ban, and writes the ban file. When the
+    // file cannot be written the bans stay as they were and the answer is
+    // false; a ban already made (or a ban not there to lift) is true and
+    // writes nothing. A ban file that was there but could not be read is
+    // never written over, as it may hold a person's bans in a form the
+    // program does not read (UTF-16, say): false until it is read again.
+    bool ban(const std::string& path, FileSystem& fs);
+    bool liftBan(const std::string& path, FileSystem& fs);
 
     // Empties the list, fills it from the folders and renews the order.
     // Folders that are missing, unreadable or not folders are passed over.
@@ -58,4 +80,8 @@ public:
     void loadSettingsPath(FileSystem& fs);
     // False when the pointer file could not be written.
     bool saveSettingsPath(FileSystem& fs) const;
+
+private:
+    std::string banFile_;
+    bool banFileRead_ = true;
 };

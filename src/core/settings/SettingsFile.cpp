@@ -51,6 +51,10 @@ void WriteSettings(ProfileStore& store, const AppSettings& settings, const Sessi
 }
 
 bool ReadSettingsFile(const std::string& path, AppSettings& settings, Session& session, const Ports& ports) {
+    // The bans that go with these settings, read before the list is scanned
+    // so that the first change already passes over them. A ban file that
+    // cannot be read bans nothing; the settings are read as ever.
+    session.readBans(path, *ports.fileSystem);
     IniProfileStore store(*ports.fileSystem, path, "");
     ReadSettings(store, settings, session, ports);
     return store.loaded();

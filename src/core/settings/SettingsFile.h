@@ -18,8 +18,8 @@ class Session;
 void ReadSettings(ProfileStore& store, AppSettings& settings, Session& session, const Ports& ports);
 void WriteSettings(ProfileStore& store, const AppSettings& settings, const Session& session);
 
-// Reads a settings file; a missing one gives the defaults. False when the
-// file could not be read.
+// Reads a settings file, and the ban file beside it; a missing one gives the
+// defaults (no bans). False when the settings file could not be read.
 bool ReadSettingsFile(const std::string& path, AppSettings& settings, Session& session, const Ports& ports);
 // Writes the settings to path in full, as if the file had been deleted
 // first. The new file replaces the old one in one step, so a failed write

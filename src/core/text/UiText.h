@@ -76,7 +76,13 @@
     /* Failures no other text covers. */                                                             \
     X(UnexpectedError)          /* %1 where, %2 message number, %3 what failed */                    \
     X(UnexpectedErrorBare)      /* %1 where, %2 message number */                                    \
-    X(UnknownException)
+    X(UnknownException)                                                                              \
+    /* Pictures never shown again. */                                                                \
+    X(BanNotWritten)            /* %1 the ban file, %2 the system's error */                         \
+    X(EveryPictureBanned)       /* %1 the ban file */                                                \
+    X(BannedColumn)                                                                                  \
+    X(BannedMark)               /* in that column, beside a banned picture */                        \
+    X(BanNotLifted)             /* %1 the ban file, %2 the system's error */
 
 enum class UiText {
 #define CORVELLA_UI_TEXT_ENUM(name) name,

@@ -1,11 +1,14 @@
 #pragma once
-// The image list page: every picture of the wallpaper list, one row each;
-// activating a row changes the wallpaper to that picture at once.
+// The image list page: every picture of the wallpaper list, one row each,
+// with a mark beside the banned ones; activating a row changes the wallpaper
+// to that picture at once, and the button lifts the ban of the selected one.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/settings_window/PictureListRows.h"
 #include "win32/framework/PropertyPage.h"
 #include "win32/settings_window/PageContext.h"
 
@@ -19,10 +22,17 @@ public:
 protected:
     BOOL OnInitDialog() override;
     bool OnNotify(const NMHDR& header, LRESULT& result) override;
+    void OnCommand(int id, int code) override;
 
 private:
+    // The selected row, or -1.
+    int selectedRow() const;
+    // The lift button is enabled while a banned picture is selected.
+    void enableLift();
+    void liftBan();
+
     PageContext context_;
     std::function<void(int)> changeTo_;
-    // The path of each row as the list held it when the page was filled.
-    std::vector<std::string> rows_;
+    // The rows as the list held them when the page was filled.
+    std::unique_ptr<PictureListRows> rows_;
 };
