@@ -25,6 +25,12 @@
 #define ID_VIEW_WALLPAPER 32780
 #define ID_START_SLIDESHOW 32781
 #define ID_EXIT 32796
+#define ID_NEVER_SHOW_AGAIN 32798
+// The items of the submenus that name each monitor's picture, made as the
+// tray menu opens: a block of ids for each command acting on a picture
+// (win32/shell/ShellCommandMap.h numbers them).
+#define ID_PICTURE_CHOICE_FIRST 33024
+#define ID_PICTURE_CHOICE_LAST 33535
 #define ID_OPEN_SETTINGS_FILE 57601
 #define ID_SAVE_SETTINGS_FILE 57604
 #define ID_ABOUT 57664

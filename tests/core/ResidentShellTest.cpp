@@ -173,8 +173,8 @@ TEST_F(ShellRig, StartUpRunsItsStepsInOrder) {
     settings.hotKeys[0] = {78, 3};  // Ctrl+Alt+N
     settings.hotKeys[1] = {78, 0};  // a plain key cannot be a global hotkey
     settings.hotKeys[4] = {0, 2};
-    // Set, but their commands do not exist yet: the system never hears of them.
     settings.hotKeys[7] = {'X', 3};
+    // Set, but their commands do not exist yet: the system never hears of them.
     settings.hotKeys[8] = {'F', 3};
     settings.hotKeys[9] = {'D', 3};
     settings.changeAtStartup = true;
@@ -185,10 +185,13 @@ TEST_F(ShellRig, StartUpRunsItsStepsInOrder) {
     // The welcome first, as no default settings file exists beside the exe.
     ASSERT_EQ(1u, messages.shown.size());
     EXPECT_EQ("Welcome", messages.shown[0]);
-    ASSERT_EQ(1u, ui.registered.size());
+    ASSERT_EQ(2u, ui.registered.size());
     EXPECT_EQ(0, ui.registered[0].first);
     EXPECT_EQ(3u, ui.registered[0].second.first);
     EXPECT_EQ(78u, ui.registered[0].second.second);
+    EXPECT_EQ(7, ui.registered[1].first);
+    EXPECT_EQ(3u, ui.registered[1].second.first);
+    EXPECT_EQ(static_cast<unsigned>('X'), ui.registered[1].second.second);
     // The start-up change takes the order's next file, then the icon is
     // added with the start tooltip and the timer runs.
     EXPECT_EQ(1, session.order->index);
@@ -419,7 +422,7 @@ TEST_F(ShellRig, HotKeys) {
     } cases[] = {
         {2, "tooltip Corvella:", 1},    {3, "tooltip Corvella:", 0}, {0, "tooltip Corvella:", 0},
         {1, "paused icon", 0},          {1, "running icon", 0},      {5, "sheet 0", 0},
-        {6, "viewer giving back", 0},   {7, "", 0},              {8, "", 0},
+        {6, "viewer giving back", 0},   {8, "", 0},
         {9, "", 0},                     {10, "", 0},             {-1, "", 0},
     };
     for (const Case& c : cases) {
@@ -487,7 +490,7 @@ TEST_F(ShellRig, CommandsNotYetAvailableAreGreyedAndSilent) {
     list({red, blue});
     session.order->index = 0;
     for (int slot = 0; slot < kHotKeyCount; ++slot) settings.hotKeys[static_cast<std::size_t>(slot)] = {'K', 3};
-    for (ShellCommand c : {ShellCommand::NeverShowAgain, ShellCommand::AddToFavourites, ShellCommand::MoveToRecycleBin}) {
+    for (ShellCommand c : {ShellCommand::AddToFavourites, ShellCommand::MoveToRecycleBin}) {
         EXPECT_FALSE(shell.UpdateCommand(c).enabled) << static_cast<int>(c);
         EXPECT_FALSE(shell.UpdateCommand(c).checked) << static_cast<int>(c);
         log.clear();
@@ -500,9 +503,109 @@ TEST_F(ShellRig, CommandsNotYetAvailableAreGreyedAndSilent) {
     log.clear();
     shell.ReregisterHotKeys();
     EXPECT_EQ((EventLog{"unregister 0", "unregister 1", "unregister 2", "unregister 3", "unregister 4", "unregister 5",
-                        "unregister 6", "register 0", "register 1", "register 2", "register 3", "register 4",
-                        "register 5", "register 6"}),
+                        "unregister 6", "unregister 7", "register 0", "register 1", "register 2", "register 3",
+                        "register 4", "register 5", "register 6", "register 7"}),
               log);
+}
+
+// Never show this picture again, from the menu and its hotkey, on one
+// monitor: greyed and silent while nothing is shown; then the picture shown
+// is banned in the ban file beside the settings file and the next one
+// shown at once. The menu starts the interval again, as Next does; the
+// hotkey leaves it alone.
+TEST_F(ShellRig, NeverShowAgainBansThePictureShownAndShowsTheNext) {
+    const std::string green = pictures.file("green.bmp");
+    writePicture(green, RGBQuad{0, 255, 0, 0});
+    const std::string banFile = P({"exe", "banned.txt"});
+    // An order that passes over the session's bans.
+    session.wallpapers = {red, blue, green};
+    session.startOrder(OrderKind::Ascending, -1);
+    settings.hotKeys[7] = {'N', 3};
+
+    EXPECT_FALSE(shell.UpdateCommand(ShellCommand::NeverShowAgain).enabled) << "nothing shown yet";
+    log.clear();
+    shell.OnCommand(ShellCommand::NeverShowAgain);
+    shell.OnHotKey(7);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(0u, fs.files.count(banFile));
+
+    shell.OnCommand(ShellCommand::NextWallpaper);
+    ASSERT_EQ(std::vector<std::string>{red}, session.shownPictures);
+    EXPECT_TRUE(shell.UpdateCommand(ShellCommand::NeverShowAgain).enabled);
+    EXPECT_FALSE(shell.UpdateCommand(ShellCommand::NeverShowAgain).checked);
+    EXPECT_TRUE(shell.PictureChoices().empty()) << "one picture: the item itself acts";
+
+    countTowardsInterval(5000);
+    shell.OnCommand(ShellCommand::NeverShowAgain);
+    EXPECT_EQ(red + "\r\n", fs.files[banFile]);
+    EXPECT_EQ(std::vector<std::string>{blue}, session.shownPictures) << "the next picture at once";
+    EXPECT_EQ(0, timer.elapsedMs());
+
+    countTowardsInterval(5000);
+    shell.OnHotKey(7);
+    EXPECT_EQ(red + "\r\n" + blue + "\r\n", fs.files[banFile]);
+    EXPECT_EQ(std::vector<std::string>{green}, session.shownPictures);
+    EXPECT_EQ(5000, timer.elapsedMs());
+    for (int k = 0; k < 4; ++k) {
+        shell.OnCommand(ShellCommand::NextWallpaper);
+        EXPECT_EQ(std::vector<std::string>{green}, session.shownPictures) << k;
+    }
+    EXPECT_TRUE(messages.shown.empty());
+
+    // Its hotkey is registered with the others.
+    log.clear();
+    shell.RegisterHotKeys();
+    EXPECT_TRUE(logged("register 7"));
+
+    // Cleared, nothing is shown: greyed again.
+    shell.OnCommand(ShellCommand::ClearWallpaper);
+    EXPECT_FALSE(shell.UpdateCommand(ShellCommand::NeverShowAgain).enabled);
+}
+
+// With a picture for each monitor the item is a submenu naming each
+// monitor's picture by its file name, the primary's first; its item k bans
+// monitor k's picture, and the hotkey the primary's.
+TEST_F(ShellRig, EachMonitorsPictureIsChosenInTheSubmenu) {
+    std::vector<std::string> pics{red, blue};
+    for (const char* name : {"green.bmp", "cyan.bmp", "white.bmp", "grey.bmp"}) {
+        pics.push_back(pictures.file(name));
+        writePicture(pics.back(), RGBQuad{static_cast<std::uint8_t>(40 * pics.size()), 200, 0, 0});
+    }
+    const std::string banFile = P({"exe", "banned.txt"});
+    FakeMonitors monitors;
+    monitors.monitors = {{0, 0, 32, 24}, {32, 0, 32, 24}};
+    ports.monitors = &monitors;
+    settings.monitorMode = MonitorMode::EachMonitor;
+    session.wallpapers = pics;
+    session.startOrder(OrderKind::Ascending, -1);
+    shell.OnCommand(ShellCommand::NextWallpaper);
+    ASSERT_EQ((std::vector<std::string>{pics[0], pics[1]}), session.shownPictures);
+    EXPECT_EQ((std::vector<std::string>{"red.bmp", "blue.bmp"}), shell.PictureChoices());
+    EXPECT_TRUE(shell.UpdatePictureChoice(ShellCommand::NeverShowAgain, 0).enabled);
+    EXPECT_TRUE(shell.UpdatePictureChoice(ShellCommand::NeverShowAgain, 1).enabled);
+    EXPECT_FALSE(shell.UpdatePictureChoice(ShellCommand::NeverShowAgain, 2).enabled) << "no third monitor";
+    EXPECT_FALSE(shell.UpdatePictureChoice(ShellCommand::NextWallpaper, 0).enabled) << "not a command on a picture";
+
+    struct Case {
+        const char* how;
+        std::size_t item;
+        bool hotKey;
+    } cases[] = {{"the second monitor's item", 1, false}, {"the primary's item", 0, false}, {"the hotkey", 0, true}};
+    std::string banned;
+    for (const Case& c : cases) {
+        const std::vector<std::string> before = session.shownPictures;
+        ASSERT_EQ(2u, before.size()) << c.how;
+        if (c.hotKey)
+            shell.OnHotKey(RowOf(ShellCommand::NeverShowAgain).hotKeySlot);
+        else
+            shell.OnCommand(ShellCommand::NeverShowAgain, CommandSource::Menu, c.item);
+        const std::string meant = before[c.hotKey ? 0 : c.item];
+        banned += meant + "\r\n";
+        EXPECT_EQ(banned, fs.files[banFile]) << c.how;
+        EXPECT_NE(before, session.shownPictures) << c.how << ": the next set at once";
+        EXPECT_EQ(0, std::count(session.shownPictures.begin(), session.shownPictures.end(), meant)) << c.how;
+    }
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(ShellRig, UpdateRules) {
@@ -671,7 +774,7 @@ TEST_F(ShellRig, CloseAndExit) {
     shell.OnClose();
     EXPECT_FALSE(session.slideshowRunning);
     EXPECT_EQ((EventLog{"unregister 0", "unregister 1", "unregister 2", "unregister 3", "unregister 4",
-                        "unregister 5", "unregister 6", "timer stop"}),
+                        "unregister 5", "unregister 6", "unregister 7", "timer stop"}),
               log);
     EXPECT_NE(std::string::npos, fs.files[settingsFile].find("0=C:\\kept"));
     EXPECT_EQ(std::string::npos, fs.files[settingsFile].find("removed"));

@@ -3,7 +3,9 @@
 # into the ban file beside the settings file (with a byte-order mark, CR LF
 # and the name in other case) keeps the picture off the desktop through
 # every kind of move and a restart; the image list page marks it, lifts its
-# ban and writes the file, and the picture comes round again.
+# ban and writes the file, and the picture comes round again. Then the
+# tray menu's never-show item and its hotkey ban the picture shown, which
+# is written to the file and replaced at once.
 #
 #   bans_test.sh WINE_RUN CORVEL_EXE DRIVER_EXE
 #
@@ -116,9 +118,52 @@ check "the ban file keeps the other ban only" "$(winpath "$pics/gone.png")" "$(t
 drive sheet cancel >/dev/null
 wait_for 10 sheet_shown 0 || true
 
+# Four moves of the ascending order through the four pictures show each once,
+# wherever the order stood.
 seen=()
-for _ in 1 2 3 4 5; do move ID_NEXT_WALLPAPER; done
+for _ in 1 2 3 4; do move ID_NEXT_WALLPAPER; done
 check "once lifted the picture comes round again" 1 "$(seen_green)"
+
+# Never show this picture again, chosen in the tray menu and by its hotkey:
+# the picture shown is added to the ban file and another one shown at once.
+path_of() {
+    case $1 in
+    00FF00) winpath "$pics/a/green.png" ;;
+    FF0000) winpath "$pics/b/red.png" ;;
+    0000FF) winpath "$pics/c/blue.png" ;;
+    FFFF00) winpath "$pics/d/yellow.png" ;;
+    esac
+}
+# The bitmap shows one of the pictures, and not the one named.
+shows_other_than() {
+    local c
+    c=$(centre 2>/dev/null) || return 1
+    [ -n "$(path_of "$c")" ] && [ "$c" != "$1" ]
+}
+banned_lines() { tr -d '\r' <"$app/banned.txt" | sort | tr '\n' ' ' | sed 's/ $//'; }
+expected_bans=("$(winpath "$pics/gone.png")")
+for how in "command ID_NEVER_SHOW_AGAIN" "hotkey 7"; do
+    colour=$(centre)
+    stamp=$(bitmap_stamp)
+    # shellcheck disable=SC2086
+    drive $how >/dev/null
+    moved_on() { changed_since "$stamp" && shows_other_than "$colour"; }
+    wait_for 30 moved_on || true
+    check "$how: another picture is shown at once" 1 "$(moved_on && echo 1 || echo 0)"
+    expected_bans+=("$(path_of "$colour")")
+    holds_bans() { [ "$(banned_lines)" = "$(printf '%s\n' "${expected_bans[@]}" | sort | tr '\n' ' ' | sed 's/ $//')" ]; }
+    wait_for 10 holds_bans || true
+    check "$how: the ban file holds the picture that was shown" \
+        "$(printf '%s\n' "${expected_bans[@]}" | sort | tr '\n' ' ' | sed 's/ $//')" "$(banned_lines)"
+    gone_colours+=("$colour")
+done
+seen=()
+for _ in 1 2 3 4 5 6; do move ID_NEXT_WALLPAPER; done
+for c in "${gone_colours[@]}"; do
+    check "a picture banned from the menu or the hotkey ($c) is not shown again" 0 \
+        "$(printf '%s\n' "${seen[@]}" | grep -c "^$c\$" || true)"
+done
+check "no message box was shown for the bans" 0 "$(value count "$(drive messagebox)")"
 
 drive command ID_EXIT >/dev/null
 check "exit" 0 "$(value status "$(drive wait-exit 30)")"

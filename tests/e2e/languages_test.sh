@@ -41,6 +41,12 @@ cp "$corvel" "$app/corvel.exe"
     printf 'szTempPath=%s\r\n' "$(winpath "$work/temp/")"
 } >"$app/default.ini"
 start_program
+# A picture on the desktop, so that no item of the menu is greyed (never
+# show this picture again waits for one) and it looks like the template.
+drive command ID_NEXT_WALLPAPER >/dev/null
+picture_shown() { [ "$(bitmap_stamp)" != none ]; }
+wait_for 30 picture_shown || true
+check "a picture is shown before the menu is looked at" 1 "$(picture_shown && echo 1 || echo 0)"
 menu_closed() { ! drive windows | grep -q 'visible=1.*class=#32768'; }
 box_gone() { [ "$(value count "$(drive messagebox)")" = 0 ]; }
 

@@ -172,7 +172,27 @@ within 30 stamp_moved "$before" || true
 keep mode1-next
 check "mode 1: next gives the primary the third picture and the other the first" yes \
     "$(same_bytes "$work/mode1-next.bmp" "$bitmap")"
+# Never show this picture again, the second item of its submenu: the other
+# monitor's picture (folder a's) is banned and the set moves on. The item's
+# id is the one the tray window gives it, from the command's row in the
+# command table.
+src=$(dirname "$0")/../../src
+row=$(awk '/#define CORVELLA_SHELL_COMMANDS/ { on = 1; next }
+    on && /X\(/ { if ($0 ~ /X\(NeverShowAgain,/) print n + 0; n++ }
+    on && !/\\$/ { on = 0 }' "$src/core/shell/ShellCommands.h")
+per_row=$(sed -n 's/.*constexpr std::size_t kPictureChoices = \([0-9]*\);.*/\1/p' "$src/win32/shell/ShellCommandMap.h")
+first=$(sed -n 's/^#define ID_PICTURE_CHOICE_FIRST \([0-9]*\).*/\1/p' "$src/../resources/resource.h")
+before=$(bitmap_stamp)
+drive command $((first + row * per_row + 1)) >/dev/null
+within 30 stamp_moved "$before" || true
+check "mode 1: the never-show submenu's second item changes the desktop" yes "$(stamp_moved "$before" && echo yes || echo no)"
+ban_file() { tr -d '\r' <"$app/banned.txt" 2>/dev/null; }
+holds_a() { [ "$(ban_file)" = "$a" ]; }
+within 10 holds_a || true
+check "mode 1: the ban file holds the other monitor's picture" "$a" "$(ban_file)"
 stop "mode 1"
+# The cases below show folder a's picture again.
+rm -f "$app/banned.txt"
 
 # With the orientation matched, the tall picture of folder b suits neither
 # monitor (both are wider than tall): the other monitor takes folder c.

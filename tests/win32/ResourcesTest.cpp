@@ -50,6 +50,7 @@ const MenuEntry kTrayMenu[] = {
     {ID_PAUSE, u8"一時停止(&P)", false},
     {ID_CLEAR_WALLPAPER, u8"壁紙をｸﾘｱ(&C)", false},
     {ID_VIEW_WALLPAPER, u8"壁紙鑑賞(&W)", false},
+    {ID_NEVER_SHOW_AGAIN, u8"この壁紙を二度と表示しない(&N)", false},
     {ID_START_SLIDESHOW, u8"ｽﾗｲﾄﾞｼｮｳ開始(&A)", false},
     {0, nullptr, false},
     {ID_ABOUT, u8"ﾊﾞｰｼﾞｮﾝ情報(&V)", false},
@@ -368,9 +369,77 @@ TEST(Resources, EveryTrayMenuItemIsOneShellCommandAndEveryCommandIsInTheMenu) {
                          [command](const MenuCommand& c) { return c.command == command; }))
             withoutItem.push_back(command);
     }
-    EXPECT_EQ((std::vector<ShellCommand>{ShellCommand::Panic, ShellCommand::NeverShowAgain, ShellCommand::AddToFavourites,
-                                         ShellCommand::MoveToRecycleBin}),
+    EXPECT_EQ((std::vector<ShellCommand>{ShellCommand::Panic, ShellCommand::AddToFavourites, ShellCommand::MoveToRecycleBin}),
               withoutItem);
+}
+
+// The submenu items of the commands that act on a picture: each id stands
+// for one command and one picture, and none is an id of the menu.
+TEST(Resources, PictureChoiceIdsStandForTheirCommandAndPictureAlone) {
+    std::vector<UINT> seen;
+    for (std::size_t i = 0; i < kCommandRowCount; ++i) {
+        const ShellCommand command = kCommandRows[i].command;
+        if (!ActsOnPicture(command)) continue;
+        for (std::size_t picture = 0; picture < kPictureChoices; ++picture) {
+            const UINT id = PictureChoiceId(command, picture);
+            ShellCommand back = ShellCommand::Exit;
+            std::size_t place = 99;
+            ASSERT_TRUE(PictureChoiceOfId(id, back, place)) << id;
+            EXPECT_EQ(command, back) << id;
+            EXPECT_EQ(picture, place) << id;
+            EXPECT_EQ(0, std::count(seen.begin(), seen.end(), id)) << id;
+            seen.push_back(id);
+            for (std::size_t m = 0; m < kMenuCommandCount; ++m) EXPECT_NE(kMenuCommands[m].id, id);
+        }
+    }
+    EXPECT_EQ(kPictureChoices, seen.size()) << "one command acts on a picture";
+    ShellCommand unchanged = ShellCommand::Exit;
+    std::size_t place = 99;
+    for (UINT id : {static_cast<UINT>(ID_NEVER_SHOW_AGAIN), static_cast<UINT>(ID_PICTURE_CHOICE_FIRST - 1),
+                    PictureChoiceId(ShellCommand::NextWallpaper, 0), static_cast<UINT>(ID_PICTURE_CHOICE_LAST + 1)})
+        EXPECT_FALSE(PictureChoiceOfId(id, unchanged, place)) << id;
+    EXPECT_EQ(ShellCommand::Exit, unchanged);
+}
+
+// With a picture for each monitor the never-show item of the real menu, in
+// both languages, becomes a submenu with its own text, an item for each
+// monitor's picture numbered from 1 with the file name's ampersand shown as
+// itself; with no names the menu is left as it is.
+TEST(Resources, PictureChoicesTurnTheItemIntoASubmenuOfTheMonitorsPictures) {
+    const int kNeverShowPlace = 10;  // in kTrayMenu
+    for (WORD language : {MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        SCOPED_TRACE(language);
+        HMENU bar = loadMenuIn(IDR_TRAY_MENU, language);
+        ASSERT_NE(nullptr, bar);
+        HMENU popup = GetSubMenu(bar, 0);
+        wchar_t before[128] = {};
+        ASSERT_GT(GetMenuStringW(popup, ID_NEVER_SHOW_AGAIN, before, 128, MF_BYCOMMAND), 0);
+        const int items = GetMenuItemCount(popup);
+
+        AddPictureChoices(popup, {});
+        EXPECT_EQ(ID_NEVER_SHOW_AGAIN, static_cast<int>(GetMenuItemID(popup, kNeverShowPlace))) << "no names: the item stays";
+
+        AddPictureChoices(popup, {u8"夜景.jpg", "Tom & Jerry.png", ""});
+        EXPECT_EQ(items, GetMenuItemCount(popup));
+        HMENU choices = GetSubMenu(popup, kNeverShowPlace);
+        ASSERT_NE(nullptr, choices);
+        wchar_t text[128] = {};
+        GetMenuStringW(popup, kNeverShowPlace, text, 128, MF_BYPOSITION);
+        EXPECT_EQ(std::wstring(before), text);
+        ASSERT_EQ(3, GetMenuItemCount(choices));
+        const wchar_t* labels[] = {L"&1  \u591c\u666f.jpg", L"&2  Tom && Jerry.png", L"&3  "};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(PictureChoiceId(ShellCommand::NeverShowAgain, static_cast<std::size_t>(k)), GetMenuItemID(choices, k)) << k;
+            GetMenuStringW(choices, static_cast<UINT>(k), text, 128, MF_BYPOSITION);
+            EXPECT_EQ(std::wstring(labels[k]), text) << k;
+        }
+        DestroyMenu(bar);
+    }
+    // Past the ids a command has, monitors have no item.
+    HMENU bar = loadMenuIn(IDR_TRAY_MENU, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    AddPictureChoices(GetSubMenu(bar, 0), std::vector<std::string>(kPictureChoices + 3, "a.jpg"));
+    EXPECT_EQ(static_cast<int>(kPictureChoices), GetMenuItemCount(GetSubMenu(GetSubMenu(bar, 0), kNeverShowPlace)));
+    DestroyMenu(bar);
 }
 
 TEST(Resources, TrayCallbackMessagesBecomeClicks) {

@@ -1,11 +1,14 @@
 #include "core/shell/ResidentShell.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
+#include "core/catalogue/PathParts.h"
 #include "core/ports/Clock.h"
 #include "core/ports/FileSystem.h"
 #include "core/ports/MainWindow.h"
+#include "core/render/NeverShowAgain.h"
 #include "core/render/WallpaperChange.h"
 #include "core/scheduler/ChangeConditions.h"
 #include "core/scheduler/IntervalTimer.h"
@@ -205,7 +208,7 @@ void ResidentShell::OnHotKey(int slot) {
     OnCommand(command, CommandSource::HotKey);
 }
 
-void ResidentShell::OnCommand(ShellCommand command, CommandSource source) {
+void ResidentShell::OnCommand(ShellCommand command, CommandSource source, std::size_t picture) {
     const bool byHotKey = source == CommandSource::HotKey;
     switch (command) {
         case ShellCommand::ShowSettings: openSheet(byHotKey ? SheetRequest::SettingsByHotKey : SheetRequest::Settings); break;
@@ -247,8 +250,8 @@ void ResidentShell::OnCommand(ShellCommand command, CommandSource source) {
             if (ui_.openSheetCount() > 0) ui_.closeOpenSheet();
             ui_.postClose();
             break;
+        case ShellCommand::NeverShowAgain: neverShowAgain(picture, !byHotKey); break;
         // Greyed by their rule, with their hotkeys unregistered.
-        case ShellCommand::NeverShowAgain:
         case ShellCommand::AddToFavourites:
         case ShellCommand::MoveToRecycleBin: break;
     }
@@ -260,9 +263,38 @@ ResidentShell::CommandState ResidentShell::UpdateCommand(ShellCommand command) c
         case CommandRule::Always: break;
         case CommandRule::NeedsWallpapers: state.enabled = !session_.wallpapers.empty(); break;
         case CommandRule::CheckedWhilePaused: state.checked = session_.paused != 0; break;
+        case CommandRule::OnPictureShown:
+            state.enabled = std::any_of(session_.shownPictures.begin(), session_.shownPictures.end(),
+                                        [](const std::string& p) { return !p.empty(); });
+            break;
         case CommandRule::NotYetAvailable: state.enabled = false; break;
     }
     return state;
+}
+
+std::vector<std::string> ResidentShell::PictureChoices() const {
+    std::vector<std::string> names;
+    if (session_.shownPictures.size() < 2) return names;
+    for (const std::string& path : session_.shownPictures) {
+        const PathParts parts(path);
+        names.push_back(parts.fname() + parts.ext());
+    }
+    return names;
+}
+
+ResidentShell::CommandState ResidentShell::UpdatePictureChoice(ShellCommand command, std::size_t picture) const {
+    CommandState state;
+    state.enabled = ActsOnPicture(command) && picture < session_.shownPictures.size() &&
+                    !session_.shownPictures[picture].empty();
+    return state;
+}
+
+void ResidentShell::neverShowAgain(std::size_t picture, bool restartInterval) {
+    ChangeScope scope(*this);
+    if (!scope) return;
+    // The next picture comes in its place as after the Next command, which
+    // from the menu starts the interval again.
+    if (NeverShowAgain(change_, session_, ports_, picture) == BanOutcome::Banned && restartInterval) timer_.restart();
 }
 
 void ResidentShell::openSheet(SheetRequest request) {

@@ -5,9 +5,11 @@
 // ends. The Win32 main window forwards its messages here; tests drive it
 // with fakes.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/catalogue/PictureSets.h"
 #include "core/ports/Ports.h"
@@ -55,7 +57,10 @@ public:
     // A hotkey's slot runs its command from the table, when the command's
     // rule enables it; a number that is no slot does nothing.
     void OnHotKey(int slot);
-    void OnCommand(ShellCommand command, CommandSource source = CommandSource::Menu);
+    // picture is the place of the picture a command that acts on a picture
+    // acts on in what the monitors show (0, the primary's); the other
+    // commands pass it over. A hotkey acts on the primary's.
+    void OnCommand(ShellCommand command, CommandSource source = CommandSource::Menu, std::size_t picture = 0);
 
     struct CommandState {
         bool enabled = true;
@@ -64,6 +69,16 @@ public:
     // Whether a menu item is enabled and checked, asked before the menu
     // shows, by the command's rule.
     CommandState UpdateCommand(ShellCommand command) const;
+
+    // With a picture for each monitor, the names of the items of the
+    // submenu that a command acting on a picture shows instead of its item:
+    // each monitor's picture by its file name, the primary's first, item k
+    // standing for the picture in place k. Empty while the monitors show
+    // one picture or none, when the item acts on the picture shown.
+    std::vector<std::string> PictureChoices() const;
+    // Whether the submenu's item for the picture in place picture is
+    // enabled: that monitor shows a picture.
+    CommandState UpdatePictureChoice(ShellCommand command, std::size_t picture) const;
 
     // The main window is closing: hotkeys, timer, then the settings written.
     void OnClose();
@@ -107,6 +122,7 @@ private:
     void saveSettingsFile();
     void showSettingsWindow();
     void updateFileList();
+    void neverShowAgain(std::size_t picture, bool restartInterval);
 
     AppSettings& settings_;
     Session& session_;

@@ -18,7 +18,10 @@
 //   the files written before.
 // - hotkey control: the id of its control on the hotkey page in
 //   resource.h, or 0 without a slot.
-// - rule: when the command is enabled and checked (CommandRule).
+// - rule: when the command is enabled and checked (CommandRule). A command
+//   whose rule is OnPictureShown acts on one picture of what the monitors
+//   show; with a picture for each monitor its menu item becomes a submenu
+//   with an item for each monitor's picture.
 // The ids are names of the front end's resources: only the front end, which
 // includes resource.h, expands those two columns; the core drops them.
 #define CORVELLA_SHELL_COMMANDS(X)                                                                       \
@@ -39,7 +42,7 @@
     X(About,             ID_ABOUT,              kNoHotKey, 0,                       Always)              \
     X(Exit,              ID_EXIT,               kNoHotKey, 0,                       Always)              \
     X(Panic,             0,                     0,         IDC_HOTKEYS_PANIC,       Always)              \
-    X(NeverShowAgain,    0,                     7,         IDC_HOTKEYS_NEVER_SHOW,  NotYetAvailable)     \
+    X(NeverShowAgain,    ID_NEVER_SHOW_AGAIN,   7,         IDC_HOTKEYS_NEVER_SHOW,  OnPictureShown)      \
     X(AddToFavourites,   0,                     8,         IDC_HOTKEYS_FAVOURITE,   NotYetAvailable)     \
     X(MoveToRecycleBin,  0,                     9,         IDC_HOTKEYS_RECYCLE_BIN, NotYetAvailable)
 
@@ -55,6 +58,7 @@ enum class CommandRule {
     Always,              // enabled, never checked
     NeedsWallpapers,     // enabled while the list holds a picture
     CheckedWhilePaused,  // enabled, checked while the changes are paused
+    OnPictureShown,      // enabled while a monitor shows a picture; acts on one of them
     NotYetAvailable,     // greyed, and its hotkey is neither registered nor acts
 };
 
@@ -79,6 +83,11 @@ constexpr std::size_t kCommandRowCount = sizeof kCommandRows / sizeof kCommandRo
 
 // The row of a command; every command has one, at its enumerator's place.
 constexpr const CommandRow& RowOf(ShellCommand command) { return kCommandRows[static_cast<std::size_t>(command)]; }
+
+// Whether the command acts on one picture of what the monitors show (its
+// menu item names the monitor's picture when each has its own; its hotkey
+// acts on the primary's).
+constexpr bool ActsOnPicture(ShellCommand command) { return RowOf(command).rule == CommandRule::OnPictureShown; }
 
 // The command of a hotkey slot; false for a number that is no slot.
 constexpr bool CommandOfHotKey(int slot, ShellCommand& command) {

@@ -36,6 +36,15 @@ TrayWindow::TrayWindow(AppSettings& settings, Session& session, const Ports& por
                 const ResidentShell::CommandState s = shell_->UpdateCommand(command);
                 return CommandRouter::State{s.enabled, s.checked};
             });
+        // The items of its submenu when each monitor has its own picture.
+        if (!ActsOnPicture(command)) continue;
+        for (std::size_t picture = 0; picture < kPictureChoices; ++picture)
+            commands_.add(
+                PictureChoiceId(command, picture), [this, command, picture] { shell_->OnCommand(command, CommandSource::Menu, picture); },
+                [this, command, picture] {
+                    const ResidentShell::CommandState s = shell_->UpdatePictureChoice(command, picture);
+                    return CommandRouter::State{s.enabled, s.checked};
+                });
     }
 }
 
@@ -162,6 +171,7 @@ void TrayWindow::showTrayMenu() {
     if (!menu) return;
     HMENU popup = GetSubMenu(menu, 0);
     if (popup) {
+        AddPictureChoices(popup, shell_->PictureChoices());
         // Without the foreground the menu would not close when the user
         // clicks elsewhere.
         SetForegroundWindow(hwnd());
